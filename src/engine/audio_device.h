@@ -1,0 +1,24 @@
+#pragma once
+// The device side of sound. The headless build has none: sound sources then
+// only record what they were asked to play.
+
+namespace gloam {
+
+class SoundSource;
+class SoundClip;
+class Mixer;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void Play(SoundSource& s) = 0;
+    virtual void Stop(SoundSource& s) = 0;
+    virtual void PlayOneShot(SoundSource& s, SoundClip& clip, float volumeScale) = 0;
+    virtual void VolumeChanged(SoundSource& s) = 0;
+    virtual void SourceGone(SoundSource& s) = 0;
+    virtual void MixerChanged(Mixer& m) = 0;
+    // Once per frame: moves sources with their objects, ends finished voices.
+    virtual void Update() = 0;
+};
+
+}  // namespace gloam

@@ -1,0 +1,49 @@
+#pragma once
+// The one log: lines and warnings to standard error and to gloam.log in the
+// persistent data directory. A run of identical lines is written once, then
+// its repeat count, so a count written every frame neither floods nor is lost.
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace gloam {
+
+enum class LogLevel { Info, Warning };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+    int repeats = 0;  // identical lines that followed it
+};
+
+class LogSink {
+public:
+    ~LogSink();
+    // Opens gloam.log in `dir` (created if missing); false when it cannot.
+    bool OpenFile(const std::string& dir);
+    void SetEcho(bool toStderr) { echo_ = toStderr; }
+    void Write(LogLevel level, std::string_view text);
+    // Writes out the repeat count of the current run, if any.
+    void Flush();
+    // Pushes written lines to the file without ending a run of repeats.
+    void SyncFile();
+
+    // Recent entries, for tests and the on-screen error display.
+    const std::deque<LogEntry>& History() const { return history_; }
+    // Lines containing `part` (repeats included).
+    int Count(std::string_view part) const;
+    int CountWarnings(std::string_view part = {}) const;
+    void ClearHistory() { history_.clear(); }
+
+private:
+    void Emit(const std::string& line);
+    FILE* file_ = nullptr;
+    bool echo_ = true;
+    std::deque<LogEntry> history_;
+    int pendingRepeats_ = 0;
+    static constexpr size_t kHistory = 4096;
+};
+
+}  // namespace gloam

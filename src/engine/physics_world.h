@@ -1,0 +1,59 @@
+#pragma once
+// The Bullet collision world behind colliders and zones. Zone moments are
+// gathered per physics step and delivered after it, in a stable order:
+// every exit, then every enter, then every stay.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace gloam {
+
+class Collider;
+class World;
+
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1.0f;  // of the way travelled before the hit
+    Vec3 normal{};
+    Vec3 point{};
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& w);
+    ~PhysicsWorld();
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Rebuild(Collider& c);
+
+    // Moves colliders to their objects, finds overlaps and delivers zone moments.
+    void Step();
+    // Moves every collider whose object moved since the last sync.
+    void SyncTransforms();
+
+    // Sweeps a capsule (y up) from `from` to `to` against static geometry and
+    // solid bodies, ignoring `ignore` and every zone.
+    SweepHit SweepCapsule(float radius, float height, Vec3 from, Vec3 to,
+                          const Collider* ignore) const;
+    // True when a capsule at `at` overlaps static geometry or a solid body.
+    bool CapsuleOverlaps(float radius, float height, Vec3 at, const Collider* ignore) const;
+
+    // Colliders currently inside a zone, in a stable order (for tests).
+    std::vector<Collider*> Inside(const Collider& zone) const;
+    size_t ZoneCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gloam

@@ -1,0 +1,43 @@
+#pragma once
+// The preferences file: typed integer and float keys, replaced atomically
+// (temporary file, flush, rename) so a crash leaves the old or the new
+// contents. A damaged file is set aside and defaults are used; an unwritable
+// directory keeps values in memory. Each problem is one warning.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace gloam {
+
+class PrefsStore {
+public:
+    using Warn = std::function<void(const std::string&)>;
+    PrefsStore() = default;
+    ~PrefsStore();
+    // Loads `dir`/prefs.json; a missing file is an empty store.
+    void Open(const std::string& dir, Warn warn);
+
+    bool GetInt(std::string_view key, int& out) const;
+    bool GetFloat(std::string_view key, float& out) const;
+    void SetInt(std::string_view key, int v);
+    void SetFloat(std::string_view key, float v);
+    bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+    // Writes the file when something changed since the last write.
+    void Flush();
+    bool Dirty() const { return dirty_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    void Load();
+    std::map<std::string, std::variant<int, float>, std::less<>> values_;
+    std::string dir_, path_;
+    Warn warn_;
+    bool dirty_ = false;
+    bool writeWarned_ = false;
+};
+
+}  // namespace gloam

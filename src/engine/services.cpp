@@ -1,0 +1,74 @@
+// The platform's free functions: time, scenes, preferences, files, log, app.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/world.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/level.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+extern char** environ;
+
+namespace gloam {
+
+float FrameDuration() { return World::Current().frameDuration; }
+float RealFrameDuration() { return World::Current().realFrameDuration; }
+float TimeScale() { return World::Current().timeScale; }
+void SetTimeScale(float scale) { World::Current().timeScale = scale < 0 ? 0 : scale; }
+double GameTime() { return World::Current().gameTime; }
+long FrameCount() { return World::Current().frameCount; }
+
+SceneInfo ActiveScene() { return {World::Current().activeBuildIndex}; }
+void LoadScene(int buildIndex) { World::Current().RequestLoad(buildIndex); }
+
+namespace Prefs {
+int GetInt(std::string_view key, int defaultValue) {
+    int v;
+    return World::Current().prefs().GetInt(key, v) ? v : defaultValue;
+}
+void SetInt(std::string_view key, int value) { World::Current().prefs().SetInt(key, value); }
+float GetFloat(std::string_view key, float defaultValue) {
+    float v;
+    return World::Current().prefs().GetFloat(key, v) ? v : defaultValue;
+}
+void SetFloat(std::string_view key, float value) { World::Current().prefs().SetFloat(key, value); }
+bool HasKey(std::string_view key) { return World::Current().prefs().Has(key); }
+}  // namespace Prefs
+
+const std::string& PersistentDataDir() { return World::Current().dataDir(); }
+bool IsEditor() { return World::Current().options().editor; }
+void Log(std::string_view line) { World::Current().log().Write(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { World::Current().log().Write(LogLevel::Warning, line); }
+
+void Quit() { World::Current().quitRequested = true; }
+
+bool OpenLink(std::string_view url) {
+    World& w = World::Current();
+    auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
+    bool ok = (starts("https://") || starts("http://")) &&
+              url.find_first_of(" \t\r\n\"'`\\") == std::string_view::npos;
+    if (!ok) {
+        w.Warn("APP: refused to open '" + std::string(url) + "': only http and https links are opened");
+        return false;
+    }
+    if (w.linkOpener) return w.linkOpener(std::string(url));
+    // Straight to the opener program with the link as one argument: no shell.
+    std::string u(url);
+    char prog[] = "xdg-open";
+    char* argv[] = {prog, u.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
+        w.Warn("APP: could not start xdg-open to open " + u);
+        return false;
+    }
+    int status;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+}  // namespace gloam

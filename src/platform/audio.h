@@ -1,0 +1,88 @@
+#pragma once
+// Sound clips, sound sources and mixers. Volumes are passed on unchanged,
+// also above 1.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace gloam {
+
+// A sound asset. Samples are mono or stereo 16-bit at `sampleRate`.
+class SoundClip : public Entity {
+public:
+    static constexpr const char* kTypeName = "sound_clip";
+    explicit SoundClip(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    std::vector<short> samples;
+    int channels = 1;
+    int sampleRate = 44100;
+    float Length() const {
+        return samples.empty() ? 0.0f
+                               : float(samples.size()) / float(channels * sampleRate);
+    }
+
+private:
+    std::string name_;
+};
+
+struct SoundEvent {
+    enum Kind { Play, OneShot, SetVolume, Stop } kind;
+    std::string clip;
+    float volume;
+};
+
+class SoundSource : public Component {
+public:
+    static constexpr const char* kTypeName = "sound_source";
+
+    Ref<SoundClip> clip;
+    bool loop = false;
+    bool spatial = true;  // 3D: follows its object; 2D: heard at the listener
+    bool playOnCreate = false;
+    std::string mixerGroup;  // exposed parameter of the mixer that scales it, if any
+
+    // Plays this source's own clip from the start.
+    void Play();
+    void Stop();
+    // Plays another clip once at a volume scale, over whatever is playing.
+    void PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale = 1.0f);
+    float Volume() const { return volume_; }
+    void SetVolume(float v);
+
+    // What was played, for tests.
+    const std::vector<SoundEvent>& Events() const { return events_; }
+    int CountOf(SoundEvent::Kind kind) const;
+    // Opaque device data.
+    void* impl = nullptr;
+    ~SoundSource() override;
+
+protected:
+    void OnLiveChanged(bool live) override;
+
+private:
+    float volume_ = 1.0f;
+    std::vector<SoundEvent> events_;
+};
+
+// Named exposed float parameters of the audio mix (volumes in decibels).
+class Mixer : public Entity {
+public:
+    static constexpr const char* kTypeName = "mixer";
+    explicit Mixer(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    void Expose(std::string param, float value) { params_[std::move(param)] = value; }
+    // False when the parameter is not exposed.
+    bool SetFloat(std::string_view param, float value);
+    bool GetFloat(std::string_view param, float& value) const;
+    const std::map<std::string, float, std::less<>>& Params() const { return params_; }
+
+private:
+    std::string name_;
+    std::map<std::string, float, std::less<>> params_;
+};
+
+}  // namespace gloam

@@ -1,0 +1,110 @@
+#pragma once
+// On-screen elements: buttons with ordered press bindings, sliders, text
+// labels, and pointer events. Screen positions are pixels, x to the right,
+// y upward.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace gloam {
+
+class Script;
+
+struct PointerEvent {
+    int pointerId = 0;  // 0 and up for fingers, negative for the mouse
+    Vec2 position{};    // screen pixels
+};
+
+// One call a button or slider makes when it fires: a script and a handler.
+struct Binding {
+    Ref<Script> target;
+    std::string label;  // "Class.Handler", for messages
+    std::function<void(Script&)> call;
+    std::function<void(Script&, float)> callFloat;
+};
+
+class Button : public Component {
+public:
+    static constexpr const char* kTypeName = "button";
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+
+    // Adds a handler of a script after the existing ones.
+    template <class S>
+    void AddHandler(S& script, void (S::*handler)(), std::string label = {}) {
+        Binding b;
+        b.target = Ref<Script>(&script);
+        b.label = std::move(label);
+        b.call = [handler](Script& s) { (static_cast<S&>(s).*handler)(); };
+        bindings_.push_back(std::move(b));
+    }
+    void AddBinding(Binding b) { bindings_.push_back(std::move(b)); }
+    const std::vector<Binding>& Bindings() const { return bindings_; }
+
+    // Calls the bound handlers in order, when interactable and active in the
+    // scene; each handler runs at its own boundary. True when it fired.
+    bool Press();
+    // Set while a pointer holds the button down, for its look.
+    bool held = false;
+
+private:
+    bool interactable_ = true;
+    std::vector<Binding> bindings_;
+};
+
+class Slider : public Component {
+public:
+    static constexpr const char* kTypeName = "slider";
+
+    float Value() const { return value_; }
+    // Limits the value to the range; raises value-changed when it differs.
+    void SetValue(float v);
+    // Sets the value without raising value-changed.
+    void SetValueQuiet(float v);
+    float Min() const { return min_; }
+    float Max() const { return max_; }
+    void SetRange(float lo, float hi);
+
+    template <class S>
+    void AddValueHandler(S& script, void (S::*handler)(float), std::string label = {}) {
+        Binding b;
+        b.target = Ref<Script>(&script);
+        b.label = std::move(label);
+        b.callFloat = [handler](Script& s, float v) { (static_cast<S&>(s).*handler)(v); };
+        bindings_.push_back(std::move(b));
+    }
+    void AddBinding(Binding b) { bindings_.push_back(std::move(b)); }
+    const std::vector<Binding>& Bindings() const { return bindings_; }
+
+private:
+    float value_ = 0, min_ = 0, max_ = 1;
+    std::vector<Binding> bindings_;
+};
+
+class TextLabel : public Component {
+public:
+    static constexpr const char* kTypeName = "text";
+    const std::string& Text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+
+private:
+    std::string text_;
+};
+
+// A rectangle on the screen that can receive pointer events. Its position
+// is the centre in screen pixels; pointer events reach the scripts on its
+// object.
+class UiElement : public Component {
+public:
+    static constexpr const char* kTypeName = "ui_element";
+    Vec2 size{100, 100};
+    int order = 0;  // higher is drawn on top and hit first
+    bool receivesPointer = true;
+};
+
+}  // namespace gloam
