@@ -29,6 +29,7 @@ class Collider;
 class ClipPlayer;
 class SoundSource;
 class AudioDevice;
+class RenderDevice;
 
 struct WorldOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/gloam or ~/.local/share/gloam
@@ -103,7 +104,8 @@ public:
     InputState& input() { return input_; }
     const WorldOptions& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
-    AudioDevice* audio = nullptr;
+    AudioDevice* audio = nullptr;      // installed by the backend; null headless
+    RenderDevice* renderer = nullptr;
 
     void AddSystem(Phase p, std::function<void()> fn);
     void SetTimeScale(float s) { timeScale = s < 0 ? 0 : s; }

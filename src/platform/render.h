@@ -1,16 +1,50 @@
 #pragma once
-// Mesh drawing and cameras.
+// Mesh drawing, materials, lights and cameras; off-screen render targets and
+// capture textures for screenshots. The renderer (backend) draws these; the
+// engine and the scripts only set them.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene.h"
 
 namespace gloam {
 
-// Draws the object's mesh; switching it off hides the mesh but keeps the object.
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+enum class Pattern { None, Brick, Wood, Plaster, Stone, Checker };
+
+struct Material {
+    Vec3 colour{0.7f, 0.7f, 0.7f};  // linear RGB, 0 to 1
+    float roughness = 0.8f;
+    Pattern pattern = Pattern::None;
+    float patternScale = 1.0f;       // pattern repeats per world unit
+    Vec3 emissive{};                 // glows in the dark (hint markers, eyes)
+};
+
+// Draws a primitive mesh of `size` (world units before the object's scale).
+// Switching it off hides the mesh but keeps the object.
 class MeshDrawer : public Component {
 public:
     static constexpr const char* kTypeName = "mesh";
+    Primitive primitive = Primitive::Box;
+    Vec3 size{1, 1, 1};
+    Material material;
 };
+
+class Light : public Component {
+public:
+    static constexpr const char* kTypeName = "light";
+    enum class Type { Point, Spot } type = Type::Point;
+    Vec3 colour{1, 0.9f, 0.75f};
+    float intensity = 1.0f;
+    float range = 6.0f;
+    float spotAngle = 45.0f;  // full cone angle in degrees, spot lights; points along local -z
+    float flicker = 0.0f;     // 0 steady, 1 strong flicker
+};
+
+class RenderTarget;
 
 class Camera : public Component {
 public:
@@ -18,6 +52,55 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearPlane = 0.05f;
     float farPlane = 100.0f;
+    Vec3 clearColour{0.0f, 0.0f, 0.0f};
+    float ambient = 0.04f;      // weak ambient light in the dark
+    float fogDensity = 0.08f;   // distance fog
+    bool flashlight = true;     // a spot light carried with the camera
+    // Where the camera draws: null is the screen.
+    RenderTarget* target = nullptr;
+    // Renders this camera once, now, into its target (or the screen).
+    // False when there is no renderer.
+    bool Render();
 };
+
+// An off-screen colour target with a depth buffer.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height, int depthBits = 24);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int DepthBits() const { return depthBits_; }
+    // Frees the device resources; the next render creates them again.
+    void Release();
+    void* impl = nullptr;  // device data
+
+private:
+    int width_, height_, depthBits_;
+};
+
+// CPU pixels, 8-bit R, G, B per pixel, rows top row first.
+class CaptureTexture {
+public:
+    CaptureTexture(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width) * size_t(height) * 3) {}
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint8_t>& RawData() const { return pixels_; }
+    std::vector<uint8_t>& RawData() { return pixels_; }
+    // Reads the area (x, y, w, h) of the active read source into this texture at (dx, dy).
+    // False when there is nothing to read from.
+    bool ReadPixels(int x, int y, int w, int h, int dx, int dy);
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+};
+
+// The render target that pixel reads come from; null clears it.
+void SetReadSource(RenderTarget* target);
+RenderTarget* ReadSource();
 
 }  // namespace gloam

@@ -51,6 +51,9 @@ public:
     bool Press();
     // Set while a pointer holds the button down, for its look.
     bool held = false;
+    Vec3 normalColour{0.25f, 0.22f, 0.2f};
+    Vec3 pressedColour{0.45f, 0.4f, 0.35f};
+    Vec3 disabledColour{0.15f, 0.15f, 0.15f};
 
 private:
     bool interactable_ = true;
@@ -91,20 +94,44 @@ public:
     static constexpr const char* kTypeName = "text";
     const std::string& Text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }
+    float fontSize = 28.0f;  // reference pixels
+    Vec3 colour{1, 1, 1};
+    float alpha = 1.0f;      // message animators fade it
+    enum class Align { Left, Centre, Right } align = Align::Centre;
 
 private:
     std::string text_;
 };
 
-// A rectangle on the screen that can receive pointer events. Its position
-// is the centre in screen pixels; pointer events reach the scripts on its
-// object.
+// The root of on-screen elements. Its object's scale is the factor from the
+// reference resolution to the screen (set by the renderer each frame), so an
+// element's world position is its centre in screen pixels, y upward.
+class Canvas : public Component {
+public:
+    static constexpr const char* kTypeName = "canvas";
+    Vec2 referenceResolution{1280, 720};
+    int sortOrder = 0;  // canvases with higher order are drawn on top and hit first
+};
+
+// A rectangle on the screen. Its object's position is the rectangle's
+// centre (in screen pixels once under a canvas); `size` is in the canvas's
+// reference pixels. Pointer events on it reach the scripts on its object.
 class UiElement : public Component {
 public:
     static constexpr const char* kTypeName = "ui_element";
     Vec2 size{100, 100};
-    int order = 0;  // higher is drawn on top and hit first
+    int order = 0;  // within a canvas: higher is drawn on top and hit first
     bool receivesPointer = true;
+};
+
+// A filled rectangle (panels, images, the joystick knob).
+class Image : public Component {
+public:
+    static constexpr const char* kTypeName = "image";
+    Vec3 colour{1, 1, 1};
+    float alpha = 1.0f;
+    float cornerRadius = 0.0f;  // reference pixels
+    bool circle = false;
 };
 
 }  // namespace gloam
