@@ -274,7 +274,7 @@ void World::ReportFailure(Script* s, std::exception_ptr e, const char* what) {
                 for (const FieldInfo& f : ci->fields)
                     if (f.Holds(*s, m.ref())) field = "field '" + f.name + "'";
         detail = field + (m.wasSet() ? " refers to a destroyed object" : " is not set");
-        key = field;
+        key = detail;
     } catch (const std::exception& x) {
         detail = std::string("error: ") + x.what();
         key = detail;
