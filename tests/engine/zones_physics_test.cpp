@@ -1,0 +1,74 @@
+// Zone moments over Bullet: exact enter and exit, several colliders, static
+// geometry never counting, switched-off and destroyed colliders.
+#include <gmock/gmock.h>
+
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+struct ZoneLog : Script {
+    std::vector<std::string> events;
+    void OnZoneEnter(Collider& o) override { events.push_back("enter " + o.Object().Name()); }
+    void OnZoneStay(Collider& o) override { events.push_back("stay " + o.Object().Name()); }
+    void OnZoneExit(Collider& o) override { events.push_back("exit " + o.Object().Name()); }
+};
+
+using ::testing::ElementsAre;
+
+class ZonePhysicsTest : public WorldTest {
+protected:
+    GameObject& zone = Make("Zone");
+    ZoneLog& log_ = (AddZone(zone, {1, 1, 1}), Add<ZoneLog>(zone));
+};
+
+TEST_F(ZonePhysicsTest, EnterAndExitAreExactToTheStep) {
+    GameObject& p = MakePlayer({5, 0, 0});
+    Frame();
+    p.SetPosition({1.35f, 0, 0});  // capsule radius 0.3: 0.05 outside the zone
+    Frame();
+    EXPECT_TRUE(log_.events.empty());
+    p.SetPosition({1.25f, 0, 0});  // 0.05 inside
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("enter Player", "stay Player"));
+    log_.events.clear();
+    p.SetPosition({1.35f, 0, 0});
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("exit Player"));
+}
+
+TEST_F(ZonePhysicsTest, SeveralCollidersGiveSeveralStaysAndStaticGeometryNone) {
+    GameObject& floor = Make("Floor");
+    floor.Add<BoxCollider>().halfExtents = {10, 0.1f, 10};  // static: never counts
+    MakePlayer({0, 0, 0});
+    MakeBody("Crate", {0.5f, 0, 0});
+    Frame();
+    log_.events.clear();
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("stay Player", "stay Crate"));
+}
+
+TEST_F(ZonePhysicsTest, SwitchedOffOrDeactivatedColliderLeaves) {
+    GameObject& p = MakePlayer({0, 0, 0});
+    GameObject& crate = MakeBody("Crate", {0.5f, 0, 0});
+    Frame();
+    log_.events.clear();
+    p.FindPtr<Collider>()->SetEnabled(false);
+    crate.SetActive(false);
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("exit Player", "exit Crate"));
+    log_.events.clear();
+    Frame();
+    EXPECT_TRUE(log_.events.empty());
+}
+
+TEST_F(ZonePhysicsTest, ZoneFollowsItsMovingObject) {
+    MakePlayer({6, 0, 0});
+    Frame();
+    zone.SetPosition({5.5f, 0, 0});  // an animated zone carried onto the player
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("enter Player", "stay Player"));
+}
+
+}  // namespace
+}  // namespace gloam::testing
