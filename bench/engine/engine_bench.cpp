@@ -31,7 +31,6 @@ class Idle : public Script {};
 void BM_FrameDispatch(benchmark::State& state) {
     World w(BenchOptions());
     for (int i = 0; i < state.range(0); ++i) w.CreateObject("o").Add<Ticker>();
-    w.SetTimeScale(0);
     w.Frame(0.016f);
     for (auto _ : state) w.Frame(0.016f);
 }
@@ -140,7 +139,7 @@ void BM_WorldMemory(benchmark::State& state) {
         state.counters["bytes"] = double(HeapInUse() - before);
     }
 }
-BENCHMARK(BM_WorldMemory)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMemory)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gloam
