@@ -50,7 +50,10 @@ Clip& ClipPlayer::AddClip(std::string name, float length) {
         c->length = length;
         return *c;
     }
-    clips_.push_back(Clip{std::move(name), length, 1.0f, false});
+    Clip clip;
+    clip.name = std::move(name);
+    clip.length = length;
+    clips_.push_back(std::move(clip));
     return clips_.back();
 }
 
@@ -136,12 +139,27 @@ void ClipPlayer::OnLiveChanged(bool live) { Object().world().TrackClip(*this, li
 
 void Animator::SetTrigger(std::string_view name) {
     triggers_.emplace_back(name);
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].trigger == name) {
+            playing_ = int(i);
+            time_ = 0;
+            Apply(states[i], 0);
+            break;
+        }
     OnTrigger(name);
 }
 
 int Animator::TriggerCount(std::string_view name) const {
     return int(std::count(triggers_.begin(), triggers_.end(), name));
 }
+
+const AnimatorState* Animator::FindState(std::string_view trigger) const {
+    for (auto& s : states)
+        if (s.trigger == trigger) return &s;
+    return nullptr;
+}
+
+void Animator::OnLiveChanged(bool live) { Object().world().TrackAnimator(*this, live); }
 
 // ---- sound -----------------------------------------------------------------
 

@@ -245,6 +245,13 @@ void World::TrackClip(ClipPlayer& c, bool on) {
         clips_.erase(std::remove(clips_.begin(), clips_.end(), &c), clips_.end());
 }
 
+void World::TrackAnimator(Animator& a, bool on) {
+    if (on)
+        animators_.push_back(&a);
+    else
+        animators_.erase(std::remove(animators_.begin(), animators_.end(), &a), animators_.end());
+}
+
 void World::DeliverZoneMoment(Collider& zone, Collider& other, int which) {
     GameObject& o = zone.Object();
     Handle otherHandle = other.handle();
@@ -326,6 +333,7 @@ void World::Frame(float realDt) {
     FlushPending();
 
     for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->Advance(frameDuration);
+    for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->Advance(frameDuration);
 
     RunSystems(Phase::Late);
     RunSystems(Phase::Ads);

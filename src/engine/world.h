@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/input_state.h"
 #include "engine/log.h"
 #include "engine/physics_world.h"
@@ -27,6 +28,7 @@ namespace gloam {
 class Script;
 class Collider;
 class ClipPlayer;
+class Animator;
 class SoundSource;
 class AudioDevice;
 class RenderDevice;
@@ -102,6 +104,8 @@ public:
     LogSink& log() { return log_; }
     PrefsStore& prefs() { return prefs_; }
     InputState& input() { return input_; }
+    // Sound clips and mixers by name; they live as long as the world.
+    AssetStore& assets() { return assets_; }
     const WorldOptions& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
     AudioDevice* audio = nullptr;      // installed by the backend; null headless
@@ -135,6 +139,7 @@ public:
     void TrackFrame(Script& s, bool on);
     void RunCreation(Script& s) { RunCreations({&s}); }
     void TrackClip(ClipPlayer& c, bool on);
+    void TrackAnimator(Animator& a, bool on);
 
     void Warn(const std::string& line) { log_.Write(LogLevel::Warning, line); }
     void Info(const std::string& line) { log_.Write(LogLevel::Info, line); }
@@ -154,6 +159,7 @@ private:
     LogSink log_;
     PrefsStore prefs_;
     InputState input_;
+    AssetStore assets_;
     Scheduler scheduler_{*this};
     std::unique_ptr<PhysicsWorld> physics_;
     SceneSource sceneSource_;
@@ -166,6 +172,7 @@ private:
     std::vector<Script*> frameScripts_;          // with tombstones (null)
     std::vector<Script*> stepScripts_;
     std::vector<ClipPlayer*> clips_;
+    std::vector<Animator*> animators_;
     std::vector<std::function<void()>> uiQueue_;
     std::vector<std::pair<Phase, std::function<void()>>> systems_;
     std::set<std::pair<uint64_t, std::string>> warned_;

@@ -10,11 +10,31 @@
 
 namespace gloam {
 
+// What a clip track drives on its target object.
+enum class ClipProperty { Position, Rotation, Scale, Active };
+
+// One keyframe. Position and scale use `value`; rotation uses `value` as
+// local Euler angles in degrees; active uses `on` (held until the next key).
+struct ClipKey {
+    float time = 0;
+    Vec3 value{};
+    bool on = true;
+};
+
+// Keyframes on one property of the player's object ("" path) or of a
+// descendant named by a '/'-separated path.
+struct ClipTrack {
+    std::string path;
+    ClipProperty property = ClipProperty::Position;
+    std::vector<ClipKey> keys;  // by time
+};
+
 struct Clip {
     std::string name;
     float length = 1.0f;  // seconds at speed 1
     float speed = 1.0f;
     bool loop = false;
+    std::vector<ClipTrack> tracks;
 };
 
 class ClipPlayer : public Component {
@@ -49,8 +69,8 @@ public:
 
 protected:
     void OnLiveChanged(bool live) override;
-    // Hook for the scene's keyframe evaluation of a clip at time t.
-    virtual void Evaluate(const Clip&, float /*t*/) {}
+    // Applies the clip's keyframes at time t to the object and its descendants.
+    virtual void Evaluate(const Clip& clip, float t);
 
 private:
     std::vector<Clip> clips_;
@@ -61,22 +81,48 @@ private:
     float time_ = 0;
 };
 
+// A state an animator plays when its trigger is set: a message (a text
+// label's alpha rises, holds and falls, optionally with new text) or a fade
+// of an image's alpha (the screen going to black).
+struct AnimatorState {
+    enum class Kind { Message, Fade } kind = Kind::Message;
+    std::string trigger;
+    std::string target;    // path of the object with the text or image; "" is the animator's own
+    std::string text;      // messages: replaces the label's text when set
+    float fadeIn = 0.25f;  // seconds
+    float duration = 2.0f; // seconds fully shown (messages) or of the fade (fades)
+    float fadeOut = 0.5f;  // seconds, messages
+    float from = 0.0f;     // fades: alpha at the start and at the end
+    float to = 1.0f;
+};
+
 class Animator : public Component {
 public:
     static constexpr const char* kTypeName = "animator";
 
-    // Sets a named trigger; the animator's states react to it.
+    // Sets a named trigger; the state with that trigger starts from its beginning.
     void SetTrigger(std::string_view name);
     // Every trigger set, in order (for tests).
     const std::vector<std::string>& Triggers() const { return triggers_; }
     int TriggerCount(std::string_view name) const;
 
+    std::vector<AnimatorState> states;
+    const AnimatorState* FindState(std::string_view trigger) const;
+    // The state playing now, or null.
+    const AnimatorState* Playing() const { return playing_ >= 0 ? &states[size_t(playing_)] : nullptr; }
+    // Advances the playing state by dt seconds of game time.
+    void Advance(float dt);
+
 protected:
-    // Hook for the scene's states (message texts, fades).
+    void OnLiveChanged(bool live) override;
+    // Hook for subclasses that react to triggers in their own way.
     virtual void OnTrigger(std::string_view) {}
 
 private:
+    void Apply(const AnimatorState& s, float t);
     std::vector<std::string> triggers_;
+    int playing_ = -1;
+    float time_ = 0;
 };
 
 }  // namespace gloam
