@@ -1,0 +1,98 @@
+#pragma once
+// Locked doors that take a held key, and the Usa door that takes the book
+// or the chest key. Opening never reverses.
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/script.h"
+
+namespace gloam::game {
+
+// Takes an ordinary key.
+class OpenDoor : public Script {
+public:
+    Ref<Animator> CanvasKey;  // refusal message
+    Ref<GameObject> Canvas;
+    Ref<GameObject> Hand;
+    Ref<ClipPlayer> Door;
+    Ref<SoundSource> DoorSound;
+    // Cleared at creation, so a value ticked in the editor has no effect.
+    bool Open = false;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonPress();
+};
+
+// Takes an ordinary key and switches off the box collider that blocks the way.
+class OpenDoorBack : public Script {
+public:
+    Ref<Animator> CanvasKey;
+    Ref<GameObject> Canvas;
+    Ref<GameObject> Hand;
+    Ref<ClipPlayer> Door;
+    Ref<GameObject> Col;
+    Ref<SoundSource> DoorSound;
+    bool Open = false;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonPress();
+};
+
+// Takes the key of the eye doors.
+class OpenDoorEye : public Script {
+public:
+    Ref<Animator> CanvasKey;
+    Ref<GameObject> Canvas;
+    Ref<GameObject> Hand;
+    Ref<ClipPlayer> Door;
+    Ref<SoundSource> DoorSound;
+    bool Open = false;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonPress();
+};
+
+class OpenDoorBackEye : public Script {
+public:
+    Ref<Animator> CanvasKey;
+    Ref<GameObject> Canvas;
+    Ref<GameObject> Hand;
+    Ref<ClipPlayer> Door;
+    Ref<GameObject> Col;
+    Ref<SoundSource> DoorSound;
+    bool Open = false;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonPress();
+};
+
+// Opens with the book or the chest key and leaves UnlockLevel3::Cheie set, so
+// a bookshelf still accepts it afterwards.
+class Usa : public Script {
+public:
+    Ref<ClipPlayer> usa;
+    Ref<GameObject> HandKey;
+    Ref<Animator> cheie;  // refusal message
+    Ref<GameObject> canvas;
+    Ref<GameObject> Usa2;
+    Ref<SoundSource> DoorSound;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonDoorPress();
+
+    // State, not set by the level data.
+    bool Open = false;
+};
+
+}  // namespace gloam::game
