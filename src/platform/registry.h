@@ -138,6 +138,13 @@ public:
         info_.fields.push_back(std::move(f));
         return info_.fields.back();
     }
+    // A designer-set field declared in a base class that several script
+    // classes share.
+    template <class M, class B>
+        requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>)
+    FieldInfo& Field(std::string name, M B::*member) {
+        return Field(std::move(name), static_cast<M C::*>(member));
+    }
     // An enumeration field with its value names.
     template <class M>
         requires std::is_enum_v<M>

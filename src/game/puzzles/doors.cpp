@@ -7,27 +7,38 @@
 
 namespace gloam::game {
 
+// ---- locked doors ----------------------------------------------------------
+
+void LockedDoor::OnCreate() { Open = false; }
+
 // The panel goes at the next zone stay after opening, not in the press.
+void LockedDoor::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
 
-// ---- OpenDoor --------------------------------------------------------------
+void LockedDoor::OnZoneExit(Collider&) { zones::Hide(Canvas); }
 
-void OpenDoor::OnCreate() { Open = false; }
-
-void OpenDoor::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
-
-void OpenDoor::OnZoneExit(Collider&) { zones::Hide(Canvas); }
-
-void OpenDoor::OnButtonPress() {
-    if (!TakeKey::Key) {
+void LockedDoor::OnButtonPress() {
+    bool& key = HeldKey();
+    if (!key) {
         CanvasKey->SetTrigger("Cheie");
         return;
     }
     Hand->SetActive(false);
     Door->Play("Scene");
     Open = true;
-    TakeKey::Key = false;  // the key is used up
+    key = false;  // the key is used up
+    LetThrough();
     DoorSound->Play();
 }
+
+bool& OpenDoor::HeldKey() { return TakeKey::Key; }
+
+bool& OpenDoorBack::HeldKey() { return TakeKey::Key; }
+void OpenDoorBack::LetThrough() { Col->Find<BoxCollider>()->SetEnabled(false); }
+
+bool& OpenDoorEye::HeldKey() { return TakeKeyEye::Key; }
+
+bool& OpenDoorBackEye::HeldKey() { return TakeKeyEye::Key; }
+void OpenDoorBackEye::LetThrough() { Col->Find<BoxCollider>()->SetEnabled(false); }
 
 GLOAM_SCRIPT(OpenDoor) {
     c.Field("CanvasKey", &OpenDoor::CanvasKey);
@@ -37,27 +48,6 @@ GLOAM_SCRIPT(OpenDoor) {
     c.Field("DoorSound", &OpenDoor::DoorSound);
     c.Field("Open", &OpenDoor::Open);
     c.Handler("OnButtonPress", &OpenDoor::OnButtonPress);
-}
-
-// ---- OpenDoorBack ----------------------------------------------------------
-
-void OpenDoorBack::OnCreate() { Open = false; }
-
-void OpenDoorBack::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
-
-void OpenDoorBack::OnZoneExit(Collider&) { zones::Hide(Canvas); }
-
-void OpenDoorBack::OnButtonPress() {
-    if (!TakeKey::Key) {
-        CanvasKey->SetTrigger("Cheie");
-        return;
-    }
-    Hand->SetActive(false);
-    Door->Play("Scene");
-    Open = true;
-    TakeKey::Key = false;
-    Col->Find<BoxCollider>()->SetEnabled(false);
-    DoorSound->Play();
 }
 
 GLOAM_SCRIPT(OpenDoorBack) {
@@ -71,26 +61,6 @@ GLOAM_SCRIPT(OpenDoorBack) {
     c.Handler("OnButtonPress", &OpenDoorBack::OnButtonPress);
 }
 
-// ---- OpenDoorEye -----------------------------------------------------------
-
-void OpenDoorEye::OnCreate() { Open = false; }
-
-void OpenDoorEye::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
-
-void OpenDoorEye::OnZoneExit(Collider&) { zones::Hide(Canvas); }
-
-void OpenDoorEye::OnButtonPress() {
-    if (!TakeKeyEye::Key) {
-        CanvasKey->SetTrigger("Cheie");
-        return;
-    }
-    Hand->SetActive(false);
-    Door->Play("Scene");
-    Open = true;
-    TakeKeyEye::Key = false;
-    DoorSound->Play();
-}
-
 GLOAM_SCRIPT(OpenDoorEye) {
     c.Field("CanvasKey", &OpenDoorEye::CanvasKey);
     c.Field("Canvas", &OpenDoorEye::Canvas);
@@ -99,27 +69,6 @@ GLOAM_SCRIPT(OpenDoorEye) {
     c.Field("DoorSound", &OpenDoorEye::DoorSound);
     c.Field("Open", &OpenDoorEye::Open);
     c.Handler("OnButtonPress", &OpenDoorEye::OnButtonPress);
-}
-
-// ---- OpenDoorBackEye -------------------------------------------------------
-
-void OpenDoorBackEye::OnCreate() { Open = false; }
-
-void OpenDoorBackEye::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
-
-void OpenDoorBackEye::OnZoneExit(Collider&) { zones::Hide(Canvas); }
-
-void OpenDoorBackEye::OnButtonPress() {
-    if (!TakeKeyEye::Key) {
-        CanvasKey->SetTrigger("Cheie");
-        return;
-    }
-    Hand->SetActive(false);
-    Door->Play("Scene");
-    Open = true;
-    TakeKeyEye::Key = false;
-    Col->Find<BoxCollider>()->SetEnabled(false);
-    DoorSound->Play();
 }
 
 GLOAM_SCRIPT(OpenDoorBackEye) {

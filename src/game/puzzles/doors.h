@@ -9,8 +9,9 @@
 
 namespace gloam::game {
 
-// Takes an ordinary key.
-class OpenDoor : public Script {
+// What the four locked doors share: they differ only in the key they take
+// and whether a blocking box collider goes when they open.
+class LockedDoor : public Script {
 public:
     Ref<Animator> CanvasKey;  // refusal message
     Ref<GameObject> Canvas;
@@ -24,55 +25,43 @@ public:
     void OnZoneStay(Collider& other) override;
     void OnZoneExit(Collider& other) override;
     void OnButtonPress();
+
+protected:
+    // The held-item flag this door takes and uses up.
+    virtual bool& HeldKey() = 0;
+    // Runs after the key is used up, before the door sound.
+    virtual void LetThrough() {}
+};
+
+// Takes an ordinary key.
+class OpenDoor final : public LockedDoor {
+protected:
+    bool& HeldKey() override;
 };
 
 // Takes an ordinary key and switches off the box collider that blocks the way.
-class OpenDoorBack : public Script {
+class OpenDoorBack final : public LockedDoor {
 public:
-    Ref<Animator> CanvasKey;
-    Ref<GameObject> Canvas;
-    Ref<GameObject> Hand;
-    Ref<ClipPlayer> Door;
     Ref<GameObject> Col;
-    Ref<SoundSource> DoorSound;
-    bool Open = false;
 
-    void OnCreate() override;
-    void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void OnButtonPress();
+protected:
+    bool& HeldKey() override;
+    void LetThrough() override;
 };
 
 // Takes the key of the eye doors.
-class OpenDoorEye : public Script {
-public:
-    Ref<Animator> CanvasKey;
-    Ref<GameObject> Canvas;
-    Ref<GameObject> Hand;
-    Ref<ClipPlayer> Door;
-    Ref<SoundSource> DoorSound;
-    bool Open = false;
-
-    void OnCreate() override;
-    void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void OnButtonPress();
+class OpenDoorEye final : public LockedDoor {
+protected:
+    bool& HeldKey() override;
 };
 
-class OpenDoorBackEye : public Script {
+class OpenDoorBackEye final : public LockedDoor {
 public:
-    Ref<Animator> CanvasKey;
-    Ref<GameObject> Canvas;
-    Ref<GameObject> Hand;
-    Ref<ClipPlayer> Door;
     Ref<GameObject> Col;
-    Ref<SoundSource> DoorSound;
-    bool Open = false;
 
-    void OnCreate() override;
-    void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void OnButtonPress();
+protected:
+    bool& HeldKey() override;
+    void LetThrough() override;
 };
 
 // Opens with the book or the chest key and leaves UnlockLevel3::Cheie set, so
