@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "backend/al/al_audio_device.h"
 #include "commands.h"
+#include "engine/sound_files.h"
 #include "engine/world.h"
 
 namespace {
@@ -22,6 +24,7 @@ void PrintHelp() {
 int RunGame(const std::vector<std::string>& args) {
     gloam::WorldOptions options;
     long frames = 180;
+    bool headless = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -32,6 +35,7 @@ int RunGame(const std::vector<std::string>& args) {
         } else if (a == "--frames" && i + 1 < args.size()) {
             frames = std::stol(args[++i]);
         } else if (a == "--headless") {
+            headless = true;
         } else {
             std::fprintf(stderr, "gloam: unknown option '%s' (see --help)\n", a.c_str());
             return 2;
@@ -39,6 +43,9 @@ int RunGame(const std::vector<std::string>& args) {
     }
     std::fprintf(stderr, "gloam: no window in this build yet; running the headless engine\n");
     gloam::World world(options);
+    gloam::LoadSoundClips(world.assets(), gloam::DefaultSoundsDir(), world.log());
+    std::unique_ptr<gloam::AlAudioDevice> sound;
+    if (!headless) sound = gloam::AlAudioDevice::Open(world);
     for (long i = 0; i < frames && !world.quitRequested; ++i) world.Frame(1.0f / 60.0f);
     std::fprintf(stderr, "gloam: ran %ld frames headless\n", world.frameCount);
     return 0;

@@ -2,6 +2,8 @@
 // The device side of sound. The headless build has none: sound sources then
 // only record what they were asked to play.
 
+#include <cstdint>
+
 namespace gloam {
 
 class SoundSource;
@@ -13,12 +15,18 @@ public:
     virtual ~AudioDevice() = default;
     virtual void Play(SoundSource& s) = 0;
     virtual void Stop(SoundSource& s) = 0;
+    // Starts the voice s.Voices().back(), which the source has just recorded.
     virtual void PlayOneShot(SoundSource& s, SoundClip& clip, float volumeScale) = 0;
+    // Ends a one-shot voice early (the voice cap stole it).
+    virtual void StopVoice(SoundSource& /*s*/, uint64_t /*voiceId*/) {}
     virtual void VolumeChanged(SoundSource& s) = 0;
     virtual void SourceGone(SoundSource& s) = 0;
     virtual void MixerChanged(Mixer& m) = 0;
     // Once per frame: moves sources with their objects, ends finished voices.
     virtual void Update() = 0;
+    // Holds every voice where it is (the window lost focus) and lets them go on.
+    virtual void Pause() {}
+    virtual void Resume() {}
 };
 
 }  // namespace gloam

@@ -174,13 +174,35 @@ void SoundSource::Play() {
 
 void SoundSource::Stop() {
     events_.push_back({SoundEvent::Stop, "", volume_});
+    voices_.clear();  // stops its one-shots as well
     if (auto* a = Object().world().audio) a->Stop(*this);
 }
 
 void SoundSource::PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale) {
     SoundClip& c = oneShot.get();  // an unset clip stops the handler here
     events_.push_back({SoundEvent::OneShot, c.Name(), volumeScale});
-    if (auto* a = Object().world().audio) a->PlayOneShot(*this, c, volumeScale);
+    World& w = Object().world();
+    PruneVoices(w.realTime);
+    if (VoicesOf(c) >= kVoicesPerClip) {
+        ++capped_;
+        if (!stealOldest) return;
+        auto oldest = std::find_if(voices_.begin(), voices_.end(),
+                                   [&](const Voice& v) { return v.clip == c.handle(); });
+        uint64_t id = oldest->id;
+        voices_.erase(oldest);
+        if (w.audio) w.audio->StopVoice(*this, id);
+    }
+    voices_.push_back({nextVoice_++, c.handle(), w.realTime, w.realTime + double(c.Length())});
+    if (w.audio) w.audio->PlayOneShot(*this, c, volumeScale);
+}
+
+int SoundSource::VoicesOf(const SoundClip& c) const {
+    return int(std::count_if(voices_.begin(), voices_.end(),
+                             [&](const Voice& v) { return v.clip == c.handle(); }));
+}
+
+void SoundSource::PruneVoices(double now) {
+    std::erase_if(voices_, [now](const Voice& v) { return v.ends <= now; });
 }
 
 void SoundSource::SetVolume(float v) {
@@ -194,6 +216,7 @@ int SoundSource::CountOf(SoundEvent::Kind kind) const {
 }
 
 void SoundSource::OnLiveChanged(bool live) {
+    if (!live) voices_.clear();  // a hidden source falls silent, one-shots too
     auto* a = Object().world().audio;
     if (!a) return;
     if (live && playOnCreate) a->Play(*this);

@@ -20,6 +20,7 @@ void DescribeSound(ComponentBuilder<SoundSource>& c) {
     c.Field("spatial", &SoundSource::spatial);
     c.Field("playOnCreate", &SoundSource::playOnCreate);
     c.Field("mixerGroup", &SoundSource::mixerGroup);
+    c.Field("stealOldest", &SoundSource::stealOldest);
 }
 
 void DescribeCanvas(ComponentBuilder<Canvas>& c) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio_device.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -309,6 +310,7 @@ void World::Frame(float realDt) {
     realFrameDuration = realDt;
     frameDuration = realDt * timeScale;
     gameTime += frameDuration;
+    realTime += realDt;
     ++frameCount;
 
     RunSystems(Phase::FrameStart);
@@ -336,6 +338,7 @@ void World::Frame(float realDt) {
     for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->Advance(frameDuration);
 
     RunSystems(Phase::Late);
+    if (audio) audio->Update();  // after the player and camera moved
     RunSystems(Phase::Ads);
     RunSystems(Phase::Render);
     EndFrame();

@@ -82,6 +82,7 @@ public:
     float realFrameDuration = 0;
     float timeScale = 1;
     double gameTime = 0;
+    double realTime = 0;  // unscaled seconds of frames; sounds play in it
     long frameCount = 0;
 
     // Scenes.

@@ -2,6 +2,7 @@
 // Sound clips, sound sources and mixers. Volumes are passed on unchanged,
 // also above 1.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ private:
     std::string name_;
 };
 
+// A one-shot still sounding on a source, in unscaled seconds of the world.
+struct Voice {
+    uint64_t id;
+    Handle clip;
+    double started;
+    double ends;
+};
+
 struct SoundEvent {
     enum Kind { Play, OneShot, SetVolume, Stop } kind;
     std::string clip;
@@ -44,6 +53,13 @@ public:
     bool spatial = true;  // 3D: follows its object; 2D: heard at the listener
     bool playOnCreate = false;
     std::string mixerGroup;  // exposed parameter of the mixer that scales it, if any
+    // At most this many one-shots of one clip sound at once on one source, so
+    // a script starting a sound every frame cannot flood the mix.
+    static constexpr int kVoicesPerClip = 4;
+    // With the cap reached: false keeps the voices playing and skips the new
+    // one (a sound started every frame is still heard whole); true stops the
+    // oldest voice of that clip for it (the newest press is always heard).
+    bool stealOldest = false;
 
     // Plays this source's own clip from the start.
     void Play();
@@ -52,6 +68,12 @@ public:
     void PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale = 1.0f);
     float Volume() const { return volume_; }
     void SetVolume(float v);
+
+    // One-shot voices still sounding, oldest first.
+    const std::vector<Voice>& Voices() const { return voices_; }
+    int VoicesOf(const SoundClip& c) const;
+    // One-shots skipped or voices stolen because of the cap.
+    int CappedCount() const { return capped_; }
 
     // What was played, for tests.
     const std::vector<SoundEvent>& Events() const { return events_; }
@@ -64,8 +86,12 @@ protected:
     void OnLiveChanged(bool live) override;
 
 private:
+    void PruneVoices(double now);
     float volume_ = 1.0f;
     std::vector<SoundEvent> events_;
+    std::vector<Voice> voices_;
+    uint64_t nextVoice_ = 1;
+    int capped_ = 0;
 };
 
 // Named exposed float parameters of the audio mix (volumes in decibels).
