@@ -10,6 +10,7 @@ LogSink::~LogSink() {
 }
 
 bool LogSink::OpenFile(const std::string& dir) {
+    std::lock_guard lock(mutex_);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     FILE* f = std::fopen((std::filesystem::path(dir) / "gloam.log").c_str(), "a");
@@ -24,19 +25,25 @@ static std::string Format(LogLevel level, std::string_view text) {
 }
 
 void LogSink::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
     if (!history_.empty() && history_.back().level == level && history_.back().text == text) {
         ++history_.back().repeats;
         // Long runs report their count now and then, so it is never lost.
-        if (++pendingRepeats_ >= 10000) Flush();
+        if (++pendingRepeats_ >= 10000) FlushLocked();
         return;
     }
-    Flush();
+    FlushLocked();
     history_.push_back({level, std::string(text), 0});
     if (history_.size() > kHistory) history_.pop_front();
     Emit(Format(level, text));
 }
 
 void LogSink::Flush() {
+    std::lock_guard lock(mutex_);
+    FlushLocked();
+}
+
+void LogSink::FlushLocked() {
     if (pendingRepeats_ > 0) {
         Emit("(previous line repeated " + std::to_string(pendingRepeats_) + " more times)");
         pendingRepeats_ = 0;
@@ -50,6 +57,7 @@ void LogSink::Emit(const std::string& line) {
 }
 
 int LogSink::Count(std::string_view part) const {
+    std::lock_guard lock(mutex_);
     int n = 0;
     for (auto& e : history_)
         if (e.text.find(part) != std::string::npos) n += 1 + e.repeats;
@@ -57,6 +65,7 @@ int LogSink::Count(std::string_view part) const {
 }
 
 int LogSink::CountWarnings(std::string_view part) const {
+    std::lock_guard lock(mutex_);
     int n = 0;
     for (auto& e : history_)
         if (e.level == LogLevel::Warning && e.text.find(part) != std::string::npos)
@@ -68,6 +77,7 @@ int LogSink::CountWarnings(std::string_view part) const {
 
 namespace gloam {
 void LogSink::SyncFile() {
+    std::lock_guard lock(mutex_);
     if (file_) std::fflush(file_);
 }
 }  // namespace gloam

@@ -2,9 +2,11 @@
 // The one log: lines and warnings to standard error and to gloam.log in the
 // persistent data directory. A run of identical lines is written once, then
 // its repeat count, so a count written every frame neither floods nor is lost.
+// Background jobs write to it too, so every call takes its lock.
 
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -30,15 +32,21 @@ public:
     // Pushes written lines to the file without ending a run of repeats.
     void SyncFile();
 
-    // Recent entries, for tests and the on-screen error display.
+    // Recent entries, for tests and the on-screen error display; read it
+    // while no background job is writing.
     const std::deque<LogEntry>& History() const { return history_; }
     // Lines containing `part` (repeats included).
     int Count(std::string_view part) const;
     int CountWarnings(std::string_view part = {}) const;
-    void ClearHistory() { history_.clear(); }
+    void ClearHistory() {
+        std::lock_guard lock(mutex_);
+        history_.clear();
+    }
 
 private:
     void Emit(const std::string& line);
+    void FlushLocked();
+    mutable std::mutex mutex_;
     FILE* file_ = nullptr;
     bool echo_ = true;
     std::deque<LogEntry> history_;

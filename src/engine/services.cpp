@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/background_jobs.h"
 #include "engine/world.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -42,8 +43,13 @@ bool HasKey(std::string_view key) { return World::Current().prefs().Has(key); }
 
 const std::string& PersistentDataDir() { return World::Current().dataDir(); }
 bool IsEditor() { return World::Current().options().editor; }
-void Log(std::string_view line) { World::Current().log().Write(LogLevel::Info, line); }
-void LogWarning(std::string_view line) { World::Current().log().Write(LogLevel::Warning, line); }
+// A background job reaches the log of the world that started it.
+static LogSink& CurrentLog() {
+    LogSink* l = detail::BackgroundLog();
+    return l ? *l : World::Current().log();
+}
+void Log(std::string_view line) { CurrentLog().Write(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { CurrentLog().Write(LogLevel::Warning, line); }
 
 void Quit() { World::Current().quitRequested = true; }
 

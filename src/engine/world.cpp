@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio_device.h"
+#include "engine/background_jobs.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -38,6 +39,8 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 
 World::~World() {
     gCurrent = this;
+    // Files still being written are finished before the game goes.
+    if (jobs_) jobs_->Finish();
     for (GameObject* r : Roots()) DestroyNow(*r);
     scheduler_.Clear();
     prefs_.Flush();
@@ -47,6 +50,11 @@ World::~World() {
 }
 
 World& World::Current() { return *gCurrent; }
+
+BackgroundJobs& World::backgroundJobs() {
+    if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>(log_);
+    return *jobs_;
+}
 World* World::CurrentOrNull() { return gCurrent; }
 
 // ---- objects ---------------------------------------------------------------

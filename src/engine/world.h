@@ -32,6 +32,7 @@ class Animator;
 class SoundSource;
 class AudioDevice;
 class RenderDevice;
+class BackgroundJobs;
 
 struct WorldOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/gloam or ~/.local/share/gloam
@@ -109,6 +110,8 @@ public:
     AssetStore& assets() { return assets_; }
     const WorldOptions& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The background writer threads, started at first use.
+    BackgroundJobs& backgroundJobs();
     AudioDevice* audio = nullptr;      // installed by the backend; null headless
     RenderDevice* renderer = nullptr;
 
@@ -158,6 +161,7 @@ private:
     WorldOptions options_;
     std::string dataDir_;
     LogSink log_;
+    std::unique_ptr<BackgroundJobs> jobs_;  // after log_: its jobs may log until they end
     PrefsStore prefs_;
     InputState input_;
     AssetStore assets_;

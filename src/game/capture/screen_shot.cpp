@@ -1,0 +1,190 @@
+#include "game/capture/screen_shot.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+namespace gloam::game {
+namespace {
+
+constexpr int kJpegQuality = 75;
+// Files that already hold the next numbers are skipped; past this many in a
+// row something is wrong with the folder.
+constexpr int kMaxSkippedNames = 100000;
+
+// One capture on its way to disk. It owns its copy of the pixels; PNG and
+// JPEG are encoded on the writer, so the frame never pays for them.
+struct WriteJob {
+    std::string filename;
+    std::vector<uint8_t> fileHeader;
+    std::vector<uint8_t> fileData;
+    ScreenShot::Format encode = ScreenShot::Format::RAW;  // RAW: fileData is ready
+    int width = 0, height = 0;
+
+    void Run() {
+        std::string error;
+        if (!Encode(error) || !WriteWholeFile(filename, {fileHeader, fileData}, &error)) {
+            RemoveFile(filename);
+            LogWarning("SCREENSHOT: capture lost: " + error);
+            return;
+        }
+        Log("Wrote screenshot " + filename + " of size " + std::to_string(fileData.size()));
+    }
+
+    bool Encode(std::string& error) {
+        std::vector<uint8_t> out;
+        switch (encode) {
+            case ScreenShot::Format::PNG:
+                if (!EncodePng(fileData.data(), width, height, out, &error)) return false;
+                break;
+            case ScreenShot::Format::JPG:
+                if (!EncodeJpeg(fileData.data(), width, height, kJpegQuality, out, &error)) return false;
+                break;
+            default: return true;
+        }
+        fileData.swap(out);
+        return true;
+    }
+};
+
+// Shows the hidden object again however the capture ends.
+struct ShowAgain {
+    const Ref<GameObject>& object;
+    bool hidden = false;
+    ~ShowAgain() { Now(); }
+    void Now() {
+        if (GameObject* o = hidden ? object.TryGet() : nullptr) o->SetActive(true);
+        hidden = false;
+    }
+};
+
+}  // namespace
+
+const char* ScreenShot::Extension(Format f) {
+    switch (f) {
+        case Format::RAW: return "raw";
+        case Format::JPG: return "jpg";
+        case Format::PNG: return "png";
+        default: return "ppm";
+    }
+}
+
+void ScreenShot::CaptureScreenshot() { captureScreenshot = true; }
+
+void ScreenShot::OnFrame() {
+    captureScreenshot = captureScreenshot || KeyPressed(Key::K);
+    captureVideo = KeyHeld(Key::V);
+    if (!captureScreenshot && !captureVideo) return;
+    captureScreenshot = false;
+
+    // Looked up before anything is hidden, so a missing camera hides nothing.
+    Camera* camera = Object().FindPtr<Camera>();
+    if (!camera) {
+        LogWarning("SCREENSHOT: " + Object().Name() + " has no camera; capture lost");
+        return;
+    }
+    ShowAgain show{hideGameObject};
+    if (hideGameObject.IsSet()) {
+        hideGameObject->SetActive(false);
+        show.hidden = true;
+    }
+    if (!renderTexture) {
+        renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
+        rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
+        screenShot = std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
+    }
+    bool captured = RenderCapture(*camera);
+
+    WriteJob job;
+    job.width = int(rect.width);
+    job.height = int(rect.height);
+    if (captured) job.fileData = screenShot->RawData();
+    show.Now();
+
+    if (!optimizeForManyScreenshots) {
+        renderTexture->Release();
+        renderTexture.reset();
+        screenShot.reset();
+    }
+    if (!captured) {
+        LogWarning("SCREENSHOT: nothing was rendered; capture lost");
+        return;
+    }
+
+    job.filename = ReserveFile(job.width, job.height);
+    if (job.filename.empty()) return;
+    switch (format) {
+        case Format::PNG:
+        case Format::JPG: job.encode = format; break;
+        case Format::RAW: break;
+        default: {
+            std::string header =
+                "P6\n" + std::to_string(job.width) + " " + std::to_string(job.height) + "\n255\n";
+            job.fileHeader.assign(header.begin(), header.end());
+        }
+    }
+    RunInBackground([job = std::move(job)]() mutable { job.Run(); });
+}
+
+bool ScreenShot::RenderCapture(Camera& camera) {
+    RenderTarget* previousTarget = camera.target;
+    RenderTarget* previousSource = ReadSource();
+    camera.target = renderTexture.get();
+    bool ok = camera.Render();
+    SetReadSource(renderTexture.get());
+    ok = ok && screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
+    camera.target = previousTarget;
+    SetReadSource(previousSource);
+    return ok;
+}
+
+std::string ScreenShot::uniqueFilename(int width, int height) {
+    const std::string ext = Extension(format);
+    if (folder.empty()) {
+        folder = PersistentDataDir();
+        if (IsEditor()) folder = FullPath(folder + "/..");
+        folder += "/screenshots";
+        CreateDirectories(folder);  // a failure shows when the file is created
+        std::string pattern = "screen_" + std::to_string(width) + "x" + std::to_string(height) + "*." + ext;
+        counter = int32_t(ListFiles(folder, pattern).size());
+    }
+    std::string name = folder + "/screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" +
+                       std::to_string(counter) + "." + ext;
+    ++counter;
+    return name;
+}
+
+std::string ScreenShot::ReserveFile(int width, int height) {
+    std::string error;
+    for (int i = 0; i < kMaxSkippedNames; ++i) {
+        std::string name = uniqueFilename(width, height);
+        switch (CreateNewFile(name, &error)) {
+            case CreateResult::Created: return name;
+            case CreateResult::Exists: continue;  // never overwrite: take the next number
+            case CreateResult::Failed: LogWarning("SCREENSHOT: capture lost: " + error); return {};
+        }
+    }
+    LogWarning("SCREENSHOT: capture lost: no free file name in " + folder);
+    return {};
+}
+
+GLOAM_SCRIPT(ScreenShot) {
+    c.Field("captureWidth", &ScreenShot::captureWidth);
+    c.Field("captureHeight", &ScreenShot::captureHeight);
+    c.Field("hideGameObject", &ScreenShot::hideGameObject).optional = true;
+    c.Field("optimizeForManyScreenshots", &ScreenShot::optimizeForManyScreenshots);
+    c.Enum("format", &ScreenShot::format, "ScreenShot.Format",
+           {{"RAW", 0}, {"JPG", 1}, {"PNG", 2}, {"PPM", 3}});
+    c.Field("folder", &ScreenShot::folder);
+    c.Private("counter", &ScreenShot::counter);
+    c.Private("captureScreenshot", &ScreenShot::captureScreenshot);
+    c.Private("captureVideo", &ScreenShot::captureVideo);
+    c.Handler("CaptureScreenshot", &ScreenShot::CaptureScreenshot);
+}
+
+}  // namespace gloam::game
