@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kRate = 48000;
 
+// No sound card on test machines: OpenAL reads this once, at its first call.
+[[maybe_unused]] const bool kNullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
 struct Levels {
     double left = 0, right = 0;
     double Both() const { return std::sqrt((left * left + right * right) / 2); }
@@ -226,7 +229,6 @@ namespace {
 class AlSoundCardTest : public WorldTest {};
 
 TEST_F(AlSoundCardTest, NullDriverOpensInstallsAndUninstalls) {
-    setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card on test machines
     auto device = AlAudioDevice::Open(world());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(world().audio, device.get());
