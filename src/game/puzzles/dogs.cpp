@@ -1,0 +1,88 @@
+#include "game/puzzles/dogs.h"
+
+#include <string>
+
+#include "game/state/zones.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+
+namespace gloam::game {
+namespace {
+
+// The two dogs differ only in whose counts they use; D::Eyes and
+// D::Carried() name them.
+template <class D>
+const Ref<GameObject>& EyeOf(const D& dog, int n) {
+    const Ref<GameObject>* eyes[] = {&dog.Eye1, &dog.Eye2, &dog.Eye3, &dog.Eye4};
+    return *eyes[n - 1];
+}
+
+template <class D>
+void EyeStay(D& dog, const Collider& other) {
+    // Only the eye matching the count is shown; earlier ones stay shown.
+    for (int n = 1; n <= 4; ++n)
+        if (D::Eyes == n) zones::Show(EyeOf(dog, n));
+    if (D::Eyes <= 3 && zones::IsPlayer(other)) zones::Show(dog.CanvasDog);
+    if (D::Eyes == 4) {
+        zones::Show(dog.Door);
+        zones::Hide(dog.CanvasDog);
+    }
+}
+
+template <class D>
+void GiveEye(D& dog) {
+    int& carried = D::Carried();
+    if (carried >= 1 && carried <= 4) {
+        ++D::Eyes;
+        --carried;
+        return;
+    }
+    // Once the door shows, the dog has had its eyes: no message any more.
+    if (!dog.Door->ActiveInScene()) dog.CanvasEyes->SetTrigger("Eyes");
+}
+
+}  // namespace
+
+// ---- Dog -------------------------------------------------------------------
+
+void Dog::OnCreate() { Eyes = 0; }
+void Dog::OnZoneStay(Collider& other) { EyeStay(*this, other); }
+void Dog::OnZoneExit(Collider&) { zones::Hide(CanvasDog); }
+void Dog::OnFrame() { Log(std::to_string(TakeEyeShared::Eye)); }
+void Dog::OnButtonPress() { GiveEye(*this); }
+
+// ---- DogHand ---------------------------------------------------------------
+
+void DogHand::OnCreate() { Eyes = 0; }
+void DogHand::OnZoneStay(Collider& other) { EyeStay(*this, other); }
+void DogHand::OnZoneExit(Collider&) { zones::Hide(CanvasDog); }
+void DogHand::OnButtonPress() { GiveEye(*this); }
+
+// ---- registration ----------------------------------------------------------
+
+GLOAM_SCRIPT(Dog) {
+    c.Field("Eye1", &Dog::Eye1);
+    c.Field("Eye2", &Dog::Eye2);
+    c.Field("Eye3", &Dog::Eye3);
+    c.Field("Eye4", &Dog::Eye4);
+    c.Field("CanvasDog", &Dog::CanvasDog);
+    c.Field("CanvasEyes", &Dog::CanvasEyes);
+    c.Field("Door", &Dog::Door);
+    c.Handler("OnButtonPress", &Dog::OnButtonPress);
+    c.Shared("Eyes", &Dog::Eyes);
+}
+
+GLOAM_SCRIPT(DogHand) {
+    c.Field("Eye1", &DogHand::Eye1);
+    c.Field("Eye2", &DogHand::Eye2);
+    c.Field("Eye3", &DogHand::Eye3);
+    c.Field("Eye4", &DogHand::Eye4);
+    c.Field("CanvasDog", &DogHand::CanvasDog);
+    c.Field("Hand", &DogHand::Hand);
+    c.Field("CanvasEyes", &DogHand::CanvasEyes);
+    c.Field("Door", &DogHand::Door);
+    c.Handler("OnButtonPress", &DogHand::OnButtonPress);
+    c.Shared("Eyes", &DogHand::Eyes);
+}
+
+}  // namespace gloam::game

@@ -1,0 +1,45 @@
+#pragma once
+// Guard dogs fed with the eyes the player carries; after the fourth eye the
+// dog's door shows.
+
+#include "game/state/shared_flags.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/script.h"
+
+namespace gloam::game {
+
+class Dog : public Script, public DogShared {
+public:
+    Ref<GameObject> Eye1, Eye2, Eye3, Eye4;  // shown on the dog as they are given
+    Ref<GameObject> CanvasDog;
+    Ref<Animator> CanvasEyes;  // "Eyes" when none is carried
+    Ref<GameObject> Door;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnFrame() override;
+    void OnButtonPress();
+
+    // The eyes this dog is fed from.
+    static int& Carried() { return TakeEyeShared::Eye; }
+};
+
+class DogHand : public Script, public DogHandShared {
+public:
+    Ref<GameObject> Eye1, Eye2, Eye3, Eye4;
+    Ref<GameObject> CanvasDog;
+    Ref<GameObject> Hand;  // level data keeps it; nothing reads it
+    Ref<Animator> CanvasEyes;
+    Ref<GameObject> Door;
+
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void OnZoneExit(Collider& other) override;
+    void OnButtonPress();
+
+    static int& Carried() { return TakeEyeHandShared::Eye; }
+};
+
+}  // namespace gloam::game
