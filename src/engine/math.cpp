@@ -1,5 +1,6 @@
 #include "platform/math.h"
 
+#include <algorithm>
 #include <random>
 
 namespace gloam {
@@ -106,7 +107,8 @@ float RandomRange(float lo, float hi) {
     // 24 random bits over [0, 2^24] inclusive, so both bounds can come out.
     std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
     float u = float(d(Generator())) / float(1u << 24);
-    return lo + (hi - lo) * u;
+    // Rounding must not carry a draw past the upper bound.
+    return std::min(hi, lo + (hi - lo) * u);
 }
 
 void SeedRandom(uint64_t seed) { Generator().seed(seed); }

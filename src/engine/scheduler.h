@@ -54,6 +54,7 @@ private:
     };
     struct Waiter {
         uint32_t slot, gen;
+        long frame;  // the frame it was begun in
     };
 
     uint32_t Allocate(Script& owner, Sequence::Handle h);
@@ -67,7 +68,6 @@ private:
     std::vector<Waiter> nextFrame_, thisFrame_;
     std::vector<Timed> deferred_;
     uint64_t order_ = 0;
-    double now_ = 0;
 };
 
 }  // namespace gloam
