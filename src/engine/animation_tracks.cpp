@@ -26,7 +26,7 @@ void ApplyTrack(GameObject& target, const ClipTrack& track, float t) {
     size_t i = KeyBefore(keys, t);
     const ClipKey& a = keys[i];
     if (track.property == ClipProperty::Active) {
-        target.SetActive(a.on);  // before the first key, the first key's value
+        if (t >= a.time) target.SetActive(a.on);  // before the first key it stays as it was
         return;
     }
     float f = 0;
