@@ -2,8 +2,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/background_jobs.h"
 #include "engine/world.h"
@@ -55,9 +57,18 @@ void Quit() { World::Current().quitRequested = true; }
 
 bool OpenLink(std::string_view url) {
     World& w = World::Current();
-    auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
-    bool ok = (starts("https://") || starts("http://")) &&
-              url.find_first_of(" \t\r\n\"'`\\") == std::string_view::npos;
+    // Schemes compare without case; a link needs something after the scheme,
+    // and no blank, control character or quote that could split it.
+    auto starts = [&](std::string_view p) {
+        if (url.size() <= p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    bool clean = true;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') clean = false;
+    bool ok = (starts("https://") || starts("http://")) && clean;
     if (!ok) {
         w.Warn("APP: refused to open '" + std::string(url) + "': only http and https links are opened");
         return false;
@@ -72,8 +83,12 @@ bool OpenLink(std::string_view url) {
         w.Warn("APP: could not start xdg-open to open " + u);
         return false;
     }
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    // The opener returns at once or hands over to the browser; reap it
+    // without holding up the frame, so no finished child lingers.
+    std::thread([pid] {
+        int status;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/audio_device.h"
 #include "engine/background_jobs.h"
+#include "engine/local_ads.h"
+#include "engine/settings.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -35,6 +37,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
         Warn("LOG: cannot write " + dataDir_ + "/gloam.log; logging to standard error only");
     physics_ = std::make_unique<PhysicsWorld>(*this);
     if (options_.openPrefs) prefs_.Open(dataDir_, [this](const std::string& w) { Warn(w); });
+    UseSettings(ReadSettings(options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile,
+                             [this](const std::string& w) { Warn(w); }));
+    ads_ = std::make_unique<LocalAds>(*this);
 }
 
 World::~World() {
@@ -55,6 +60,7 @@ BackgroundJobs& World::backgroundJobs() {
     if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>(log_);
     return *jobs_;
 }
+AdsService& World::ads() { return *ads_; }
 World* World::CurrentOrNull() { return gCurrent; }
 
 // ---- objects ---------------------------------------------------------------
@@ -416,7 +422,13 @@ bool World::LoadNow(int buildIndex) {
         Warn("SCENE: no scene source; build index " + std::to_string(buildIndex) + " not loaded");
         return false;
     }
-    return sceneSource_(*this, buildIndex);
+    // Set before building, so creation handlers that run during the build
+    // read the new index; put back when the scene did not load.
+    int previous = activeBuildIndex;
+    activeBuildIndex = buildIndex;
+    bool loaded = sceneSource_(*this, buildIndex);
+    if (!loaded) activeBuildIndex = previous;
+    return loaded;
 }
 
 }  // namespace gloam

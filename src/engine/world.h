@@ -33,12 +33,15 @@ class SoundSource;
 class AudioDevice;
 class RenderDevice;
 class BackgroundJobs;
+class AdsService;
+class LocalAds;
 
 struct WorldOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/gloam or ~/.local/share/gloam
     bool editor = false;       // development mode
     bool echoLog = true;       // log lines to standard error too
     bool openPrefs = true;
+    std::string settingsFile;  // empty: settings.json in the game's data folder
 };
 
 enum class Phase {
@@ -113,6 +116,9 @@ public:
     // The background writer threads, started at first use.
     BackgroundJobs& backgroundJobs();
     AudioDevice* audio = nullptr;      // installed by the backend; null headless
+    // The ads service scripts reach through Ads(): the built-in local one.
+    AdsService& ads();
+    LocalAds& localAds() { return *ads_; }
     RenderDevice* renderer = nullptr;
 
     void AddSystem(Phase p, std::function<void()> fn);
@@ -167,6 +173,7 @@ private:
     AssetStore assets_;
     Scheduler scheduler_{*this};
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<LocalAds> ads_;
     SceneSource sceneSource_;
     std::optional<int> pendingLoad_;
     double physicsTime_ = 0;

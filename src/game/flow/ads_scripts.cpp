@@ -1,0 +1,111 @@
+#include "game/flow/ads_scripts.h"
+
+#include "platform/files.h"
+#include "platform/prefs.h"
+
+namespace gloam::game {
+namespace {
+constexpr float kBannerCheckEvery = 0.5f;
+constexpr float kHintShownFor = 10.0f;
+constexpr float kHintLockedFor = 30.0f;
+}  // namespace
+
+// ---- Banner ----------------------------------------------------------------
+
+void Banner::OnCreate() {
+    Ads().Initialise(gameId, testMode);
+    Ads().SetBannerPosition(BannerPosition::TopCentre);
+    StartSequence(BannerSequence());
+}
+
+// Checks until the banner is ready, for as long as this object lives.
+Sequence Banner::BannerSequence() {
+    while (!Ads().IsReady(placementId)) co_await WaitSeconds(kBannerCheckEvery);
+    Ads().ShowBanner(placementId);
+}
+
+GLOAM_SCRIPT(Banner) {
+    c.Field("gameId", &Banner::gameId);
+    c.Field("placementId", &Banner::placementId);
+    c.Field("testMode", &Banner::testMode);
+}
+
+// ---- Hint ------------------------------------------------------------------
+
+void Hint::OnCreate() {
+    myButton = Object().Find<Button>();
+    if (myButton.IsSet()) myButton->AddHandler(*this, &Hint::ShowRewardedVideo, "Hint.ShowRewardedVideo");
+    Ads().AddListener(*this);
+    Ads().Initialise(gameId, true);
+}
+
+void Hint::ShowRewardedVideo() { Ads().Show(myPlacementId); }
+
+// Any finished advertisement counts, whichever script asked for it.
+void Hint::OnAdFinish(const std::string&, AdResult result) {
+    if (result == AdResult::Failed) {
+        LogWarning("The ad did not finish due to an error.");
+    } else if (result == AdResult::Finished && !timer) {
+        StartSequence(HintSequence());
+        StartSequence(LockSequence());
+    }
+}
+
+Sequence Hint::HintSequence() {
+    timer = true;
+    if (myButton.IsSet()) myButton->SetInteractable(false);
+    for (const Ref<GameObject>& h : hint) h->SetActive(true);
+    co_await WaitSeconds(kHintShownFor);
+    for (const Ref<GameObject>& h : hint) h->SetActive(false);
+}
+
+Sequence Hint::LockSequence() {
+    co_await WaitSeconds(kHintLockedFor);
+    if (myButton.IsSet()) myButton->SetInteractable(true);
+    timer = false;
+}
+
+void Hint::Describe(ClassBuilder<Hint>& c) {
+    c.Field("hint", &Hint::hint);
+    c.Field("timer", &Hint::timer);
+    c.Private("gameId", &Hint::gameId);
+    c.Private("myButton", &Hint::myButton);
+    c.Field("myPlacementId", &Hint::myPlacementId);
+}
+
+GLOAM_SCRIPT(Hint) { Hint::Describe(c); }
+
+// ---- PlayAd ----------------------------------------------------------------
+
+void PlayAd::OnCreate() {
+    Ads().AddListener(*this);
+    Ads().Initialise(gameId, true);
+}
+
+void PlayAd::ShowRewardedVideo() { Ads().Show(myPlacementId); }
+
+void PlayAd::OnAdFinish(const std::string&, AdResult result) {
+    if (result == AdResult::Failed)
+        LogWarning("The ad did not finish due to an error.");
+    else if (result == AdResult::Finished)
+        StartSequence(StarSequence());
+}
+
+Sequence PlayAd::StarSequence() {
+    Prefs::SetInt("Secret", Prefs::GetInt("Secret", 0) + 1);
+    Star->SetActive(false);
+    Canvas->SetActive(false);
+    co_await WaitFrame();
+}
+
+void PlayAd::Describe(ClassBuilder<PlayAd>& c) {
+    c.Private("gameId", &PlayAd::gameId);
+    c.Field("myPlacementId", &PlayAd::myPlacementId);
+    c.Field("Star", &PlayAd::Star);
+    c.Field("Canvas", &PlayAd::Canvas);
+    c.Handler("ShowRewardedVideo", &PlayAd::ShowRewardedVideo);
+}
+
+GLOAM_SCRIPT(PlayAd) { PlayAd::Describe(c); }
+
+}  // namespace gloam::game
