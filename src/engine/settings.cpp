@@ -17,6 +17,7 @@ namespace gloam {
 namespace {
 
 std::optional<GameSettings> gSettings;
+std::string gPath;
 
 bool IsGameId(const std::string& s) {
     if (s.size() != 7) return false;
@@ -39,7 +40,9 @@ GameSettings DefaultSettings() {
     return {"4839217", "https://store.example.com/gloam-full-edition"};
 }
 
-std::string DefaultSettingsPath() { return std::string(GLOAM_DATA_DIR) + "/settings.json"; }
+std::string SettingsPath() { return gPath.empty() ? std::string(GLOAM_DATA_DIR) + "/settings.json" : gPath; }
+
+void SetSettingsPath(std::string path) { gPath = std::move(path); }
 
 GameSettings ReadSettings(const std::string& path, const std::function<void(const std::string&)>& warn) {
     GameSettings out = DefaultSettings();
@@ -78,7 +81,7 @@ void UseSettings(GameSettings settings) { gSettings = std::move(settings); }
 
 const GameSettings& CurrentSettings() {
     if (!gSettings)
-        gSettings = ReadSettings(DefaultSettingsPath(),
+        gSettings = ReadSettings(SettingsPath(),
                                  [](const std::string& w) { std::fprintf(stderr, "%s\n", w.c_str()); });
     return *gSettings;
 }

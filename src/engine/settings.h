@@ -13,8 +13,11 @@ struct GameSettings {
 };
 
 GameSettings DefaultSettings();
-// settings.json in the data folder the build was configured with.
-std::string DefaultSettingsPath();
+// settings.json in the data folder the build was configured with, unless
+// another file was chosen.
+std::string SettingsPath();
+// Chooses the settings file that worlds read from now on; empty: the default.
+void SetSettingsPath(std::string path);
 // Reads a settings file; `warn` is called at most once.
 GameSettings ReadSettings(const std::string& path, const std::function<void(const std::string&)>& warn);
 // The settings scripts read from now on.

@@ -37,8 +37,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
         Warn("LOG: cannot write " + dataDir_ + "/gloam.log; logging to standard error only");
     physics_ = std::make_unique<PhysicsWorld>(*this);
     if (options_.openPrefs) prefs_.Open(dataDir_, [this](const std::string& w) { Warn(w); });
-    UseSettings(ReadSettings(options_.settingsFile.empty() ? DefaultSettingsPath() : options_.settingsFile,
-                             [this](const std::string& w) { Warn(w); }));
+    UseSettings(ReadSettings(SettingsPath(), [this](const std::string& w) { Warn(w); }));
     ads_ = std::make_unique<LocalAds>(*this);
 }
 

@@ -41,7 +41,6 @@ struct WorldOptions {
     bool editor = false;       // development mode
     bool echoLog = true;       // log lines to standard error too
     bool openPrefs = true;
-    std::string settingsFile;  // empty: settings.json in the game's data folder
 };
 
 enum class Phase {
