@@ -92,8 +92,10 @@ void BM_SequenceStartFinish(benchmark::State& state) {
     w.FlushPending();
     for (auto _ : state) {
         s.StartSequence(s.Run());
+        ++w.frameCount;  // the next frame resumes and finishes it
         w.scheduler().RunDue(w.gameTime);
     }
+    if (w.scheduler().Running() != 0) state.SkipWithError("sequences did not finish");
 }
 BENCHMARK(BM_SequenceStartFinish)->Unit(benchmark::kNanosecond);
 
@@ -119,7 +121,10 @@ void BM_FrameWaiters(benchmark::State& state) {
     auto& s = w.CreateObject("s").Add<Waiter>();
     w.FlushPending();
     for (int i = 0; i < state.range(0); ++i) s.StartSequence(s.Loop());
-    for (auto _ : state) w.scheduler().RunDue(w.gameTime);
+    for (auto _ : state) {
+        ++w.frameCount;  // every waiter is due in each new frame
+        w.scheduler().RunDue(w.gameTime);
+    }
 }
 BENCHMARK(BM_FrameWaiters)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
