@@ -17,7 +17,8 @@ public:
     // Draws the world through `camera` into `target` (null: the screen).
     virtual bool RenderCamera(World& world, Camera& camera, RenderTarget* target) = 0;
     // Reads RGB pixels of an area of `source`, rows top row first, into `out`
-    // (w * h * 3 bytes).
+    // (w * h * 3 bytes). (x, y) is the area's bottom-left corner, y upward like
+    // screen positions; an area outside the target reads nothing (false).
     virtual bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                             std::vector<uint8_t>& out) = 0;
     virtual void ReleaseTarget(RenderTarget& target) = 0;

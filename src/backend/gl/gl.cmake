@@ -1,0 +1,11 @@
+# Window, input and GL rendering: SDL2 for the window, OpenGL ES 3 through
+# EGL (headless) or SDL's context, stb_truetype for text.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+find_file(GLOAM_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+target_include_directories(gloam_backend SYSTEM PUBLIC ${STB_INCLUDE_DIR})
+target_link_libraries(gloam_backend PUBLIC PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::EGL ${STB_LIBRARY})
+target_compile_definitions(gloam_backend PRIVATE GLOAM_FONT_FILE="${GLOAM_FONT_FILE}")

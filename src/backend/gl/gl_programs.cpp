@@ -1,0 +1,279 @@
+#include "backend/gl/gl_programs.h"
+
+#include <vector>
+
+namespace gloam::gl {
+namespace {
+
+const char* kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec3 uObjScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vObjPos;
+out vec3 vObjNormal;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    // Patterns follow the object in world-sized units, so a door's planks move with the door.
+    vObjPos = aPos * uObjScale;
+    vObjNormal = aNormal;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSceneFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vObjPos;
+in vec3 vObjNormal;
+uniform vec3 uColour;
+uniform vec3 uEmissive;
+uniform float uRoughness;
+uniform int uPattern;
+uniform float uPatternScale;
+uniform vec3 uEye;
+uniform float uAmbient;
+uniform float uFogDensity;
+uniform vec3 uFogColour;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];     // position, range
+uniform vec4 uLightColour[8];  // colour times intensity, cosine of the outer cone (-2 for points)
+uniform vec4 uLightDir[8];     // direction, cosine of the inner cone
+out vec4 fragColour;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// Two coordinates across the face, picked by the face's main axis.
+vec2 surfaceCoords() {
+    vec3 n = abs(vObjNormal);
+    if (n.y >= n.x && n.y >= n.z) return vObjPos.xz;
+    if (n.x >= n.z) return vObjPos.zy;
+    return vObjPos.xy;
+}
+
+// Distance to the nearest edge of a cell of a grid stretched by `stretch`, in pattern units.
+float edgeDistance(vec2 f, float stretch) {
+    return min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y) / stretch);
+}
+
+vec3 brick(vec2 p) {
+    vec2 b = vec2(p.x, p.y * 2.0);
+    float row = floor(b.y);
+    b.x += mod(row, 2.0) * 0.5;
+    vec2 cell = floor(b);
+    float mortar = 1.0 - smoothstep(0.02, 0.035, edgeDistance(fract(b), 2.0));
+    vec3 c = uColour * (0.75 + 0.4 * hash(cell)) * (0.88 + 0.24 * noise(p * 9.0));
+    return mix(c, vec3(0.3) + uColour * 0.25, mortar);
+}
+
+vec3 wood(vec2 p) {
+    float y = p.y * 4.0;
+    float plank = floor(y);
+    float grain = sin((p.x * 0.7 + noise(vec2(p.x * 1.5, y * 6.0)) * 1.6 + plank * 3.1) * 28.0);
+    vec3 c = uColour * (0.72 + 0.35 * hash(vec2(plank, 7.0))) * (0.86 + 0.1 * grain);
+    float gap = 1.0 - smoothstep(0.02, 0.05, min(fract(y), 1.0 - fract(y)));
+    return mix(c, c * 0.35, gap);
+}
+
+vec3 plaster(vec2 p) {
+    return uColour * (0.86 + 0.1 * noise(p * 2.5) + 0.06 * noise(p * 19.0));
+}
+
+vec3 stone(vec2 p) {
+    vec2 q = p + 0.06 * vec2(noise(p * 3.0), noise(p * 3.0 + 17.0));
+    vec2 b = vec2(q.x, q.y * 1.6);
+    float row = floor(b.y);
+    b.x += hash(vec2(row, 3.0)) * 0.7;
+    vec2 cell = floor(b);
+    float grout = 1.0 - smoothstep(0.02, 0.05, edgeDistance(fract(b), 1.6));
+    vec3 c = uColour * (0.68 + 0.42 * hash(cell)) * (0.8 + 0.3 * noise(p * 6.0));
+    return mix(c, uColour * 0.28, grout);
+}
+
+vec3 albedo() {
+    if (uPattern == 0) return uColour;
+    vec2 p = surfaceCoords() * uPatternScale;
+    if (uPattern == 1) return brick(p);
+    if (uPattern == 2) return wood(p);
+    if (uPattern == 3) return plaster(p);
+    if (uPattern == 4) return stone(p);
+    float c = mod(floor(p.x) + floor(p.y), 2.0);
+    return mix(uColour, uColour * 0.3, c);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 base = albedo();
+    vec3 diffuse = vec3(uAmbient);
+    vec3 specular = vec3(0.0);
+    float shininess = mix(64.0, 4.0, uRoughness);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 l = uLightPos[i].xyz - vWorld;
+        float d = length(l);
+        l /= max(d, 1e-4);
+        float range = uLightPos[i].w;
+        float window = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+        float a = window * window / (1.0 + 0.25 * d * d);
+        float cosOuter = uLightColour[i].w;
+        if (cosOuter > -1.5) a *= smoothstep(cosOuter, uLightDir[i].w, dot(-l, uLightDir[i].xyz));
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += uLightColour[i].rgb * (a * ndl);
+        float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (1.0 - uRoughness) * 0.5;
+        specular += uLightColour[i].rgb * (a * s * step(0.0, ndl));
+    }
+    vec3 c = base * diffuse + specular + uEmissive;
+    float fog = exp(-(uFogDensity * dist) * (uFogDensity * dist));
+    c = mix(uFogColour, c, fog);
+    fragColour = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Mode 0 a plain rectangle, 1 a rounded one (a circle when the radius is
+// half the size), 2 text from the glyph atlas. For shapes the coordinates are
+// pixels from the centre.
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColour;
+uniform int uMode;
+uniform vec2 uHalfSize;
+uniform float uRadius;
+uniform sampler2D uAtlas;
+out vec4 fragColour;
+void main() {
+    if (uMode == 2) {
+        fragColour = vec4(uColour.rgb, uColour.a * texture(uAtlas, vUv).r);
+    } else if (uMode == 1) {
+        vec2 q = abs(vUv) - (uHalfSize - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        fragColour = vec4(uColour.rgb, uColour.a * clamp(0.5 - d, 0.0, 1.0));
+    } else {
+        fragColour = uColour;
+    }
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(size_t(len) + 1);
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        if (error) *error = std::string("shader: ") + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(size_t(len) + 1);
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        if (error) *error = std::string("program: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool Programs::Build(std::string* error) {
+    scene.id = Link(kSceneVertex, kSceneFragment, error);
+    if (!scene.id) return false;
+    GLuint p = scene.id;
+    auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
+    scene.model = u("uModel");
+    scene.viewProj = u("uViewProj");
+    scene.normalMat = u("uNormalMat");
+    scene.objScale = u("uObjScale");
+    scene.colour = u("uColour");
+    scene.emissive = u("uEmissive");
+    scene.roughness = u("uRoughness");
+    scene.pattern = u("uPattern");
+    scene.patternScale = u("uPatternScale");
+    scene.eye = u("uEye");
+    scene.ambient = u("uAmbient");
+    scene.fogDensity = u("uFogDensity");
+    scene.fogColour = u("uFogColour");
+    scene.lightCount = u("uLightCount");
+    scene.lightPos = u("uLightPos");
+    scene.lightColour = u("uLightColour");
+    scene.lightDir = u("uLightDir");
+
+    ui.id = Link(kUiVertex, kUiFragment, error);
+    if (!ui.id) return false;
+    p = ui.id;
+    ui.screen = u("uScreen");
+    ui.colour = u("uColour");
+    ui.mode = u("uMode");
+    ui.halfSize = u("uHalfSize");
+    ui.radius = u("uRadius");
+    ui.atlas = u("uAtlas");
+    return true;
+}
+
+Programs::~Programs() {
+    if (scene.id) glDeleteProgram(scene.id);
+    if (ui.id) glDeleteProgram(ui.id);
+}
+
+}  // namespace gloam::gl

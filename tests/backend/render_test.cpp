@@ -1,0 +1,106 @@
+// The renderer off-screen: a golden image of a small scene, and the rules a
+// player sees (meshes switched off, darkness, the flashlight, fog, reads).
+//
+// To write the golden image again after an intended change of the look:
+//   GLOAM_UPDATE_GOLDEN=1 ./build/debug/tests/gloam_tests --gtest_filter='Render.*Golden*'
+#include <cstdlib>
+#include <filesystem>
+
+#include "backend/gl_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+
+class Render : public GlTest {
+protected:
+    MeshDrawer& Mesh(const char* name, Primitive p, Vec3 pos, Vec3 size, Vec3 colour,
+                     Pattern pattern = Pattern::None, float scale = 1.0f) {
+        GameObject& o = Make(name);
+        o.SetLocalPosition(pos);
+        auto& m = o.Add<MeshDrawer>();
+        m.primitive = p;
+        m.size = size;
+        m.material.colour = colour;
+        m.material.pattern = pattern;
+        m.material.patternScale = scale;
+        return m;
+    }
+    Camera& MakeCamera(Vec3 pos, bool flashlight = false) {
+        GameObject& o = Make("Camera", nullptr, "MainCamera");
+        o.SetLocalPosition(pos);
+        auto& c = o.Add<Camera>();
+        c.flashlight = flashlight;
+        return c;
+    }
+    Light& MakeLight(Vec3 pos, float intensity = 1.5f, float range = 8.0f) {
+        GameObject& o = Make("Lamp");
+        o.SetLocalPosition(pos);
+        auto& l = o.Add<Light>();
+        l.intensity = intensity;
+        l.range = range;
+        return l;
+    }
+    // Mean brightness (0 to 255) of a square around a point given in pixels from the top left.
+    float Brightness(const std::vector<uint8_t>& px, int cx, int cy, int r = 3) {
+        double sum = 0;
+        int n = 0;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x) {
+                size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+                sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
+                ++n;
+            }
+        return float(sum / n);
+    }
+};
+
+TEST_F(Render, SmallSceneMatchesGoldenImage) {
+    ScreenSize(256, 144);
+    Camera& cam = MakeCamera({0, 1.5f, 4}, true);
+    cam.Object().SetLocalEulerAngles({-10, 0, 0});
+    cam.fogDensity = 0.06f;
+    Mesh("Floor", Primitive::Plane, {0, 0, 0}, {10, 1, 10}, {0.5f, 0.5f, 0.5f}, Pattern::Checker, 1);
+    Mesh("Wall", Primitive::Box, {0, 1.5f, -2}, {6, 3, 0.2f}, {0.5f, 0.22f, 0.15f}, Pattern::Brick, 2);
+    Mesh("Crate", Primitive::Box, {-1.6f, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, {0.45f, 0.3f, 0.16f}, Pattern::Wood, 2);
+    Mesh("Ball", Primitive::Sphere, {0, 0.5f, 0.5f}, {1, 1, 1}, {0.5f, 0.5f, 0.52f}, Pattern::Stone, 3);
+    Mesh("Statue", Primitive::Capsule, {1.5f, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, {0.7f, 0.68f, 0.62f}, Pattern::Plaster);
+    Mesh("Post", Primitive::Cylinder, {2.6f, 0.75f, -1}, {0.4f, 1.5f, 0.4f}, {0.3f, 0.3f, 0.35f});
+    Mesh("Sign", Primitive::Quad, {-2.6f, 1.8f, -1.85f}, {1, 0.6f, 1}, {0.1f, 0.1f, 0.1f}).material.emissive = {0.6f, 0.1f, 0.05f};
+    MakeLight({0.5f, 2.5f, 1.5f}).colour = {1, 0.85f, 0.6f};
+    Light& spot = MakeLight({-2, 2.8f, 1}, 2.0f, 6.0f);
+    spot.type = Light::Type::Spot;
+    spot.spotAngle = 50;
+    spot.Object().SetLocalEulerAngles({-70, 0, 0});
+
+    std::vector<uint8_t> px = FrameAndRead();
+    auto golden = kGoldenDir / "small_scene.png";
+    if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(kGoldenDir);
+        ASSERT_TRUE(WritePng(golden.string(), width, height, px));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    int gw = 0, gh = 0;
+    std::vector<uint8_t> want;
+    ASSERT_TRUE(ReadPng(golden.string(), gw, gh, want)) << "missing " << golden;
+    ASSERT_EQ(gw, width);
+    ASSERT_EQ(gh, height);
+    // Tolerant of small driver differences: a few pixels may differ a lot,
+    // the whole picture only a little.
+    size_t far = 0;
+    double total = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+        int d = std::abs(int(px[i]) - int(want[i]));
+        total += d;
+        if (d > 24) ++far;
+    }
+    double mean = total / double(px.size());
+    auto actual = std::filesystem::path(GLOAM_TEST_BINARY_DIR) / "small_scene.actual.png";
+    if (mean > 1.5 || far > px.size() / 200) WritePng(actual.string(), width, height, px);
+    EXPECT_LE(mean, 1.5) << "see " << actual;
+    EXPECT_LE(far, px.size() / 200) << "see " << actual;
+}
+
+}  // namespace
+}  // namespace gloam::testing
