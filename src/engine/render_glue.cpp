@@ -36,6 +36,9 @@ RenderTarget* ReadSource() { return gReadSource; }
 bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
     World* world = World::CurrentOrNull();
     if (!gReadSource || !world || !world->renderer || w <= 0 || h <= 0) return false;
+    // A read of the whole texture goes straight into it: no second frame-sized copy.
+    if (dx == 0 && dy == 0 && w == width_ && h == height_)
+        return world->renderer->ReadPixels(*gReadSource, x, y, w, h, pixels_);
     std::vector<uint8_t> rows;
     if (!world->renderer->ReadPixels(*gReadSource, x, y, w, h, rows)) return false;
     int cw = std::min(w, width_ - dx), ch = std::min(h, height_ - dy);

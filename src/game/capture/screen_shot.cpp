@@ -1,5 +1,6 @@
 #include "game/capture/screen_shot.h"
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,34 @@
 #include "platform/registry.h"
 
 namespace gloam::game {
+
+// Frame-sized pixel buffers passed between the capture texture and the
+// writers, so a capture neither copies a frame nor faults in fresh memory.
+class PixelBuffers {
+public:
+    std::vector<uint8_t> Take(size_t size) {
+        std::vector<uint8_t> v;
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                v = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        v.resize(size);
+        return v;
+    }
+    void Give(std::vector<uint8_t> v) {
+        std::lock_guard lock(mutex_);
+        if (free_.size() < kKeep) free_.push_back(std::move(v));
+    }
+
+private:
+    static constexpr size_t kKeep = 4;
+    std::mutex mutex_;
+    std::vector<std::vector<uint8_t>> free_;
+};
+
 namespace {
 
 constexpr int kJpegQuality = 75;
@@ -25,18 +54,22 @@ struct WriteJob {
     std::vector<uint8_t> fileData;
     ScreenShot::Format encode = ScreenShot::Format::RAW;  // RAW: fileData is ready
     int width = 0, height = 0;
+    std::shared_ptr<PixelBuffers> buffers;  // where the pixels go back when done
 
     void Run() {
         std::string error;
-        if (!Encode(error) || !WriteWholeFile(filename, {fileHeader, fileData}, &error)) {
+        std::vector<uint8_t> pixels;
+        if (!Encode(pixels, error) || !WriteWholeFile(filename, {fileHeader, fileData}, &error)) {
             RemoveFile(filename);
             LogWarning("SCREENSHOT: capture lost: " + error);
-            return;
+        } else {
+            Log("Wrote screenshot " + filename + " of size " + std::to_string(fileData.size()));
         }
-        Log("Wrote screenshot " + filename + " of size " + std::to_string(fileData.size()));
+        if (buffers) buffers->Give(pixels.empty() ? std::move(fileData) : std::move(pixels));
     }
 
-    bool Encode(std::string& error) {
+    // Turns the pixels in fileData into the file's bytes; `pixels` keeps them.
+    bool Encode(std::vector<uint8_t>& pixels, std::string& error) {
         std::vector<uint8_t> out;
         switch (encode) {
             case ScreenShot::Format::PNG:
@@ -47,6 +80,7 @@ struct WriteJob {
                 break;
             default: return true;
         }
+        pixels.swap(fileData);
         fileData.swap(out);
         return true;
     }
@@ -103,7 +137,16 @@ void ScreenShot::OnFrame() {
     WriteJob job;
     job.width = int(rect.width);
     job.height = int(rect.height);
-    if (captured) job.fileData = screenShot->RawData();
+    if (captured) {
+        // The job takes the pixels; the texture gets a spare buffer to read into next time.
+        std::vector<uint8_t>& texture = screenShot->RawData();
+        job.fileData = std::move(texture);
+        if (optimizeForManyScreenshots) {
+            if (!buffers_) buffers_ = std::make_shared<PixelBuffers>();
+            texture = buffers_->Take(job.fileData.size());
+            job.buffers = buffers_;
+        }
+    }
     show.Now();
 
     if (!optimizeForManyScreenshots) {

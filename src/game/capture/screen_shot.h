@@ -15,6 +15,8 @@
 
 namespace gloam::game {
 
+class PixelBuffers;
+
 class ScreenShot : public Script {
 public:
     enum class Format : int32_t { RAW = 0, JPG = 1, PNG = 2, PPM = 3 };
@@ -52,6 +54,8 @@ private:
     // The next numbered file, created empty so that nothing else takes the
     // name before it is written; empty when the folder cannot take it.
     std::string ReserveFile(int width, int height);
+
+    std::shared_ptr<PixelBuffers> buffers_;  // shared with the writers
 };
 
 }  // namespace gloam::game
