@@ -80,6 +80,23 @@ TYPED_TEST(DogsTest, TheDoorShowsAtTheFirstStayAfterTheFourthEye) {
     EXPECT_FALSE(dog.CanvasDog->ActiveSelf());
 }
 
+TYPED_TEST(DogsTest, APausedGameShowsTheDoorOnlyOnceTimeRunsAgain) {
+    TypeParam& dog = this->MakeDog();
+    GameObject& player = this->MakePlayer();
+    this->Enter(player, dog.Object());
+    TypeParam::Eyes = 3;
+    this->Carried() = 1;
+    this->world().SetTimeScale(0);
+    this->PressNow(*dog.CanvasDog);  // buttons still work while paused
+    EXPECT_EQ(TypeParam::Eyes, 4);
+    this->Frames(20);
+    EXPECT_FALSE(dog.Door->ActiveSelf());
+    EXPECT_FALSE(dog.Eye4->ActiveSelf());
+    this->world().SetTimeScale(1);
+    this->Frame();
+    EXPECT_TRUE(dog.Door->ActiveSelf());
+}
+
 TYPED_TEST(DogsTest, CarriedCountsOutsideOneToFourAreRefused) {
     struct Case {
         int carried;
