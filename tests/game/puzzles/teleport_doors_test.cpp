@@ -118,7 +118,6 @@ TYPED_TEST(TeleportDoorsTest, PullsAFractionOfTheWayEachFrameAndLandsOnLongFrame
 TYPED_TEST(TeleportDoorsTest, AFirstFrameOfAFifteenthLandsOnTheTarget) {
     for (float dt : {1.0f / 15, 0.1f, 0.5f}) {
         this->player.SetPosition({5, 5, 5});
-        this->door.StartSequence(Sequence());  // nothing
         TypeParam::isPressed = false;
         this->door.canvas->SetActive(true);
         this->Press(*this->door.canvas);
