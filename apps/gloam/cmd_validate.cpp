@@ -1,0 +1,32 @@
+// gloam validate [--data DIR] [files...]: checks scene files (every scene of
+// the scene list by default), one line per problem; exits 1 when any.
+#include <cstdio>
+
+#include "commands.h"
+#include "engine/scene_validate.h"
+
+namespace {
+
+int RunValidate(const std::vector<std::string>& args) {
+    std::string dataDir = GLOAM_DATA_DIR;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data" && i + 1 < args.size())
+            dataDir = args[++i];
+        else if (args[i] == "--help" || args[i] == "-h") {
+            std::printf("usage: gloam validate [--data DIR] [scene files...]\n");
+            return 0;
+        } else
+            files.push_back(args[i]);
+    }
+    gloam::SceneLoader loader(dataDir);
+    std::vector<std::string> lines = gloam::ValidateScenes(loader, files);
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    if (lines.empty()) std::fprintf(stderr, "gloam validate: no problems\n");
+    return lines.empty() ? 0 : 1;
+}
+
+[[maybe_unused]] const bool registered = gloam::app::RegisterCommand(
+    {"validate", "check scene files (all scenes by default); one line per problem", &RunValidate});
+
+}  // namespace
