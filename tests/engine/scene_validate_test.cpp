@@ -1,0 +1,92 @@
+// The level validator over real script classes, and the game's own data.
+#include <gmock/gmock.h>
+
+#include "engine/scene_validate.h"
+#include "support/scene_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class SceneValidateTest : public SceneTest {
+protected:
+    std::vector<std::string> Validate(const std::string& scene) {
+        Write("scenes/index.json", R"({"scenes": [{"index": 1, "file": "level.json"}]})");
+        Write("scenes/level.json", scene);
+        return ValidateScenes(loader(), {Path("scenes/level.json")});
+    }
+};
+
+constexpr const char* kDoorLevel = R"({"objects": [
+    {"name": "Floor", "components": {"box_collider": {"halfExtents": [5, 0.1, 5]}}},
+    {"name": "Message", "components": {"text": {}, "animator": {"states": [%STATES%]}}},
+    {"name": "Panel", "components": {"button": {"onPress": ["Door:OpenDoor.OnButtonPress"]}}},
+    {"name": "Hand"},
+    {"name": "Door", "position": [%X%, 0, 0], "components": {
+        "zone": {}, "sound_source": {},
+        "clip_player": {"clips": [{"name": "%CLIP%"}]}},
+     "scripts": {"OpenDoor": {"CanvasKey": "Message", "Canvas": "Panel", %HAND% "Door": "Door", "DoorSound": "Door"}}}]})";
+
+std::string DoorLevel(std::string clip, std::string states, std::string hand, std::string x) {
+    std::string s = kDoorLevel;
+    auto put = [&](const std::string& key, const std::string& v) { s.replace(s.find(key), key.size(), v); };
+    put("%STATES%", states);
+    put("%X%", x);
+    put("%CLIP%", clip);
+    put("%HAND%", hand);
+    return s;
+}
+
+TEST_F(SceneValidateTest, ASoundLevelHasNoProblems) {
+    EXPECT_THAT(Validate(DoorLevel("Scene", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "1")),
+                ::testing::IsEmpty());
+}
+
+TEST_F(SceneValidateTest, ReportsWhatOnlyTheWholeLevelShows) {
+    const std::string file = Path("scenes/level.json");
+    struct Case {
+        std::string scene;
+        std::string line;
+    } cases[] = {
+        {DoorLevel("Scene", R"({"trigger": "Cheie"})", "", "1"),
+         "/objects/4/scripts/OpenDoor/Hand: field 'Hand' of class 'OpenDoor' is not set"},
+        {DoorLevel("Open", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "1"),
+         "/objects/4/scripts/OpenDoor/Door: clip player 'Door' has no clip 'Scene' (OpenDoor.Door plays it)"},
+        {DoorLevel("Scene", R"({"trigger": "Book"})", R"("Hand": "Hand",)", "1"),
+         "/objects/4/scripts/OpenDoor/CanvasKey: animator 'Message' has no trigger 'Cheie' (OpenDoor.CanvasKey sets it)"},
+        {DoorLevel("Scene", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "9"),
+         "/objects/4/components/zone: zone of 'Door' lies outside the level's walls"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Validate(c.scene), ::testing::ElementsAre(file + ": " + c.line)) << c.line;
+}
+
+TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
+    Write("scenes/index.json", R"({"scenes": [{"index": 0, "file": "menu.json"}, {"index": 3, "file": "level.json"}]})");
+    Write("scenes/menu.json", R"({"objects": [{"name": "Menu", "scripts": {"MENU": {}}}]})");
+    Write("scenes/level.json", R"({"objects": [{"name": "Fade", "components": {"animator": {"states": [{"trigger": "Stop", "kind": "fade"}]}}},
+        {"name": "Exit", "components": {"zone": {}}, "scripts": {"NextLevel": {"transition": "Fade"}}}]})");
+    std::vector<std::string> lines = ValidateScenes(loader(), {});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], Path("scenes/index.json") + ": the level select loads build index 1, which the scene list lacks");
+    EXPECT_EQ(lines.size(), MenuBuildIndices().size() - 1 + 1);  // all but 0, and the exit
+    EXPECT_EQ(lines.back(), Path("scenes/level.json") +
+                                ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, which the scene list lacks");
+}
+
+TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {
+    SceneLoader game;  // the repository's data directory
+    EXPECT_THAT(ValidateScenes(game, {}), ::testing::IsEmpty());
+    game.Install(world());
+    SceneIndex index;
+    std::vector<SceneProblem> problems;
+    ASSERT_TRUE(index.Read(game.ScenesDir() + "/index.json", problems));
+    ASSERT_NE(index.Find(0), nullptr);  // the main menu
+    for (auto& [buildIndex, file] : index.scenes) {
+        ASSERT_TRUE(world().LoadNow(buildIndex)) << file;
+        Frames(30);
+        EXPECT_EQ(Warnings(), 0) << file;
+    }
+}
+
+}  // namespace
+}  // namespace gloam::testing
