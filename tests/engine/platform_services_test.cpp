@@ -1,0 +1,107 @@
+// Services the menus and the pause panel use: sliders, mixers, keys, quitting
+// and opening links.
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class ValueRecorder : public Script {
+public:
+    std::vector<float> values;
+    void Changed(float v) { values.push_back(v); }
+};
+
+TEST_F(WorldTest, SliderLimitsItsValueAndRaisesValueChangedOnlyOnAChange) {
+    GameObject& o = Make("Slider");
+    Slider& s = o.Add<Slider>();
+    auto& r = o.Add<ValueRecorder>();
+    s.SetRange(-80, 20);
+    s.AddValueHandler(r, &ValueRecorder::Changed);
+    Frame();
+    s.SetValue(-12.5f);
+    s.SetValue(-12.5f);  // no change
+    s.SetValue(50);      // limited to 20
+    s.SetValue(30);      // still 20: no change
+    s.SetValue(-500);
+    EXPECT_EQ(r.values, (std::vector<float>{-12.5f, 20, -80}));
+    s.SetValueQuiet(3);
+    EXPECT_EQ(s.Value(), 3);
+    EXPECT_EQ(r.values.size(), 3u);
+}
+
+TEST_F(WorldTest, MixerSetsOnlyExposedParameters) {
+    Mixer m("Music");
+    m.Expose("VolumeDefault", 0);
+    EXPECT_TRUE(m.SetFloat("VolumeDefault", -6.5f));
+    EXPECT_FALSE(m.SetFloat("Other", 1));
+    float v = 0;
+    ASSERT_TRUE(m.GetFloat("VolumeDefault", v));
+    EXPECT_EQ(v, -6.5f);
+    EXPECT_FALSE(m.GetFloat("Other", v));
+}
+
+// Writes down what the keys read in each frame.
+class KeyWatcher : public Script {
+public:
+    std::string seen;
+    void OnFrame() override {
+        seen += KeyPressed(Key::Escape) ? 'p' : '-';
+        seen += KeyHeld(Key::Escape) ? 'h' : '-';
+        seen += KeyReleased(Key::Escape) ? 'r' : '-';
+        seen += ' ';
+    }
+};
+
+TEST_F(WorldTest, KeysArePressedHeldAndReleasedInTheirFrames) {
+    auto& w = Make("Watcher").Add<KeyWatcher>();
+    Frame();
+    w.seen.clear();
+    KeyDown(Key::Escape);
+    Frames(2);
+    KeyUp(Key::Escape);
+    Frames(2);
+    EXPECT_EQ(w.seen, "ph- -h- --r --- ");
+}
+
+TEST_F(WorldTest, QuitIsAskedOfTheApplication) {
+    EXPECT_FALSE(world().quitRequested);
+    Quit();
+    EXPECT_TRUE(world().quitRequested);
+}
+
+TEST_F(WorldTest, OnlyHttpAndHttpsLinksAreOpened) {
+    std::vector<std::string> opened;
+    world().linkOpener = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    const std::pair<const char*, bool> links[] = {
+        {"https://example.org/full", true},
+        {"http://example.org/", true},
+        {"HTTPS://example.org/", true},
+        {"ftp://example.org/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/$(reboot)'", false},
+        {"https://example.org/\nrm", false},
+        {"-https://example.org/", false},
+        {"", false},
+    };
+    int refused = 0;
+    for (auto [url, ok] : links) {
+        EXPECT_EQ(OpenLink(url), ok) << url;
+        refused += !ok;
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/full", "http://example.org/",
+                                                "HTTPS://example.org/"}));
+    EXPECT_EQ(Warnings("only http and https links are opened"), refused);
+}
+
+}  // namespace
+}  // namespace gloam::testing
