@@ -116,7 +116,9 @@ TEST_F(DevicesTest, SwitchedOffMeshAndBoxColliderKeepTheirObject) {
     wall.SetPosition({0, 0, 5});
     auto& box = wall.Add<BoxCollider>();
     Frame();
-    auto blocked = [&] { return world().physics().CapsuleOverlaps(0.3f, 1.8f, {0, 0, 5}, nullptr); };
+    auto blocked = [&] {
+        return world().physics().CapsuleOverlaps(0.3f, 1.8f, {0, 0, 5}, nullptr);
+    };
     ASSERT_TRUE(mesh.IsLive());
     ASSERT_TRUE(blocked());
 

@@ -1,8 +1,9 @@
 // The scripts without a zone: AxeWardrobe's flags, the Wardrobe ghost scare
 // and the Command message, each repeating on every press.
+#include "game/puzzles/button_only.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/button_only.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 
@@ -33,8 +34,10 @@ TEST_F(ButtonOnlyTest, AxeWardrobeClearsFourFlagsAtCreationButNotTheEyeKey) {
 
 TEST_F(ButtonOnlyTest, EachAxeWardrobeHandlerSetsOnlyItsFlags) {
     const std::pair<void (AxeWardrobe::*)(), const char*> rows[] = {
-        {&AxeWardrobe::OnButtonPressAxe, "100000"},    {&AxeWardrobe::OnButtonPressBook, "010001"},
-        {&AxeWardrobe::OnButtonPressKey, "001000"},    {&AxeWardrobe::OnButtonPressHammer, "000100"},
+        {&AxeWardrobe::OnButtonPressAxe, "100000"},
+        {&AxeWardrobe::OnButtonPressBook, "010001"},
+        {&AxeWardrobe::OnButtonPressKey, "001000"},
+        {&AxeWardrobe::OnButtonPressHammer, "000100"},
         {&AxeWardrobe::OnButtonPressKeyEye, "000010"},
     };
     auto& wardrobe = Add<AxeWardrobe>(Make("Wardrobe"));

@@ -1,8 +1,9 @@
 // Locked doors and the Usa door: refusals, opening, one key per door, the
 // editor-ticked Open, and the Usa item left in place.
+#include "game/puzzles/doors.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/doors.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 
@@ -31,8 +32,12 @@ protected:
         d.zone = &MakeZone(name, Spot(spot));
         Ref<GameObject>* col = nullptr;
         switch (kind) {
-            case Kind::Plain: d.door = &Add<OpenDoor>(*d.zone); break;
-            case Kind::Eye: d.door = &Add<OpenDoorEye>(*d.zone); break;
+            case Kind::Plain:
+                d.door = &Add<OpenDoor>(*d.zone);
+                break;
+            case Kind::Eye:
+                d.door = &Add<OpenDoorEye>(*d.zone);
+                break;
             case Kind::Back: {
                 auto& s = Add<OpenDoorBack>(*d.zone);
                 d.door = &s;
@@ -125,7 +130,8 @@ TEST_P(EveryDoorTest, OpenTickedInTheEditorStillStartsClosed) {
 }
 
 std::string DoorName(const ::testing::TestParamInfo<Kind>& info) {
-    static const char* const kNames[] = {"OpenDoor", "OpenDoorBack", "OpenDoorEye", "OpenDoorBackEye"};
+    static const char* const kNames[] = {"OpenDoor", "OpenDoorBack", "OpenDoorEye",
+                                         "OpenDoorBackEye"};
     return kNames[int(info.param)];
 }
 

@@ -2,6 +2,7 @@
 // door, open it; the key is used up and the doorway is free.
 #include <gmock/gmock.h>
 
+#include "game/puzzles/bookshelves.h"
 #include "game/puzzles/doors.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
@@ -100,6 +101,64 @@ TEST_F(FirstRoomTest, TakeTheKeyAndOpenTheDoor) {
     WalkTo({0, 0, 12});
     EXPECT_FALSE(doorPanel.ActiveSelf());
     EXPECT_EQ(doorMessage.TriggerCount("Cheie"), 1);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+// The book opens the Usa door and is still in hand for the bookshelf behind it.
+TEST_F(FirstRoomTest, BookOpensTheUsaDoorAndThenTheBookshelf) {
+    player.SetPosition({0, 0, 0});
+    GameObject& handBook = Make("HandBook", &player);
+    handBook.SetActive(false);
+
+    GameObject& book = MakeZone("Book", {4, 0, 0});
+    auto& takeBook = Add<TakeBook>(book);
+    GameObject& bookPanel = MakePanel("BookPanel");
+    takeBook.canvas = bookPanel, takeBook.Hand = handBook, takeBook.cheie = book;
+    takeBook.KeyBook = MakeAnimator("Message"), takeBook.Sound = MakeSound("BookSound");
+    takeBook.PickSound = MakeSoundClip("BookClip");
+    Bind(bookPanel, takeBook, &TakeBook::OnButtonPress);
+
+    GameObject& door = MakeZone("Usa", {0, 0, 8});
+    auto& usa = Add<Usa>(door);
+    GameObject& doorPanel = MakePanel("UsaPanel");
+    ClipPlayer& leaf = MakeClips("UsaLeaf", {"Scene"});
+    GameObject& doorway = MakeBlocker("Usa2", {0, 0, 9.5f});
+    usa.usa = leaf, usa.HandKey = handBook, usa.cheie = MakeAnimator("UsaMessage");
+    usa.canvas = doorPanel, usa.Usa2 = doorway, usa.DoorSound = MakeSound("UsaSound");
+    Bind(doorPanel, usa, &Usa::OnButtonDoorPress);
+
+    GameObject& shelf = MakeZone("Bookshelf", {0, 0, 14});
+    auto& bookshelf = Add<LVL5Bookshelf>(shelf);
+    GameObject& shelfPanel = MakePanel("ShelfPanel");
+    ClipPlayer& shelfDoor = MakeClips("ShelfDoor", {"Scene"});
+    GameObject& shelfBook = MakeItem("ShelfBook", false);
+    Animator& shelfMessage = MakeAnimator("ShelfMessage");
+    bookshelf.canvas = shelfPanel, bookshelf.Door = shelfDoor,
+    bookshelf.Maner = MakeClips("Maner", {"Scene"});
+    bookshelf.Hand = handBook, bookshelf.Book = shelfBook, bookshelf.CanvasBook = shelfMessage;
+    bookshelf.DoorSound = MakeSound("ShelfSound");
+    Bind(shelfPanel, bookshelf, &LVL5Bookshelf::PortalButtonPressed);
+    Frame();
+
+    WalkTo({3.5f, 0, 0});
+    PressNow(bookPanel);
+    Frame();
+    ASSERT_TRUE(handBook.ActiveSelf());
+    WalkTo({0, 0, 7.5f});
+    ASSERT_TRUE(doorPanel.ActiveSelf());
+    PressNow(doorPanel);
+    EXPECT_TRUE(usa.Open);
+    EXPECT_FALSE(Blocked({0, 0, 9.5f}));
+    EXPECT_TRUE(UnlockLevel3Shared::Cheie);
+
+    WalkTo({0, 0, 13.5f});
+    ASSERT_TRUE(shelfPanel.ActiveSelf());
+    PressNow(shelfPanel);
+    EXPECT_EQ(shelfMessage.TriggerCount("Book"), 0);
+    EXPECT_EQ(shelfDoor.StartCount("Scene"), 1);
+    EXPECT_TRUE(shelfBook.ActiveSelf());
+    EXPECT_FALSE(UnlockLevel3Shared::Cheie);
+    EXPECT_FALSE(TakeBook::Key);
     EXPECT_EQ(Warnings(), 0);
 }
 

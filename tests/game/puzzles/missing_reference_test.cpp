@@ -60,8 +60,11 @@ protected:
             if (f == "DoorSound") d.DoorSound = {};
         };
         r.effects = [&hand, &clip, &col, &sound, &d] {
-            return std::vector<bool>{!hand.ActiveSelf(), clip.StartCount("Scene") == 1, d.Open,
-                                     !TakeKey::Key, !col.FindPtr<BoxCollider>()->Enabled(),
+            return std::vector<bool>{!hand.ActiveSelf(),
+                                     clip.StartCount("Scene") == 1,
+                                     d.Open,
+                                     !TakeKey::Key,
+                                     !col.FindPtr<BoxCollider>()->Enabled(),
                                      sound.CountOf(SoundEvent::Play) == 1};
         };
         return r;
@@ -73,7 +76,8 @@ protected:
         GameObject& open = MakePanel("OpenPanel");
         r.panel = &MakePanel("TakePanel");
         GameObject& handKey = MakeItem("HandKey", false);
-        Ref<GameObject> key = MakeItem("KeyInside"), openRef = open, take = *r.panel, zone = *r.zone;
+        Ref<GameObject> key = MakeItem("KeyInside"), openRef = open, take = *r.panel,
+                        zone = *r.zone;
         SoundSource& sound = MakeSound("DrawerSound");
         GameObject& hint = MakeHint("DrawerHint");
         s.Item = MakeClips("DrawerModel", {"Scene"}), s.Canvas = open, s.KeyCanvas = *r.panel;
@@ -91,12 +95,9 @@ protected:
             if (f == "Hint") s.Hint = {};
         };
         r.effects = [=, &handKey, &sound, &hint] {
-            return std::vector<bool>{handKey.ActiveSelf(),
-                                     !key.IsAlive() || *keyUnset,
-                                     !openRef.IsAlive(),
-                                     !take.IsAlive(),
-                                     !zone.IsAlive(),
-                                     sound.CountOf(SoundEvent::OneShot) == 1,
+            return std::vector<bool>{handKey.ActiveSelf(), !key.IsAlive() || *keyUnset,
+                                     !openRef.IsAlive(),   !take.IsAlive(),
+                                     !zone.IsAlive(),      sound.CountOf(SoundEvent::OneShot) == 1,
                                      !MeshOn(hint)};
         };
         return r;
@@ -124,7 +125,9 @@ protected:
         r.effects = [=, &anim, &sound, &hint, &key] {
             return std::vector<bool>{!panel.IsAlive() || !panel->ActiveSelf(),
                                      sound.CountOf(SoundEvent::Play) == 1,
-                                     anim.StartCount("Scene") == 1, !MeshOn(hint), key.ActiveSelf(),
+                                     anim.StartCount("Scene") == 1,
+                                     !MeshOn(hint),
+                                     key.ActiveSelf(),
                                      !script.IsAlive()};
         };
         return r;
@@ -191,16 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"OpenDoorBack", "CanvasKey", 6, false},  // only the refusal uses it
                       Row{"OpenDoorBack", "Hand", 0, true}, Row{"OpenDoorBack", "Door", 1, true},
                       Row{"OpenDoorBack", "Col", 4, true},
-                      Row{"OpenDoorBack", "DoorSound", 5, true},
-                      Row{"ItemFull", "", 7, false},
+                      Row{"OpenDoorBack", "DoorSound", 5, true}, Row{"ItemFull", "", 7, false},
                       Row{"ItemFull", "Key", 7, false},  // destroying nothing does nothing
-                      Row{"ItemFull", "HandKey", 0, true},
-                      Row{"ItemFull", "DoorSound", 5, true},
+                      Row{"ItemFull", "HandKey", 0, true}, Row{"ItemFull", "DoorSound", 5, true},
                       Row{"ItemFull", "KeySound", 5, true}, Row{"ItemFull", "Hint", 6, true},
-                      Row{"Carpet", "", 6, false},
-                      Row{"Carpet", "Sound", 1, true}, Row{"Carpet", "CarpetAnim", 2, true},
-                      Row{"Carpet", "Hint", 3, true}, Row{"Carpet", "Key", 4, true},
-                      Row{"ItemEmpty", "hint", 2, true}),
+                      Row{"Carpet", "", 6, false}, Row{"Carpet", "Sound", 1, true},
+                      Row{"Carpet", "CarpetAnim", 2, true}, Row{"Carpet", "Hint", 3, true},
+                      Row{"Carpet", "Key", 4, true}, Row{"ItemEmpty", "hint", 2, true}),
     [](const auto& info) {
         return std::string(info.param.script) + "_" +
                (*info.param.field ? info.param.field : "AllSet");

@@ -1,10 +1,10 @@
 // `gloam scripts --json` lists every pickup, door and container class with
 // its fields in declared order, its handlers and its class-wide values.
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,29 +18,37 @@ struct Expected {
 };
 
 const std::map<std::string, Expected>& Classes() {
-    static const std::vector<std::string> door = {"CanvasKey", "Canvas", "Hand", "Door", "DoorSound", "Open"};
-    static const std::vector<std::string> backDoor = {"CanvasKey", "Canvas", "Hand", "Door", "Col",
-                                                      "DoorSound", "Open"};
+    static const std::vector<std::string> door = {"CanvasKey", "Canvas",    "Hand",
+                                                  "Door",      "DoorSound", "Open"};
+    static const std::vector<std::string> backDoor = {"CanvasKey", "Canvas",    "Hand", "Door",
+                                                      "Col",       "DoorSound", "Open"};
     static const std::vector<std::string> press = {"OnButtonPress"};
     static const std::map<std::string, Expected> m = {
-        {"TakeKey", {{"canvas", "Hand", "cheie", "KeyBook", "PickSound", "KeySound"}, press, {"Key"}}},
+        {"TakeKey",
+         {{"canvas", "Hand", "cheie", "KeyBook", "PickSound", "KeySound"}, press, {"Key"}}},
         {"TakeKeyEye",
          {{"canvas", "Hand", "cheie", "Keys", "HandEye", "PickSound", "KeySound"}, press, {"Key"}}},
-        {"TakeBook", {{"canvas", "Hand", "cheie", "KeyBook", "Sound", "PickSound"}, press, {"Key"}}},
+        {"TakeBook",
+         {{"canvas", "Hand", "cheie", "KeyBook", "Sound", "PickSound"}, press, {"Key"}}},
         {"TakeAxe", {{"canvas", "Hand", "axe", "PickSound"}, press, {"Axe"}}},
         {"TakeHammer", {{"canvas", "Hand", "hammer", "PickSound", "Pick"}, press, {"Hammer"}}},
-        {"TakeEye", {{"canvas", "Hand", "Hand2", "Hand3", "Hand4", "PickSound", "-isTrigger"}, press, {"Eye"}}},
+        {"TakeEye",
+         {{"canvas", "Hand", "Hand2", "Hand3", "Hand4", "PickSound", "-isTrigger"},
+          press,
+          {"Eye"}}},
         {"TakeEyeHand",
-         {{"canvas", "Hand", "Hand2", "Hand3", "Hand4", "PickSound", "HandKey", "Key", "-isTrigger"},
+         {{"canvas", "Hand", "Hand2", "Hand3", "Hand4", "PickSound", "HandKey", "Key",
+           "-isTrigger"},
           press,
           {"Eye"}}},
         {"ItemFull",
-         {{"Item", "Canvas", "KeyCanvas", "HandKey", "Key", "DoorSound", "KeySound", "Hint", "-isOpen"},
+         {{"Item", "Canvas", "KeyCanvas", "HandKey", "Key", "DoorSound", "KeySound", "Hint",
+           "-isOpen"},
           {"OnButtonPress", "OnButtonTake"},
           {}}},
         {"ItemFullEye",
-         {{"Item", "Canvas", "KeyCanvas", "HandKey", "Key", "HandEye", "Keys", "PickSound", "Pick", "Hint",
-           "-isOpen"},
+         {{"Item", "Canvas", "KeyCanvas", "HandKey", "Key", "HandEye", "Keys", "PickSound", "Pick",
+           "Hint", "-isOpen"},
           {"OnButtonPress", "OnButtonTake"},
           {}}},
         {"ItemEmpty", {{"Item", "Canvas", "DoorSound", "hint"}, press, {}}},
@@ -55,11 +63,15 @@ const std::map<std::string, Expected>& Classes() {
         {"OpenDoorBack", {backDoor, press, {}}},
         {"OpenDoorEye", {door, press, {}}},
         {"OpenDoorBackEye", {backDoor, press, {}}},
-        {"Usa", {{"usa", "HandKey", "cheie", "canvas", "Usa2", "DoorSound", "-Open"}, {"OnButtonDoorPress"}, {}}},
+        {"Usa",
+         {{"usa", "HandKey", "cheie", "canvas", "Usa2", "DoorSound", "-Open"},
+          {"OnButtonDoorPress"},
+          {}}},
         {"Carpet", {{"CarpetAnim", "Canvas", "Key", "Sound", "Hint"}, press, {}}},
         {"ChestEmpty", {{"Canvas"}, {}, {}}},
         {"Chest", {{"Cufar", "ChestSound", "isTrigger"}, {"CufarButtonPressed"}, {}}},
-        {"ChestFull", {{"Cufar", "ChestSound", "Hint", "isTrigger"}, {"CufarButtonPressed"}, {"Open"}}},
+        {"ChestFull",
+         {{"Cufar", "ChestSound", "Hint", "isTrigger"}, {"CufarButtonPressed"}, {"Open"}}},
     };
     return m;
 }
@@ -76,7 +88,8 @@ nlohmann::json ScriptsJson() {
 
 std::vector<std::string> Names(const nlohmann::json& list) {
     std::vector<std::string> out;
-    for (auto& x : list) out.push_back(x.is_string() ? x.get<std::string>() : x["name"].get<std::string>());
+    for (auto& x : list)
+        out.push_back(x.is_string() ? x.get<std::string>() : x["name"].get<std::string>());
     return out;
 }
 
@@ -105,7 +118,8 @@ TEST(PickupRegistryTest, ReferenceFieldsNameWhatTheyHold) {
         if (c["name"] == "TakeBook" || c["name"] == "ItemEmpty" || c["name"] == "OpenDoor")
             for (auto& f : c["fields"])
                 kinds[c["name"].get<std::string>() + "." + f["name"].get<std::string>()] =
-                    f["kind"].get<std::string>() + (f.contains("type") ? ":" + f["type"].get<std::string>() : "");
+                    f["kind"].get<std::string>() +
+                    (f.contains("type") ? ":" + f["type"].get<std::string>() : "");
     EXPECT_EQ(kinds["TakeBook.canvas"], "object");
     EXPECT_EQ(kinds["TakeBook.KeyBook"], "component:animator");
     EXPECT_EQ(kinds["TakeBook.Sound"], "component:sound_source");

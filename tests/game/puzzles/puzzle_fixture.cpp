@@ -68,7 +68,9 @@ GameObject& PuzzleTest::MakeBlocker(const std::string& name, Vec3 at) {
     return o;
 }
 
-bool PuzzleTest::Blocked(Vec3 at) { return world().physics().CapsuleOverlaps(0.3f, 1.8f, at, nullptr); }
+bool PuzzleTest::Blocked(Vec3 at) {
+    return world().physics().CapsuleOverlaps(0.3f, 1.8f, at, nullptr);
+}
 
 std::vector<SoundEvent> PuzzleTest::EventsOf(const SoundSource& s, SoundEvent::Kind kind) {
     std::vector<SoundEvent> out;

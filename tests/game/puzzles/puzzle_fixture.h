@@ -27,7 +27,8 @@ protected:
     // A plain object (an item, a hand model), shown or hidden.
     GameObject& MakeItem(const std::string& name, bool active = true);
     Animator& MakeAnimator(const std::string& name);
-    ClipPlayer& MakeClips(const std::string& name, std::vector<std::string> clips, float length = 1);
+    ClipPlayer& MakeClips(const std::string& name, std::vector<std::string> clips,
+                          float length = 1);
     SoundSource& MakeSound(const std::string& name);
     Ref<SoundClip> MakeSoundClip(const std::string& name);
     // A hint marker: an object whose mesh is drawn until its step is done.
