@@ -71,8 +71,10 @@ void LocalAds::BuildCard() {
     canvas.sortOrder = kCardSortOrder;
     auto& controls = root.Add<AdCardControls>();
 
-    // Full screen and opaque: presses never reach the game underneath.
-    GameObject& back = Element(w, root, "Backdrop", {kReference.x / 2, kReference.y / 2}, kReference, 0);
+    // Opaque and larger than the reference screen, so that it still covers
+    // screens of another shape: presses never reach the game underneath.
+    GameObject& back =
+        Element(w, root, "Backdrop", {kReference.x / 2, kReference.y / 2}, kReference * 3.0f, 0);
     auto& img = back.Add<Image>();
     img.colour = {0.06f, 0.06f, 0.08f};
 

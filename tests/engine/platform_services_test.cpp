@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/level.h"
 #include "platform/ui.h"
 #include "support/world_fixture.h"
 
@@ -101,6 +102,29 @@ TEST_F(WorldTest, OnlyHttpAndHttpsLinksAreOpened) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/full", "http://example.org/",
                                                 "HTTPS://example.org/"}));
     EXPECT_EQ(Warnings("only http and https links are opened"), refused);
+}
+
+// Reads the build index when it is created.
+class IndexReader : public Script {
+public:
+    static inline int seen = -1;
+    void OnCreate() override { seen = ActiveScene().buildIndex; }
+};
+
+TEST_F(WorldTest, CreationDuringASceneBuildReadsTheNewBuildIndexAndAFailedLoadKeepsTheOld) {
+    world().SetSceneSource([](World& w, int index) {
+        if (index == 9) return false;
+        w.ClearScene();
+        w.CreateObject("Reader").Add<IndexReader>();
+        w.FlushPending();  // a loader that makes its objects ready at once
+        return true;
+    });
+    ASSERT_TRUE(world().LoadNow(4));
+    EXPECT_EQ(IndexReader::seen, 4);
+    EXPECT_EQ(ActiveScene().buildIndex, 4);
+    LoadScene(9);
+    Frame();
+    EXPECT_EQ(ActiveScene().buildIndex, 4);
 }
 
 }  // namespace
