@@ -122,9 +122,9 @@ void LocalAds::SetLoadDelay(std::string_view placement, float seconds) {
     if (it == config_.placements.end())
         it = config_.placements.emplace(std::string(placement), LocalAdsConfig::Placement{}).first;
     it->second.loadDelay = seconds;
-    // A placement still loading picks up the new time from now.
+    // A placement still loading (or new to a running service) loads for the new time from now.
     auto st = state_.find(placement);
-    if (st != state_.end() && st->second.readyAt) StartLoading(it->first);
+    if (initialised_ && (st == state_.end() || st->second.readyAt)) StartLoading(it->first);
 }
 
 // ---- the card's buttons ----------------------------------------------------
