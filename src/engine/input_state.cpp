@@ -31,6 +31,7 @@ void InputState::EndFrame() {
     released_.fill(false);
     mousePressed_.fill(false);
     mouseReleased_.fill(false);
+    virtuals_.EndFrame();
 }
 
 // The platform's input functions read the running world's state.

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/virtual_input.h"
 #include "platform/input.h"
 
 namespace gloam {
@@ -32,6 +33,10 @@ public:
     bool cursorLocked = false;
     bool cursorVisible = true;
 
+    // Named virtual axes and buttons, with the keyboard's share.
+    VirtualInputStore& virtuals() { return virtuals_; }
+    const VirtualInputStore& virtuals() const { return virtuals_; }
+
 private:
     static bool Valid(int b) { return b >= 0 && b < 3; }
     static constexpr size_t kKeys = size_t(Key::Count);
@@ -39,6 +44,7 @@ private:
     std::array<bool, 3> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
     Vec2 mouse_{};
     std::vector<Touch> touches_;
+    VirtualInputStore virtuals_;
 };
 
 }  // namespace gloam

@@ -65,9 +65,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
     const btCollisionObject* ignore;
     bool hit = false;
-    explicit OverlapCallback(const btCollisionObject* ig) : ignore(ig) {
+    OverlapCallback(const btCollisionObject*, const btCollisionObject* ig) : ignore(ig) {
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kStatic | kBody;
     }
@@ -78,6 +79,30 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() < -1e-4f) hit = true;
+        return 0;
+    }
+};
+
+// Sums, over the contacts deeper than a hair, the move that separates the probe.
+struct PushCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const btCollisionObject* ignore;
+    btVector3 push{0, 0, 0};
+    PushCallback(const btCollisionObject* p, const btCollisionObject* ig) : probe(p), ignore(ig) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kStatic | kBody;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
+        return ContactResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float depth = -cp.getDistance();
+        if (depth < 1e-4f) return 0;
+        // The normal on B points from B toward A.
+        btVector3 n = cp.m_normalWorldOnB;
+        push += (a->getCollisionObject() == probe ? n : -n) * depth;
         return 0;
     }
 };
@@ -100,6 +125,24 @@ struct PhysicsWorld::Impl {
     std::vector<Event> exits, enters, stays;
 
     explicit Impl(World& w) : world(w) { collision.setForceUpdateAllAabbs(false); }
+
+    // Contacts of a capsule probe at `at` with the level, gathered by a Callback
+    // made from the probe and the collider to skip.
+    template <class Callback>
+    Callback TestCapsule(float radius, float height, Vec3 at, const Collider* ignore) {
+        btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
+        btCollisionObject probe;
+        probe.setCollisionShape(&shape);
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(Bt(at));
+        probe.setWorldTransform(t);
+        const btCollisionObject* ig = ignore && ImplOf(*ignore) ? &ImplOf(*ignore)->object : nullptr;
+        Callback cb(&probe, ig);
+        collision.contactTest(&probe, cb);
+        cb.probe = nullptr;  // the probe ends here
+        return cb;
+    }
 
     btTransform PoseOf(const Collider& c) const {
         const GameObject& o = c.Object();
@@ -295,17 +338,11 @@ SweepHit PhysicsWorld::SweepCapsule(float radius, float height, Vec3 from, Vec3 
 
 bool PhysicsWorld::CapsuleOverlaps(float radius, float height, Vec3 at,
                                    const Collider* ignore) const {
-    btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(Bt(at));
-    probe.setWorldTransform(t);
-    const btCollisionObject* ig = ignore && ImplOf(*ignore) ? &ImplOf(*ignore)->object : nullptr;
-    OverlapCallback cb(ig);
-    impl_->collision.contactTest(&probe, cb);
-    return cb.hit;
+    return impl_->TestCapsule<OverlapCallback>(radius, height, at, ignore).hit;
+}
+
+Vec3 PhysicsWorld::CapsulePush(float radius, float height, Vec3 at, const Collider* ignore) const {
+    return Gl(impl_->TestCapsule<PushCallback>(radius, height, at, ignore).push);
 }
 
 std::vector<Collider*> PhysicsWorld::Inside(const Collider& zone) const {

@@ -45,6 +45,9 @@ public:
                           const Collider* ignore) const;
     // True when a capsule at `at` overlaps static geometry or a solid body.
     bool CapsuleOverlaps(float radius, float height, Vec3 at, const Collider* ignore) const;
+    // The move that takes a capsule at `at` out of the static geometry and
+    // solid bodies it overlaps (the sum over its contacts); zero when clear.
+    Vec3 CapsulePush(float radius, float height, Vec3 at, const Collider* ignore) const;
 
     // Colliders currently inside a zone, in a stable order (for tests).
     std::vector<Collider*> Inside(const Collider& zone) const;

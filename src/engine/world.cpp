@@ -9,6 +9,7 @@
 #include "engine/local_ads.h"
 #include "engine/settings.h"
 #include "platform/animation.h"
+#include "platform/character.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/script.h"
@@ -39,6 +40,20 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.openPrefs) prefs_.Open(dataDir_, [this](const std::string& w) { Warn(w); });
     UseSettings(ReadSettings(SettingsPath(), [this](const std::string& w) { Warn(w); }));
     ads_ = std::make_unique<LocalAds>(*this);
+    // Character controllers move at each physics step and look once per frame.
+    auto eachCharacter = [this](auto fn) {
+        std::vector<Handle> live;
+        for (CharacterController* c : characters_) live.push_back(c->handle());
+        for (Handle h : live)
+            if (auto* c = static_cast<CharacterController*>(detail::Resolve(h)); c && c->IsLive())
+                Invoke(nullptr, [&] { fn(*c); }, "the character controller");
+    };
+    AddSystem(Phase::PhysicsStep, [eachCharacter] {
+        eachCharacter([](CharacterController& c) { c.Step(kPhysicsStep); });
+    });
+    AddSystem(Phase::Late, [eachCharacter] {
+        eachCharacter([](CharacterController& c) { c.LookFrame(); });
+    });
 }
 
 World::~World() {
@@ -264,6 +279,11 @@ void World::TrackAnimator(Animator& a, bool on) {
         animators_.push_back(&a);
     else
         animators_.erase(std::remove(animators_.begin(), animators_.end(), &a), animators_.end());
+}
+
+void World::TrackCharacter(CharacterController& c, bool on) {
+    characters_.erase(std::remove(characters_.begin(), characters_.end(), &c), characters_.end());
+    if (on) characters_.push_back(&c);
 }
 
 void World::DeliverZoneMoment(Collider& zone, Collider& other, int which) {

@@ -19,6 +19,7 @@
 #include "engine/input_state.h"
 #include "engine/log.h"
 #include "engine/physics_world.h"
+#include "engine/pointers.h"
 #include "engine/prefs_store.h"
 #include "engine/scheduler.h"
 #include "platform/scene.h"
@@ -31,6 +32,7 @@ class ClipPlayer;
 class Animator;
 class SoundSource;
 class AudioDevice;
+class CharacterController;
 class RenderDevice;
 class BackgroundJobs;
 class AdsService;
@@ -108,6 +110,8 @@ public:
     LogSink& log() { return log_; }
     PrefsStore& prefs() { return prefs_; }
     InputState& input() { return input_; }
+    // Fingers and the mouse on on-screen elements; devices feed it.
+    PointerRouter& pointers() { return pointers_; }
     // Sound clips and mixers by name; they live as long as the world.
     AssetStore& assets() { return assets_; }
     const WorldOptions& options() const { return options_; }
@@ -149,6 +153,7 @@ public:
     void RunCreation(Script& s) { RunCreations({&s}); }
     void TrackClip(ClipPlayer& c, bool on);
     void TrackAnimator(Animator& a, bool on);
+    void TrackCharacter(CharacterController& c, bool on);
 
     void Warn(const std::string& line) { log_.Write(LogLevel::Warning, line); }
     void Info(const std::string& line) { log_.Write(LogLevel::Info, line); }
@@ -169,6 +174,7 @@ private:
     std::unique_ptr<BackgroundJobs> jobs_;  // after log_: its jobs may log until they end
     PrefsStore prefs_;
     InputState input_;
+    PointerRouter pointers_{*this};
     AssetStore assets_;
     Scheduler scheduler_{*this};
     std::unique_ptr<PhysicsWorld> physics_;
@@ -184,6 +190,7 @@ private:
     std::vector<Script*> stepScripts_;
     std::vector<ClipPlayer*> clips_;
     std::vector<Animator*> animators_;
+    std::vector<CharacterController*> characters_;
     std::vector<std::function<void()>> uiQueue_;
     std::vector<std::pair<Phase, std::function<void()>>> systems_;
     std::set<std::pair<uint64_t, std::string>> warned_;

@@ -1,9 +1,12 @@
 #pragma once
 // Keys, mouse, touches and the cursor, as read in the current frame.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/ref.h"
 
 namespace gloam {
 
@@ -38,5 +41,66 @@ void SetCursorLocked(bool locked);
 void SetCursorVisible(bool visible);
 bool CursorLocked();
 bool CursorVisible();
+
+// A named value that an on-screen control drives (the joystick's axes).
+class VirtualAxis : public Entity {
+public:
+    static constexpr const char* kTypeName = "virtual_axis";
+    explicit VirtualAxis(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    float Value() const { return value_; }
+    void SetValue(float v) { value_ = v; }
+
+private:
+    std::string name_;
+    float value_ = 0;
+};
+
+// A named button that an on-screen control holds down.
+class VirtualButton : public Entity {
+public:
+    static constexpr const char* kTypeName = "virtual_button";
+    explicit VirtualButton(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    void SetDown();
+    void SetUp();
+    bool Held() const { return held_; }
+    bool Pressed() const { return pressed_; }  // went down in this frame
+
+private:
+    friend class VirtualInputStore;
+    std::string name_;
+    bool held_ = false;
+    bool pressed_ = false;
+};
+
+// The virtual input layer. Controls create axes and buttons, register them
+// under their names and remove them when they go away; the character
+// controller reads them by name. On a desktop the keyboard drives the same
+// names: W A S D and the arrows "Horizontal" and "Vertical", Space "Jump".
+namespace VirtualInput {
+
+// A new axis, not yet registered; it lives until removed.
+Ref<VirtualAxis> CreateAxis(std::string name);
+// Makes it the axis read under its name, replacing any earlier one.
+void RegisterAxis(const Ref<VirtualAxis>& axis);
+// Ends the axis; its name is unregistered only if it is still the one read
+// under it, so removing a replaced axis leaves its successor alone.
+void RemoveAxis(const Ref<VirtualAxis>& axis);
+bool AxisExists(std::string_view name);
+
+Ref<VirtualButton> CreateButton(std::string name);
+void RegisterButton(const Ref<VirtualButton>& button);
+void RemoveButton(const Ref<VirtualButton>& button);
+bool ButtonExists(std::string_view name);
+
+// The registered axis plus the keyboard, clamped to [-1, 1]; 0 when neither.
+float AxisValue(std::string_view name);
+// The registered button or its key is down.
+bool ButtonHeld(std::string_view name);
+// The registered button or its key went down in this frame.
+bool ButtonPressed(std::string_view name);
+
+}  // namespace VirtualInput
 
 }  // namespace gloam

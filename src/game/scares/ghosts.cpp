@@ -1,0 +1,190 @@
+#include "game/scares/ghosts.h"
+
+#include "game/state/zones.h"
+#include "platform/registry.h"
+#include "platform/time.h"
+
+namespace gloam::game {
+namespace {
+
+// One frame's glide of the ghost toward `target` along one world axis.
+void GlideStep(const Ref<GameObject>& ghost, float target, float speed, float Vec3::*axis) {
+    Vec3 p = ghost->Position();
+    float t = Clamp01(FrameDuration() * speed);
+    p.*axis = p.*axis + (target - p.*axis) * t;
+    ghost->SetPosition(p);
+}
+
+}  // namespace
+
+// ---- GhostAnim --------------------------------------------------------------
+
+void GhostAnim::OnCreate() { trigger = false; }
+
+void GhostAnim::OnZoneEnter(Collider& other) {
+    if (zones::PlayerEntered(other)) trigger = true;
+}
+
+void GhostAnim::OnFrame() {
+    if (trigger) StartSequence(Scare());
+}
+
+Sequence GhostAnim::Scare() {
+    GhostAudio->PlayOneShot(ghostsound, 0.1f);
+    ghost->Play("Ghost");
+    co_await WaitSeconds(4);
+    Destroy(&ghost->Object());
+    Destroy(Trigger);
+    trigger = false;
+    co_await WaitFrame();
+}
+
+// ---- GhostMoveX and GhostMoveZ ----------------------------------------------
+
+void GhostMoveX::OnCreate() { trigger = false; }
+
+void GhostMoveX::OnZoneEnter(Collider& other) {
+    if (zones::PlayerEntered(other)) trigger = true;
+}
+
+void GhostMoveX::OnFrame() {
+    if (!trigger) return;
+    GhostAudio->PlayOneShot(ghostsound, 0.2f);
+    ghost->SetActive(true);
+    StartSequence(Glide());
+}
+
+Sequence GhostMoveX::Glide() {
+    GlideStep(ghost, x, speed, &Vec3::x);
+    co_await WaitSeconds(2);
+    Destroy(ghost);
+    Destroy(Trigger);
+    trigger = false;
+    co_await WaitFrame();
+}
+
+void GhostMoveZ::OnCreate() { trigger = false; }
+
+void GhostMoveZ::OnZoneEnter(Collider& other) {
+    if (zones::PlayerEntered(other)) trigger = true;
+}
+
+void GhostMoveZ::OnFrame() {
+    if (!trigger) return;
+    GhostAudio->PlayOneShot(ghostsound, 0.2f);
+    ghost->SetActive(true);
+    StartSequence(Glide());
+}
+
+Sequence GhostMoveZ::Glide() {
+    GlideStep(ghost, z, speed, &Vec3::z);
+    co_await WaitSeconds(2);
+    Destroy(ghost);
+    Destroy(Trigger);
+    trigger = false;
+    co_await WaitFrame();
+}
+
+// ---- GhostTowards -----------------------------------------------------------
+
+void GhostTowards::OnCreate() {
+    active = false;
+    trigger = false;
+}
+
+void GhostTowards::OnZoneEnter(Collider& other) {
+    if (!zones::PlayerEntered(other)) return;
+    active = true;
+    trigger = true;
+}
+
+void GhostTowards::OnFrame() {
+    if (!trigger) return;
+    if (active) {
+        ghost->SetActive(true);
+        GhostAudio->PlayOneShot(ghostsound, 0.2f);
+        StartSequence(Approach());
+    } else {
+        StartSequence(Vanish());
+    }
+}
+
+Sequence GhostTowards::Approach() {
+    // Arrival is judged by x alone; the last step lands exactly on the target.
+    if (ghost->Position().x != target->Position().x) {
+        if (ghost->ActiveInScene())
+            ghost->SetPosition(MoveTowards(ghost->Position(), target->Position(), speed * FrameDuration()));
+        co_return;
+    }
+    active = false;
+    co_await WaitFrame();
+}
+
+Sequence GhostTowards::Vanish() {
+    ghost->SetActive(false);
+    trigger = false;
+    co_await WaitSeconds(2);
+    GhostAudio->PlayOneShot(ghostsound2, 0.4f);
+    ghostface->SetActive(true);
+    co_await WaitSeconds(3);
+    Destroy(Trigger);
+    ghostface->SetActive(false);
+}
+
+// ---- GhostTrigger -----------------------------------------------------------
+
+void GhostTrigger::OnCreate() { active = false; }
+
+void GhostTrigger::OnZoneEnter(Collider& other) {
+    if (zones::PlayerEntered(other)) active = true;
+}
+
+// ---- registration -----------------------------------------------------------
+
+GLOAM_SCRIPT(GhostAnim) {
+    c.Field("ghost", &GhostAnim::ghost);
+    c.Field("Trigger", &GhostAnim::Trigger);
+    c.Field("y", &GhostAnim::y);
+    c.Field("y2", &GhostAnim::y2);
+    c.Field("speed", &GhostAnim::speed);
+    c.Field("trigger", &GhostAnim::trigger);
+    c.Field("GhostAudio", &GhostAnim::GhostAudio);
+    c.Field("ghostsound", &GhostAnim::ghostsound);
+}
+
+GLOAM_SCRIPT(GhostMoveX) {
+    c.Field("ghost", &GhostMoveX::ghost);
+    c.Field("Trigger", &GhostMoveX::Trigger);
+    c.Field("x", &GhostMoveX::x);
+    c.Field("speed", &GhostMoveX::speed);
+    c.Field("trigger", &GhostMoveX::trigger);
+    c.Field("GhostAudio", &GhostMoveX::GhostAudio);
+    c.Field("ghostsound", &GhostMoveX::ghostsound);
+}
+
+GLOAM_SCRIPT(GhostMoveZ) {
+    c.Field("ghost", &GhostMoveZ::ghost);
+    c.Field("Trigger", &GhostMoveZ::Trigger);
+    c.Field("z", &GhostMoveZ::z);
+    c.Field("speed", &GhostMoveZ::speed);
+    c.Field("trigger", &GhostMoveZ::trigger);
+    c.Field("GhostAudio", &GhostMoveZ::GhostAudio);
+    c.Field("ghostsound", &GhostMoveZ::ghostsound);
+}
+
+GLOAM_SCRIPT(GhostTowards) {
+    c.Field("ghost", &GhostTowards::ghost);
+    c.Field("target", &GhostTowards::target);
+    c.Field("Trigger", &GhostTowards::Trigger);
+    c.Field("ghostface", &GhostTowards::ghostface);
+    c.Field("speed", &GhostTowards::speed);
+    c.Field("trigger", &GhostTowards::trigger);
+    c.Field("GhostAudio", &GhostTowards::GhostAudio);
+    c.Field("ghostsound", &GhostTowards::ghostsound);
+    c.Field("ghostsound2", &GhostTowards::ghostsound2);
+    c.Field("active", &GhostTowards::active);
+}
+
+GLOAM_SCRIPT(GhostTrigger) { c.Shared("active", &GhostTrigger::active); }
+
+}  // namespace gloam::game
