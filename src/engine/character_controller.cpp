@@ -117,16 +117,8 @@ void CharacterController::OnLiveChanged(bool live) {
     }
 }
 
-bool CharacterController::LookReady() {
-    if (!look_) return false;
-    if (camera.IsAlive()) return true;
-    if (!warnedCamera_) {
-        warnedCamera_ = true;
-        Object().world().Warn("CHARACTER: '" + Object().Name() +
-                              "' has no camera; it does not look around");
-    }
-    return false;
-}
+// Without a camera there is nothing to look with; the level check reports it.
+bool CharacterController::LookReady() const { return look_ && camera.IsAlive(); }
 
 void CharacterController::LookFrame() {
     World& w = Object().world();

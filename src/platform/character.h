@@ -61,12 +61,11 @@ protected:
 
 private:
     void RecoverFromPenetration();
-    bool LookReady();
+    bool LookReady() const;
 
     std::unique_ptr<CharacterLook> look_;
     Ref<CapsuleCollider> capsule_;
     bool looked_ = false;        // Init has run
-    bool warnedCamera_ = false;
     bool grounded_ = false;
     bool jumpQueued_ = false;
     float verticalSpeed_ = 0;

@@ -192,9 +192,8 @@ TEST_F(CharacterControllerTest, APlayerWithoutACapsuleGetsOne) {
     Frame();
     ASSERT_NE(c.Capsule(), nullptr);
     EXPECT_TRUE(c.Capsule()->isBody);
-    EXPECT_EQ(Warnings("has no camera"), 1);
-    Frames(3);
-    EXPECT_EQ(Warnings("has no camera"), 1);
+    Frames(3);  // with no camera it only does not look around
+    EXPECT_EQ(Warnings(), 0);
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ GameObject& TracedPuzzleTest::Item(const std::string& name, bool shown, GameObje
 
 GameObject& TracedPuzzleTest::MakeControlledPlayer(Vec3 at) {
     GameObject& p = MakePlayer(at);
-    p.Add<CharacterController>();
+    // These tests place the player by hand, with no floor: it stays where it is put.
+    p.Add<CharacterController>().gravity = 0;
     return p;
 }
 
