@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/scene_check.h"
 #include "engine/scene_json.h"
@@ -138,12 +140,28 @@ private:
             }
     }
 
+    // The build indices that the menu's buttons can load: each bound level
+    // select entry, and the bonus level. An entry no button reaches loads nothing.
     void Menu(const ScenePlan& plan) {
-        bool hasLevelSelect = std::any_of(plan.nodes.begin(), plan.nodes.end(),
-                                          [](const PlanNode& n) { return n.FindScript("MENU") != nullptr; });
-        if (!hasLevelSelect) return;
+        static const std::map<std::string, int, std::less<>> kLoads = {
+            {"MENU.Level0", 0},   {"MENU.Level1", 1},   {"MENU.Level5", 5},   {"MENU.Level10", 10},
+            {"MENU.Level12", 12}, {"MENU.Level15", 15}, {"MENU.Level19", 21}, {"MENU.Level22", 22},
+            {"MENU.Level23", 23}, {"MENU.Level25", 25}, {"MENU.Level26", 26}, {"MENU.Level30", 30},
+            {"MenuButtons.Unlock", 31}};
+        std::set<int> bound;
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanComponent& c : n.components)
+                for (const PlanValue& v : c.values) {
+                    if (v.name != "onPress" || !v.value.is_array()) continue;
+                    for (const json& text : v.value) {
+                        BindingText b;
+                        if (!text.is_string() || !BindingText::Parse(text.get<std::string>(), b)) continue;
+                        auto it = kLoads.find(b.cls + "." + b.handler);
+                        if (it != kLoads.end()) bound.insert(it->second);
+                    }
+                }
         for (int i : MenuBuildIndices())
-            if (!index_.Find(i))
+            if (bound.count(i) && !index_.Find(i))
                 out_.push_back(loader_.ScenesDir() + "/index.json: the level select loads build index " +
                                std::to_string(i) + ", which the scene list lacks");
     }

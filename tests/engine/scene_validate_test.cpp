@@ -62,13 +62,20 @@ TEST_F(SceneValidateTest, ReportsWhatOnlyTheWholeLevelShows) {
 
 TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
     Write("scenes/index.json", R"({"scenes": [{"index": 0, "file": "menu.json"}, {"index": 3, "file": "level.json"}]})");
-    Write("scenes/menu.json", R"({"objects": [{"name": "Menu", "scripts": {"MENU": {}}}]})");
+    // Every level select entry bound to a button; each must find its scene.
+    std::string binds;
+    for (const char* h : {"Level0", "Level1", "Level5", "Level10", "Level12", "Level15", "Level19", "Level22",
+                          "Level23", "Level25", "Level26", "Level30"})
+        binds += std::string("\"Menu:MENU.") + h + "\", ";
+    binds.resize(binds.size() - 2);
+    Write("scenes/menu.json", R"({"objects": [{"name": "Menu", "scripts": {"MENU": {}},
+        "components": {"button": {"onPress": [)" + binds + R"(]}}}]})");
     Write("scenes/level.json", R"({"objects": [{"name": "Fade", "components": {"animator": {"states": [{"trigger": "Stop", "kind": "fade"}]}}},
         {"name": "Exit", "components": {"zone": {}}, "scripts": {"NextLevel": {"transition": "Fade"}}}]})");
     std::vector<std::string> lines = ValidateScenes(loader(), {});
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], Path("scenes/index.json") + ": the level select loads build index 1, which the scene list lacks");
-    EXPECT_EQ(lines.size(), MenuBuildIndices().size() - 1 + 1);  // all but 0, and the exit
+    EXPECT_EQ(lines.size(), MenuBuildIndices().size() - 2 + 1);  // all but 0 and the unbound bonus 31, and the exit
     EXPECT_EQ(lines.back(), Path("scenes/level.json") +
                                 ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, which the scene list lacks");
 }

@@ -1,0 +1,154 @@
+// The first playable slice as it ships in data/: the menu, two levels and the end.
+#include <cstdio>
+
+#include "engine/scene_loader.h"
+#include "engine/sound_files.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/level.h"
+#include "platform/prefs.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class SliceTest : public WorldTest {
+protected:
+    SliceTest() {
+        LoadSoundClips(world().assets(), DefaultSoundsDir(), world().log());
+        loader.Install(world());
+    }
+    GameObject& Find(const std::string& path) {
+        size_t slash = path.find('/');
+        GameObject* root = world().FindObject(path.substr(0, slash));
+        GameObject* o = root && slash != std::string::npos ? root->FindPath(path.substr(slash + 1)).TryGet() : root;
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
+    void PressButton(const std::string& path) {
+        Button* b = Find(path).FindPtr<Button>();
+        ASSERT_NE(b, nullptr) << path;
+        Press(*b);
+        Frame();
+    }
+    GameObject& player() { return Find("Player"); }
+    const Collider* playerCollider() { return player().FindPtr<Collider>(); }
+    // Whether the player's capsule fits at `at` (level geometry and closed doors block it).
+    bool Fits(Vec3 at) { return !world().physics().CapsuleOverlaps(0.35f, 1.8f, at, playerCollider()); }
+    // Walks the player toward `to` at walking pace, sliding to a stop at whatever
+    // blocks the way; false when it did not arrive.
+    bool WalkTo(Vec3 to, float speed = 3.0f) {
+        for (int frame = 0; frame < 600; ++frame) {
+            Vec3 at = player().Position();
+            Vec3 d = to - at;
+            if (d.Length() < 0.05f) return true;
+            Vec3 step = d.Length() > speed * kPhysicsStep ? d.Normalized() * (speed * kPhysicsStep) : d;
+            SweepHit hit = world().physics().SweepCapsule(0.35f, 1.8f, at, at + step, playerCollider());
+            if (hit.hit) return false;
+            player().SetPosition(at + step);
+            Frame();
+        }
+        return false;
+    }
+
+    SceneLoader loader{GLOAM_DATA_DIR};
+};
+
+TEST_F(SliceTest, EverySceneLoadsWithoutAProblem) {
+    for (int index : {0, 1, 2, 3, 31}) {
+        SCOPED_TRACE(index);
+        log().ClearHistory();
+        EXPECT_TRUE(world().LoadNow(index));
+        for (auto& p : loader.LastProblems()) ADD_FAILURE() << p.Line();
+        Frames(3);
+        for (auto& e : log().History())
+            if (e.level == LogLevel::Warning) ADD_FAILURE() << e.text;
+    }
+}
+
+}  // namespace
+}  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST(SliceValidate, GloamValidatePassesEverySliceScene) {
+    std::string scenes = std::string(GLOAM_DATA_DIR) + "/scenes/";
+    std::string cmd = std::string(GLOAM_GLOAM_EXE) + " validate";
+    for (const char* f : {"menu.json", "level1.json", "level2.json", "end.json", "bonus.json"}) cmd += " " + scenes + f;
+    cmd += " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0) << out;
+    EXPECT_NE(out.find("no problems"), std::string::npos) << out;
+}
+
+TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
+    ASSERT_TRUE(world().LoadNow(0));
+    Frame();
+    EXPECT_TRUE(Shown("Menu/Main/Continue/NewCaption"));  // a fresh install offers a new game
+    PressButton("Menu/Main/Continue");
+    Frame();
+    ASSERT_EQ(ActiveScene().buildIndex, 1);
+
+    // The key: its panel shows in its zone; the press takes it into the hand.
+    EXPECT_FALSE(Shown("Prompts/KeyPrompt"));
+    ASSERT_TRUE(WalkTo({-2.8f, 0.95f, 1.6f}));
+    Frame();
+    EXPECT_TRUE(Shown("Prompts/KeyPrompt"));
+    PressButton("Prompts/KeyPrompt");
+    Frames(2);
+    EXPECT_TRUE(Shown("Player/Camera/Hands/HandKey"));
+    EXPECT_FALSE(Shown("KeyPickup/Key"));
+    EXPECT_FALSE(Shown("Prompts/KeyPrompt"));
+    EXPECT_EQ(Find("KeyPickup").FindPtr<SoundSource>()->CountOf(SoundEvent::OneShot), 1);
+
+    // The door: closed, it stands in the doorway; opened by its clip, it swings away.
+    ASSERT_TRUE(WalkTo({-1.0f, 0.95f, 1.6f}));  // round the key's table
+    ASSERT_TRUE(WalkTo({0, 0.95f, -3.1f}));
+    Frame();
+    EXPECT_TRUE(Shown("Prompts/DoorPrompt"));
+    EXPECT_FALSE(Fits({0, 0.95f, -4.0f}));
+    EXPECT_FALSE(WalkTo({0, 0.95f, -5.0f})) << "the closed door lets the player through";
+    PressButton("Prompts/DoorPrompt");
+    EXPECT_TRUE(Find("Door1").FindPtr<ClipPlayer>()->IsPlaying("Scene"));
+    EXPECT_FALSE(Shown("Player/Camera/Hands/HandKey"));
+    RunFor(2.0f);
+    EXPECT_FALSE(Shown("Prompts/DoorPrompt"));
+    EXPECT_TRUE(Fits({0, 0.95f, -4.0f}));
+    ASSERT_TRUE(WalkTo({0, 0.95f, -6.0f})) << "the open door still blocks the doorway";
+
+    // The chest opens once.
+    ASSERT_TRUE(WalkTo({1.6f, 0.95f, -9.5f}));
+    Frame();
+    EXPECT_TRUE(Shown("Prompts/ChestPrompt"));
+    PressButton("Prompts/ChestPrompt");
+    RunFor(1.5f);
+    EXPECT_EQ(Find("Chest1/Model").FindPtr<ClipPlayer>()->StartCount("AOpen"), 1);
+    EXPECT_EQ(world().FindObject("Zone"), nullptr);
+
+    // The exit: the screen fades, and a second later the next level loads.
+    ASSERT_TRUE(WalkTo({0, 0.95f, -11.5f}));
+    RunFor(1.2f);
+    ASSERT_EQ(ActiveScene().buildIndex, 2);
+    Frame();
+    EXPECT_EQ(Prefs::GetInt("Level", 1), 2);
+
+    // Back to the menu through the pause panel: the back key shows it, again leaves.
+    TapKey(Key::Escape);
+    EXPECT_TRUE(Shown("HUD/PausePanel"));
+    TapKey(Key::Escape);
+    Frame();
+    ASSERT_EQ(ActiveScene().buildIndex, 0);
+    EXPECT_FLOAT_EQ(world().timeScale, 1.0f);
+    EXPECT_TRUE(Shown("Menu/Main/Continue/LoadCaption"));
+    EXPECT_FALSE(Shown("Menu/Main/Continue/NewCaption"));
+    EXPECT_EQ(Warnings(), 0);
+}
+
+}  // namespace
+}  // namespace gloam::testing
