@@ -1,0 +1,265 @@
+// Ghost scares: each one's timeline from the zone entry to its end.
+#include <gtest/gtest.h>
+
+#include "game/scares/ghosts.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+using namespace gloam::game;
+
+class GhostTest : public WorldTest {
+protected:
+    GameObject& zone = Make("GhostZone");
+    GameObject& trig = Make("TriggerObject");
+    GameObject& player = MakePlayer();
+    SoundSource& audio = zone.Add<SoundSource>();
+    Ref<SoundClip> sound = Ref<SoundClip>(&world().assets().Clip("whisper"));
+    Ref<SoundClip> sound2 = Ref<SoundClip>(&world().assets().Clip("scream"));
+
+    GhostTest() {
+        zone.SetPosition({0, 0, 20});
+        AddZone(zone);
+    }
+    int OneShots() const { return audio.CountOf(SoundEvent::OneShot); }
+    // Every one-shot so far was played at `volume`.
+    bool AllAt(float volume) const {
+        for (const SoundEvent& e : audio.Events())
+            if (e.kind == SoundEvent::OneShot && e.volume != volume) return false;
+        return true;
+    }
+};
+
+// ---- GhostAnim --------------------------------------------------------------
+
+class GhostAnimTest : public GhostTest {
+protected:
+    GameObject& ghostObject = Make("Ghost");
+    ClipPlayer& clip = ghostObject.Add<ClipPlayer>();
+    GhostAnim& ghost = zone.Add<GhostAnim>();
+    GhostAnimTest() {
+        ghost.ghost = clip;
+        ghost.Trigger = trig;
+        ghost.GhostAudio = audio;
+        ghost.ghostsound = sound;
+        ghost.trigger = true;  // stored values have no effect
+        Frame();
+    }
+};
+
+TEST_F(GhostAnimTest, PlaysEveryFrameForFourSecondsWithoutRewindingThenDestroys) {
+    clip.AddClip("Ghost", 10.0f);
+    EXPECT_FALSE(ghost.trigger);
+    Enter(player, zone);
+    EXPECT_TRUE(ghost.trigger);
+    EXPECT_EQ(OneShots(), 1);
+    RunFor(3.9f);
+    EXPECT_EQ(OneShots(), 1 + 195);  // a sequence per frame
+    EXPECT_TRUE(AllAt(0.1f));
+    EXPECT_EQ(clip.PlayRequests().size(), 196u);
+    EXPECT_EQ(clip.StartCount("Ghost"), 1);  // asked every frame, never rewound
+    EXPECT_FALSE(ghostObject.IsDestroyed());
+    RunFor(0.12f);
+    EXPECT_EQ(Ref<GameObject>(&ghostObject).TryGet(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(&trig).TryGet(), nullptr);
+    EXPECT_FALSE(ghost.trigger);
+    int shots = OneShots();
+    Frames(10);
+    EXPECT_EQ(OneShots(), shots);
+}
+
+TEST_F(GhostAnimTest, AShortClipStartsAgainAfterItEnds) {
+    clip.AddClip("Ghost", 1.0f);
+    Enter(player, zone);
+    RunFor(3.95f);
+    EXPECT_EQ(clip.StartCount("Ghost"), 4);
+}
+
+TEST_F(GhostAnimTest, OtherCollidersDoNothing) {
+    GameObject& box = MakeBody("Crate");
+    Enter(box, zone);
+    RunFor(1.0f);
+    EXPECT_FALSE(ghost.trigger);
+    EXPECT_EQ(OneShots(), 0);
+    EXPECT_TRUE(clip.PlayRequests().empty());
+}
+
+// ---- GhostMoveX and GhostMoveZ ----------------------------------------------
+
+template <class G>
+class GlideTest : public GhostTest {
+protected:
+    GameObject& ghostObject = Make("Ghost");
+    G& ghost = zone.Add<G>();
+    GlideTest() {
+        ghostObject.SetActive(false);
+        ghostObject.SetPosition({1, 2, 3});
+        ghost.ghost = ghostObject;
+        ghost.Trigger = trig;
+        ghost.GhostAudio = audio;
+        ghost.ghostsound = sound;
+        Target() = 11;
+        Frame();
+    }
+    float& Target();
+    float Along() const;  // the ghost's coordinate on the glide's axis
+    Vec3 Across() const;  // the other two coordinates
+};
+template <> float& GlideTest<GhostMoveX>::Target() { return ghost.x; }
+template <> float& GlideTest<GhostMoveZ>::Target() { return ghost.z; }
+template <> float GlideTest<GhostMoveX>::Along() const { return ghostObject.Position().x; }
+template <> float GlideTest<GhostMoveZ>::Along() const { return ghostObject.Position().z; }
+template <> Vec3 GlideTest<GhostMoveX>::Across() const { Vec3 p = ghostObject.Position(); p.x = 0; return p; }
+template <> Vec3 GlideTest<GhostMoveZ>::Across() const { Vec3 p = ghostObject.Position(); p.z = 0; return p; }
+
+using Gliders = ::testing::Types<GhostMoveX, GhostMoveZ>;
+TYPED_TEST_SUITE(GlideTest, Gliders);
+
+TYPED_TEST(GlideTest, CoversAFractionOfTheRestEachFrameForTwoSeconds) {
+    const float start = this->Along();
+    const Vec3 across = this->Across();
+    this->Enter(this->player, this->zone);  // a frame of 0.02 s: 6 percent
+    EXPECT_TRUE(this->ghostObject.ActiveSelf());
+    float expected = start + (11 - start) * 0.06f;
+    EXPECT_NEAR(this->Along(), expected, 1e-4f);
+    // At 60 frames per second a frame covers 5 percent.
+    int frames = 1;
+    for (; frames < 119; ++frames) {
+        this->Frame(1.0f / 60);
+        expected += (11 - expected) * 0.05f;
+    }
+    EXPECT_NEAR(this->Along(), expected, 1e-3f);
+    EXPECT_GT((this->Along() - start) / (11 - start), 0.997f);
+    EXPECT_LT(this->Along(), 11.0f);
+    EXPECT_EQ(this->Across(), across);
+    EXPECT_EQ(this->OneShots(), frames);
+    EXPECT_TRUE(this->AllAt(0.2f));
+
+    this->Frames(3, 1.0f / 60);
+    EXPECT_EQ(Ref<GameObject>(&this->ghostObject).TryGet(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(&this->trig).TryGet(), nullptr);
+    EXPECT_FALSE(this->ghost.trigger);
+}
+
+TYPED_TEST(GlideTest, ALongFrameLandsOnTheTarget) {
+    this->player.SetPosition(this->zone.Position());
+    this->Frame(0.5f);
+    EXPECT_EQ(this->Along(), 11.0f);
+}
+
+// ---- GhostTowards -----------------------------------------------------------
+
+class GhostTowardsTest : public GhostTest {
+protected:
+    GameObject& ghostObject = Make("Ghost");
+    GameObject& target = Make("Target");
+    GameObject& face = Make("Face");
+    GhostTowards& ghost = zone.Add<GhostTowards>();
+    GhostTowardsTest() {
+        ghostObject.SetActive(false);
+        face.SetActive(false);
+        target.SetPosition({0.05f, 0, 0});
+        ghost.ghost = ghostObject;
+        ghost.target = target;
+        ghost.Trigger = trig;
+        ghost.ghostface = face;
+        ghost.GhostAudio = audio;
+        ghost.ghostsound = sound;
+        ghost.ghostsound2 = sound2;
+        ghost.active = true;
+        Frame();
+    }
+    bool Gone(GameObject& o) { return Ref<GameObject>(&o).TryGet() == nullptr; }
+};
+
+TEST_F(GhostTowardsTest, ApproachesVanishesShowsTheFaceThenEnds) {
+    ghost.speed = 1;  // 0.02 per frame
+    EXPECT_FALSE(ghost.active);
+    Enter(player, zone);
+    EXPECT_TRUE(ghostObject.ActiveSelf());
+    EXPECT_NEAR(ghostObject.Position().x, 0.02f, 1e-6f);
+    Frames(2);  // the step that would pass the target lands on it
+    ASSERT_EQ(ghostObject.Position(), target.Position());
+    EXPECT_TRUE(ghost.active);
+    Frame();  // equal x: arrived
+    EXPECT_FALSE(ghost.active);
+    EXPECT_TRUE(ghost.trigger);
+    EXPECT_TRUE(ghostObject.ActiveSelf());
+    int approachSounds = OneShots();
+    Frame();  // the vanish
+    EXPECT_FALSE(ghostObject.ActiveSelf());
+    EXPECT_FALSE(ghost.trigger);
+    EXPECT_EQ(OneShots(), approachSounds);
+    EXPECT_TRUE(AllAt(0.2f));
+
+    RunFor(1.98f);
+    EXPECT_FALSE(face.ActiveSelf());
+    Frame();
+    EXPECT_TRUE(face.ActiveSelf());
+    ASSERT_EQ(OneShots(), approachSounds + 1);
+    EXPECT_EQ(audio.Events().back().clip, "scream");
+    EXPECT_EQ(audio.Events().back().volume, 0.4f);
+
+    RunFor(2.98f);
+    EXPECT_TRUE(face.ActiveSelf());
+    EXPECT_FALSE(Gone(trig));
+    Frame();
+    EXPECT_FALSE(face.ActiveSelf());
+    EXPECT_TRUE(Gone(trig));
+}
+
+TEST_F(GhostTowardsTest, MovesAtItsDefaultSpeed) {
+    target.SetPosition({10, 0, 0});
+    Enter(player, zone);
+    RunFor(0.98f);
+    EXPECT_NEAR(ghostObject.Position().x, 0.02f, 1e-4f);
+}
+
+TEST_F(GhostTowardsTest, AlreadyAtTheTargetsXItArrivesAtOnce) {
+    ghostObject.SetPosition({0.05f, 7, 7});
+    Enter(player, zone);
+    EXPECT_EQ(ghostObject.Position(), (Vec3{0.05f, 7, 7}));
+    EXPECT_FALSE(ghost.active);
+    EXPECT_TRUE(ghostObject.ActiveSelf());
+    Frame();
+    EXPECT_FALSE(ghostObject.ActiveSelf());
+}
+
+TEST_F(GhostTowardsTest, UnderAnInactiveParentItStaysWhereItIs) {
+    GameObject& parent = MakeInactive("Hidden");
+    ghostObject.SetParent(parent);
+    Enter(player, zone);
+    RunFor(1.0f);
+    EXPECT_TRUE(ghost.active);
+    EXPECT_EQ(ghostObject.Position(), (Vec3{0, 0, 0}));
+    EXPECT_GT(OneShots(), 40);
+}
+
+TEST_F(GhostTowardsTest, OtherCollidersDoNothing) {
+    Enter(MakeBody("Crate"), zone);
+    Frames(5);
+    EXPECT_FALSE(ghost.trigger);
+    EXPECT_FALSE(ghost.active);
+    EXPECT_FALSE(ghostObject.ActiveSelf());
+}
+
+// ---- GhostTrigger -----------------------------------------------------------
+
+TEST_F(GhostTest, GhostTriggerRaisesTheClassFlagAndANewOneClearsIt) {
+    zone.Add<GhostTrigger>();
+    Frame();
+    EXPECT_FALSE(GhostTrigger::active);
+    Enter(MakeBody("Crate"), zone);
+    EXPECT_FALSE(GhostTrigger::active);
+    Enter(player, zone);
+    EXPECT_TRUE(GhostTrigger::active);
+    Leave(player);
+    EXPECT_TRUE(GhostTrigger::active);
+    Make("NextLevelZone").Add<GhostTrigger>();
+    Frame();
+    EXPECT_FALSE(GhostTrigger::active);
+}
+
+}  // namespace
+}  // namespace gloam::testing
