@@ -1,11 +1,10 @@
-// gloam [options]: the game. Until the window exists, the headless engine.
+// gloam [options]: the game, in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "backend/al/al_audio_device.h"
+#include "backend/sdl/game_runner.h"
 #include "commands.h"
-#include "engine/sound_files.h"
-#include "engine/world.h"
 
 namespace {
 
@@ -15,43 +14,71 @@ void PrintHelp() {
         if (*c.name) std::printf("       gloam %-10s %s\n", c.name, c.help);
     std::printf(
         "\noptions:\n"
-        "  --headless        run the engine with no window\n"
-        "  --frames N        stop after N frames\n"
+        "  --scene N         start at the scene of build index N (0, the main menu, by default)\n"
         "  --data-dir DIR    keep preferences, the log and screenshots in DIR\n"
-        "  --help            this text\n");
+        "  --headless        no window: draw off-screen, no sound (tests and tools)\n"
+        "  --frames N        stop after N frames (headless: 180 by default)\n"
+        "  --size WxH        window or off-screen size in pixels (1280x720)\n"
+        "  --fullscreen      start full screen (F11 switches at any time)\n"
+        "  --editor          development mode\n"
+        "  --help            this text\n"
+        "\nin the game: F or Enter presses the button of the prompt on screen, Escape frees the\n"
+        "mouse, F11 switches full screen.\n");
 }
 
-int RunGame(const std::vector<std::string>& args) {
-    gloam::WorldOptions options;
-    long frames = 180;
-    bool headless = false;
+bool ParseInt(const std::string& s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+int Usage(const std::string& what) {
+    std::fprintf(stderr, "gloam: %s (see --help)\n", what.c_str());
+    return 2;
+}
+
+int RunGameCommand(const std::vector<std::string>& args) {
+    gloam::GameOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        long n = 0;
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 0;
-        } else if (a == "--data-dir" && i + 1 < args.size()) {
-            options.dataDir = args[++i];
-        } else if (a == "--frames" && i + 1 < args.size()) {
-            frames = std::stol(args[++i]);
+        } else if (a == "--data-dir") {
+            if (!hasValue) return Usage("--data-dir needs a directory");
+            o.world.dataDir = args[++i];
+        } else if (a == "--scene") {
+            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0) return Usage("--scene needs a build index");
+            o.scene = int(n);
+            ++i;
+        } else if (a == "--frames") {
+            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0) return Usage("--frames needs a count");
+            o.frames = n;
+            ++i;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (!hasValue || std::sscanf(args[i + 1].c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 ||
+                w > 8192 || h > 8192)
+                return Usage("--size needs WIDTHxHEIGHT");
+            o.width = w;
+            o.height = h;
+            ++i;
         } else if (a == "--headless") {
-            headless = true;
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--editor") {
+            o.world.editor = true;
         } else {
-            std::fprintf(stderr, "gloam: unknown option '%s' (see --help)\n", a.c_str());
-            return 2;
+            return Usage("unknown option '" + a + "'");
         }
     }
-    std::fprintf(stderr, "gloam: no window in this build yet; running the headless engine\n");
-    gloam::World world(options);
-    gloam::LoadSoundClips(world.assets(), gloam::DefaultSoundsDir(), world.log());
-    std::unique_ptr<gloam::AlAudioDevice> sound;
-    if (!headless) sound = gloam::AlAudioDevice::Open(world);
-    for (long i = 0; i < frames && !world.quitRequested; ++i) world.Frame(1.0f / 60.0f);
-    std::fprintf(stderr, "gloam: ran %ld frames headless\n", world.frameCount);
-    return 0;
+    return gloam::RunGame(o);
 }
 
 [[maybe_unused]] const bool registered =
-    gloam::app::RegisterCommand({"", "the game", &RunGame});
+    gloam::app::RegisterCommand({"", "the game", &RunGameCommand});
 
 }  // namespace

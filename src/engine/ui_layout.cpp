@@ -121,4 +121,18 @@ Button* ShortcutButton(World& w) {
     return nullptr;
 }
 
+void InstallPromptShortcut(World& w) {
+    World* world = &w;
+    w.AddSystem(Phase::FrameStart, [world] {
+        const InputState& in = world->input();
+        if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
+        Button* b = ShortcutButton(*world);
+        if (!b) return;
+        Ref<Button> ref(b);
+        world->QueueUi([ref] {
+            if (Button* target = ref.TryGet()) target->Press();
+        });
+    });
+}
+
 }  // namespace gloam

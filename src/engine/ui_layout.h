@@ -56,5 +56,8 @@ std::vector<UiElement*> UiHitTest(World& w, Vec2 p);
 // The button a keyboard shortcut presses: the top-most live, interactable
 // button under a canvas, leaving out the on-screen joystick. Null if none.
 Button* ShortcutButton(World& w);
+// F and Enter press the shortcut button, in the button phase of the frame
+// the key went down.
+void InstallPromptShortcut(World& w);
 
 }  // namespace gloam

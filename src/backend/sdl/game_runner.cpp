@@ -1,0 +1,222 @@
+#include "backend/sdl/game_runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "backend/al/al_audio_device.h"
+#include "backend/gl/egl_context.h"
+#include "backend/gl/gl_renderer.h"
+#include "backend/sample_room.h"
+#include "backend/sdl/sdl_input.h"
+#include "engine/scene_loader.h"
+#include "engine/sound_files.h"
+#include "engine/ui_layout.h"
+#include "platform/render.h"
+
+namespace gloam {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+}
+
+bool Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Loads the starting scene; with no scene files the built-in room stands in,
+// so the window never opens onto nothing.
+void StartScene(World& world, const GameOptions& o) {
+    SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
+    loader.Install(world);
+    if (world.LoadNow(o.scene)) return;
+    world.Warn("APP: scene " + std::to_string(o.scene) + " could not be loaded; showing the built-in room");
+    world.ClearScene();
+    BuildSampleRoom(world);
+}
+
+void Prepare(World& world, const GameOptions& o) {
+    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
+    InstallPromptShortcut(world);
+    StartScene(world, o);
+}
+
+int RunHeadless(const GameOptions& o) {
+    std::string error;
+    auto context = gl::HeadlessContext::Create(&error);
+    if (!context) {
+        std::fprintf(stderr, "gloam: no off-screen OpenGL ES 3 context: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = gl::GlRenderer::Create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
+        return 1;
+    }
+    World world(o.world);
+    RenderTarget screen(o.width, o.height);
+    renderer->SetScreenTarget(&screen);
+    gl::InstallRenderer(world, *renderer);
+    Prepare(world, o);
+    long frames = o.frames < 0 ? 180 : o.frames;
+    for (long i = 0; i < frames && !world.quitRequested; ++i) world.Frame(1.0f / 60.0f);
+    world.Info("APP: ran " + std::to_string(world.frameCount) + " frames headless");
+    renderer->ReleaseTarget(screen);
+    return 0;
+}
+
+void NoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "gloam: cannot open a window: %s.\n"
+                 "  To run without a window:   gloam --headless [--frames N]\n"
+                 "  Or start a virtual screen: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 gloam\n",
+                 why.c_str());
+}
+
+class Window {
+public:
+    ~Window() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    bool Open(const GameOptions& o, std::string& why) {
+        if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY") && Env("DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // skip SDL's noisy Wayland attempt
+        // One GL entry point for window and headless: contexts through EGL.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return why = SDL_GetError(), false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Gloam", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!window_) return why = SDL_GetError(), false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) return why = std::string("no OpenGL ES 3 context: ") + SDL_GetError(), false;
+        SDL_GL_SetSwapInterval(1);
+        return true;
+    }
+    void DrawableSize(int& w, int& h) { SDL_GL_GetDrawableSize(window_, &w, &h); }
+    void ToggleFullscreen() {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+int RunWindowed(const GameOptions& o) {
+    Window win;
+    std::string why;
+    if (!win.Open(o, why)) {
+        NoWindow(why);
+        return 1;
+    }
+    std::string error;
+    auto renderer = gl::GlRenderer::Create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
+        return 1;
+    }
+    World world(o.world);
+    auto sound = AlAudioDevice::Open(world);
+    gl::InstallRenderer(world, *renderer);
+    SdlInput input(world);
+    input.SetWindow(win.window_);
+    Prepare(world, o);
+
+    int w, h;
+    win.DrawableSize(w, h);
+    renderer->SetScreenSize(w, h);
+    bool focused = true, quit = false, first = true;
+    auto last = Clock::now();
+    const auto kFrame = std::chrono::microseconds(16667);
+    for (long n = 0; !quit && !world.quitRequested && (o.frames < 0 || n < o.frames);) {
+        SDL_Event e;
+        bool wasFocused = focused;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) win.ToggleFullscreen();
+            if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: focused = true; break;
+                    default: break;
+                }
+            }
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) focused = false;
+            if (e.type == SDL_APP_DIDENTERFOREGROUND) focused = true;
+            input.Handle(e);
+        }
+        if (focused != wasFocused) {
+            // Away from the game nothing advances: no frames, no sound.
+            if (!focused) {
+                input.ReleaseAll();
+                if (world.audio) world.audio->Pause();
+            } else if (world.audio) {
+                world.audio->Resume();
+            }
+            input.AfterFrame(focused);
+        }
+        win.DrawableSize(w, h);
+        renderer->SetScreenSize(w, h);
+        if (!focused) {
+            renderer->DrawFrame(world);  // keep the window painted while it waits
+            SDL_GL_SwapWindow(win.window_);
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        auto now = Clock::now();
+        float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        input.BeforeFrame();
+        world.Frame(dt);
+        SDL_GL_SwapWindow(win.window_);
+        ++n;
+        if (first) {
+            first = false;
+            char line[96];
+            std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start", MsSinceStart());
+            world.Info(line);
+        }
+        input.AfterFrame(focused);
+        // Where swaps do not wait for the display (virtual screens) hold the pace at 60.
+        auto spent = Clock::now() - now;
+        if (spent < kFrame)
+            SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* why) {
+    if (Env("DISPLAY") || Env("WAYLAND_DISPLAY") || Env("SDL_VIDEODRIVER")) return true;
+    if (why) *why = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+    return false;
+}
+
+int RunGame(const GameOptions& o) {
+    if (o.headless) return RunHeadless(o);
+    std::string why;
+    if (!DisplayAvailable(&why)) {
+        NoWindow(why);
+        return 1;
+    }
+    return RunWindowed(o);
+}
+
+}  // namespace gloam

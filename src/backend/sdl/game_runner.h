@@ -1,0 +1,27 @@
+#pragma once
+// Runs the game: in a window (SDL2, OpenGL ES 3, sound) or headless (an
+// off-screen EGL context, no window, no sound) for tests and tools.
+
+#include <string>
+
+#include "engine/world.h"
+
+namespace gloam {
+
+struct GameOptions {
+    WorldOptions world;
+    int scene = 0;          // build index to start at
+    bool headless = false;
+    long frames = -1;       // stop after this many frames; -1 runs until quit (headless: 180)
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string dataRoot;   // scenes and prefabs; empty: the built-in data directory
+};
+
+// Exit status: 0 after a normal quit, 1 when no window or GL could be had.
+int RunGame(const GameOptions& options);
+
+// True when a window can be tried: a display is named, or SDL was told a driver.
+bool DisplayAvailable(std::string* why);
+
+}  // namespace gloam
