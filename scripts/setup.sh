@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libopenal-dev libsndfile1-dev
   libpng-dev libspng-dev libturbojpeg0-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
 
 missing=()

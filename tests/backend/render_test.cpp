@@ -102,5 +102,95 @@ TEST_F(Render, SmallSceneMatchesGoldenImage) {
     EXPECT_LE(far, px.size() / 200) << "see " << actual;
 }
 
+TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
+    MakeCamera({0, 0, 3});
+    MeshDrawer& glow = Mesh("Glow", Primitive::Box, {0, 0, 0}, {1, 1, 1}, {0, 0, 0});
+    glow.material.emissive = {1, 1, 1};
+    EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 200);
+    glow.SetEnabled(false);
+    EXPECT_LT(Brightness(FrameAndRead(), width / 2, height / 2), 2);
+    glow.SetEnabled(true);
+    glow.Object().SetActive(false);
+    EXPECT_LT(Brightness(FrameAndRead(), width / 2, height / 2), 2);
+    glow.Object().SetActive(true);
+    EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 200);
+}
+
+TEST_F(Render, DarkWithoutLightsAndLitByTheFlashlight) {
+    Camera& cam = MakeCamera({0, 0, 3});
+    Mesh("Wall", Primitive::Box, {0, 0, -1}, {20, 20, 0.2f}, {0.8f, 0.8f, 0.8f});
+    float dark = Brightness(FrameAndRead(), width / 2, height / 2);
+    EXPECT_GT(dark, 5) << "the ambient light is weak, not none";
+    EXPECT_LT(dark, 70);
+    cam.flashlight = true;
+    std::vector<uint8_t> px = FrameAndRead();
+    float centre = Brightness(px, width / 2, height / 2), corner = Brightness(px, 8, 8);
+    EXPECT_GT(centre, dark + 60) << "the flashlight lights what the camera looks at";
+    EXPECT_LT(corner, centre - 40) << "and its cone falls off toward the edges";
+}
+
+TEST_F(Render, PointLightLightsNearbyAndFlickers) {
+    MakeCamera({0, 0, 3});
+    Mesh("Wall", Primitive::Box, {0, 0, -1}, {20, 20, 0.2f}, {0.8f, 0.8f, 0.8f});
+    Light& lamp = MakeLight({0, 0, 0}, 1.5f, 4.0f);
+    std::vector<uint8_t> px = FrameAndRead();
+    float near = Brightness(px, width / 2, height / 2), far = Brightness(px, 8, 8);
+    EXPECT_GT(near, far + 40);
+    lamp.flicker = 1;
+    float lo = 255, hi = 0;
+    for (int i = 0; i < 40; ++i) {
+        float b = Brightness(FrameAndRead(), width / 2, height / 2);
+        lo = std::min(lo, b);
+        hi = std::max(hi, b);
+    }
+    EXPECT_GT(hi - lo, 20) << "a flickering light changes from frame to frame";
+    lamp.SetEnabled(false);
+    EXPECT_LT(Brightness(FrameAndRead(), width / 2, height / 2), far + 5);
+}
+
+TEST_F(Render, FogSwallowsDistantThings) {
+    Camera& cam = MakeCamera({0, 0, 0});
+    Mesh("Far", Primitive::Quad, {0, 0, -12}, {30, 30, 1}, {0, 0, 0}).material.emissive = {1, 1, 1};
+    cam.fogDensity = 0;
+    EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 240);
+    cam.fogDensity = 0.08f;
+    float some = Brightness(FrameAndRead(), width / 2, height / 2);
+    cam.fogDensity = 0.3f;
+    float thick = Brightness(FrameAndRead(), width / 2, height / 2);
+    EXPECT_LT(some, 240);
+    EXPECT_LT(thick, 5);
+}
+
+TEST_F(Render, CameraRendersIntoATargetReadTopRowFirst) {
+    GameObject& o = Make("Shot");
+    o.SetLocalPosition({0, 0, 3});
+    Camera& cam = o.Add<Camera>();
+    RenderTarget target(64, 32);
+    cam.target = &target;
+    Mesh("Top", Primitive::Quad, {0, 1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {1, 0, 0};
+    Mesh("Bottom", Primitive::Quad, {0, -1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {0, 1, 0};
+    Frame();
+    ASSERT_TRUE(cam.Render());
+    SetReadSource(&target);
+    CaptureTexture tex(64, 32);
+    ASSERT_TRUE(tex.ReadPixels(0, 0, 64, 32, 0, 0));
+    const auto& px = tex.RawData();
+    EXPECT_GT(px[0], 200);  // first row: the top of the picture
+    EXPECT_LT(px[1], 30);
+    size_t last = (size_t(31) * 64) * 3;
+    EXPECT_LT(px[last], 30);
+    EXPECT_GT(px[last + 1], 200);
+    // An area is measured from the bottom-left, y upward.
+    std::vector<uint8_t> area;
+    ASSERT_TRUE(renderer().ReadPixels(target, 0, 0, 4, 4, area));
+    EXPECT_GT(area[1], 200);
+    EXPECT_FALSE(renderer().ReadPixels(target, 60, 0, 8, 4, area)) << "outside the target";
+    SetReadSource(nullptr);
+    EXPECT_FALSE(tex.ReadPixels(0, 0, 64, 32, 0, 0));
+    target.Release();
+    EXPECT_EQ(target.impl, nullptr);
+    ASSERT_TRUE(cam.Render()) << "a released target is made again";
+}
+
 }  // namespace
 }  // namespace gloam::testing

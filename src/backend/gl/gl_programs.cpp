@@ -120,6 +120,23 @@ vec3 albedo() {
     return mix(uColour, uColour * 0.3, c);
 }
 
+void addLight(vec4 pos, vec4 colour, vec4 dir, vec3 n, vec3 v, bool shiny, float shininess,
+              inout vec3 diffuse, inout vec3 specular) {
+    vec3 l = pos.xyz - vWorld;
+    float d2 = dot(l, l);
+    l *= inversesqrt(max(d2, 1e-8));
+    float window = clamp(1.0 - d2 / (pos.w * pos.w), 0.0, 1.0);
+    float a = window * window / (1.0 + 0.25 * d2);
+    if (colour.w > -1.5) a *= smoothstep(colour.w, dir.w, dot(-l, dir.xyz));
+    float ndl = max(dot(n, l), 0.0);
+    diffuse += colour.rgb * (a * ndl);
+    // Rough surfaces (most of a cellar) skip the highlight entirely.
+    if (shiny && ndl > 0.0) {
+        float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (1.0 - uRoughness) * 0.5;
+        specular += colour.rgb * (a * s);
+    }
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -130,25 +147,22 @@ void main() {
     vec3 diffuse = vec3(uAmbient);
     vec3 specular = vec3(0.0);
     float shininess = mix(64.0, 4.0, uRoughness);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 l = uLightPos[i].xyz - vWorld;
-        float d = length(l);
-        l /= max(d, 1e-4);
-        float range = uLightPos[i].w;
-        float window = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
-        float a = window * window / (1.0 + 0.25 * d * d);
-        float cosOuter = uLightColour[i].w;
-        if (cosOuter > -1.5) a *= smoothstep(cosOuter, uLightDir[i].w, dot(-l, uLightDir[i].xyz));
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uLightColour[i].rgb * (a * ndl);
-        float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (1.0 - uRoughness) * 0.5;
-        specular += uLightColour[i].rgb * (a * s * step(0.0, ndl));
-    }
+    bool shiny = uRoughness < 0.7;
+    // Unrolled with constant indices: the software rasteriser runs loops over
+    // uniform arrays far slower.
+    if (uLightCount > 0) addLight(uLightPos[0], uLightColour[0], uLightDir[0], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 1) addLight(uLightPos[1], uLightColour[1], uLightDir[1], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 2) addLight(uLightPos[2], uLightColour[2], uLightDir[2], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 3) addLight(uLightPos[3], uLightColour[3], uLightDir[3], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 4) addLight(uLightPos[4], uLightColour[4], uLightDir[4], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 5) addLight(uLightPos[5], uLightColour[5], uLightDir[5], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 6) addLight(uLightPos[6], uLightColour[6], uLightDir[6], n, v, shiny, shininess, diffuse, specular);
+    if (uLightCount > 7) addLight(uLightPos[7], uLightColour[7], uLightDir[7], n, v, shiny, shininess, diffuse, specular);
     vec3 c = base * diffuse + specular + uEmissive;
     float fog = exp(-(uFogDensity * dist) * (uFogDensity * dist));
     c = mix(uFogColour, c, fog);
-    fragColour = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    // A square root stands in for the display curve: close, and far cheaper per pixel.
+    fragColour = vec4(sqrt(clamp(c, 0.0, 1.0)), 1.0);
 }
 )";
 

@@ -26,6 +26,8 @@ struct Draw {
     Mat4 model;
     Vec3 scale;  // of the mesh, object scale included
     float depth;
+    Vec3 centre;
+    float radius;
 };
 
 struct LightSlot {
@@ -58,6 +60,22 @@ LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, V
         s.dir[0] = d.x, s.dir[1] = d.y, s.dir[2] = d.z;
     }
     return s;
+}
+
+void SetLights(const SceneProgram& sp, const std::vector<LightSlot>& lights, uint32_t mask) {
+    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
+    int n = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        if (!(mask & (1u << i))) continue;
+        std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
+        std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
+        std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
+        ++n;
+    }
+    glUniform1i(sp.lightCount, n);
+    glUniform4fv(sp.lightPos, n > 0 ? n : 1, pos);
+    glUniform4fv(sp.lightColour, n > 0 ? n : 1, col);
+    glUniform4fv(sp.lightDir, n > 0 ? n : 1, dir);
 }
 
 }  // namespace
@@ -225,7 +243,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
                 if (z + radius < camera.nearPlane || z - radius > camera.farPlane) continue;
                 if (std::abs(Dot(d, right)) > z * tanX + radius * secX) continue;
                 if (std::abs(Dot(d, up)) > z * tanY + radius * secY) continue;
-                draws.push_back({m, Mat4::Compose(p, o->Rotation(), s), s, z});
+                draws.push_back({m, Mat4::Compose(p, o->Rotation(), s), s, z, p, radius});
             } else if (auto* l = dynamic_cast<Light*>(comp.get())) {
                 Vec3 p = o->Position();
                 float dist = Distance(p, eye);
@@ -253,17 +271,8 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     glUniform1f(sp.ambient, camera.ambient);
     glUniform1f(sp.fogDensity, camera.fogDensity);
     glUniform3f(sp.fogColour, cc.x, cc.y, cc.z);
-    glUniform1i(sp.lightCount, int(lights.size()));
-    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-    for (size_t i = 0; i < lights.size(); ++i) {
-        std::memcpy(pos + i * 4, lights[i].pos, sizeof lights[i].pos);
-        std::memcpy(col + i * 4, lights[i].colour, sizeof lights[i].colour);
-        std::memcpy(dir + i * 4, lights[i].dir, sizeof lights[i].dir);
-    }
-    glUniform4fv(sp.lightPos, kMaxLights, pos);
-    glUniform4fv(sp.lightColour, kMaxLights, col);
-    glUniform4fv(sp.lightDir, kMaxLights, dir);
 
+    uint32_t lastMask = UINT32_MAX;
     bool culling = true;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -281,6 +290,17 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
             float sc = c == 0 ? d.scale.x : c == 1 ? d.scale.y : d.scale.z;
             float inv2 = std::abs(sc) > 1e-8f ? 1.0f / (sc * sc) : 0.0f;
             for (int r = 0; r < 3; ++r) nm[c * 3 + r] = d.model.at(r, c) * inv2;
+        }
+        // Each mesh gets only the lights that reach it: the fragment shader's
+        // cost grows with every light it loops over.
+        uint32_t mask = 0;
+        for (size_t i = 0; i < lights.size(); ++i) {
+            Vec3 lp{lights[i].pos[0], lights[i].pos[1], lights[i].pos[2]};
+            if (Distance(lp, d.centre) < lights[i].pos[3] + d.radius) mask |= 1u << i;
+        }
+        if (mask != lastMask) {
+            lastMask = mask;
+            SetLights(sp, lights, mask);
         }
         const Material& mat = d.mesh->material;
         glUniformMatrix4fv(sp.model, 1, GL_FALSE, d.model.m);

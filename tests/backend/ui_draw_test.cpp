@@ -1,0 +1,121 @@
+// On-screen elements as drawn: button looks, text and its fade, the fade to
+// black, sliders.
+#include "backend/gl/gl_ui.h"
+#include "backend/gl_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class UiDraw : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        canvas = &Make("Canvas");
+        canvas->Add<Canvas>().referenceResolution = {320, 180};
+    }
+    GameObject& Element(const char* name, Vec2 at, Vec2 size) {
+        GameObject& o = Make(name, canvas);
+        o.SetLocalPosition({at.x, at.y, 0});
+        o.Add<UiElement>().size = size;
+        return o;
+    }
+    // The pixel at screen position (x, y upward).
+    std::array<int, 3> At(const std::vector<uint8_t>& px, int x, int y) {
+        size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    static std::array<int, 3> Rgb(Vec3 c) {
+        return {int(c.x * 255 + 0.5f), int(c.y * 255 + 0.5f), int(c.z * 255 + 0.5f)};
+    }
+    static bool Near(std::array<int, 3> a, std::array<int, 3> b, int tol = 2) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > tol) return false;
+        return true;
+    }
+    int MaxIn(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+        int m = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int v : At(px, x, y)) m = std::max(m, v);
+        return m;
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiDraw, ButtonShowsNormalHeldAndNonInteractableLooks) {
+    GameObject& o = Element("Button", {160, 90}, {100, 40});
+    auto& b = o.Add<Button>();
+    b.normalColour = {0.2f, 0.4f, 0.6f};
+    b.pressedColour = {0.8f, 0.3f, 0.1f};
+    b.disabledColour = {0.5f, 0.5f, 0.5f};
+    EXPECT_TRUE(Near(At(FrameAndRead(), 160, 90), Rgb(b.normalColour)));
+    b.held = true;
+    EXPECT_TRUE(Near(At(FrameAndRead(), 160, 90), Rgb(b.pressedColour)));
+    b.SetInteractable(false);  // the disabled look wins over a pointer still holding it
+    EXPECT_TRUE(Near(At(FrameAndRead(), 160, 90), Rgb(b.disabledColour)));
+    std::vector<uint8_t> px = FrameAndRead();
+    EXPECT_TRUE(Near(At(px, 20, 20), {0, 0, 0})) << "nothing drawn outside the button";
+}
+
+TEST_F(UiDraw, ColouredImageOnAButtonKeepsItsColour) {
+    GameObject& o = Element("Swatch", {160, 90}, {60, 60});
+    o.Add<Image>().colour = {0.9f, 0.1f, 0.1f};
+    auto& b = o.Add<Button>();
+    EXPECT_TRUE(Near(At(FrameAndRead(), 160, 90), Rgb({0.9f, 0.1f, 0.1f})));
+    b.SetInteractable(false);
+    auto dim = At(FrameAndRead(), 160, 90);
+    EXPECT_LT(dim[0], 200) << "a non-interactable swatch is shaded";
+}
+
+TEST_F(UiDraw, TextFadesWithItsAlpha) {
+    GameObject& o = Element("Message", {160, 90}, {300, 40});
+    auto& t = o.Add<TextLabel>();
+    t.SetText("HHHH");
+    t.fontSize = 30;
+    EXPECT_GT(MaxIn(FrameAndRead(), 100, 75, 220, 105), 240);
+    t.alpha = 0.5f;
+    int half = MaxIn(FrameAndRead(), 100, 75, 220, 105);
+    EXPECT_GT(half, 110);
+    EXPECT_LT(half, 145);
+    t.alpha = 0;
+    EXPECT_EQ(MaxIn(FrameAndRead(), 0, 0, width - 1, height - 1), 0);
+}
+
+TEST_F(UiDraw, LeftAlignedTextStartsAtTheElementsLeftEdge) {
+    GameObject& o = Element("Label", {160, 90}, {200, 40});
+    auto& t = o.Add<TextLabel>();
+    t.SetText("I");
+    t.align = TextLabel::Align::Left;
+    std::vector<uint8_t> px = FrameAndRead();
+    EXPECT_GT(MaxIn(px, 60, 75, 75, 105), 200);
+    EXPECT_EQ(MaxIn(px, 150, 75, 170, 105), 0);
+}
+
+TEST_F(UiDraw, FullScreenFadeCoversTheSceneEvenOnAnotherShape) {
+    ScreenSize(400, 180);  // wider than the reference: bands at the sides
+    GameObject& cam = Make("Camera", nullptr, "MainCamera");
+    cam.Add<Camera>().clearColour = {1, 1, 1};
+    GameObject& fade = Element("Fade", {160, 90}, {320, 180});
+    auto& img = fade.Add<Image>();
+    img.colour = {0, 0, 0};
+    img.alpha = 0;
+    EXPECT_GT(At(FrameAndRead(), 5, 90)[0], 250);
+    img.alpha = 1;
+    std::vector<uint8_t> px = FrameAndRead();
+    EXPECT_EQ(MaxIn(px, 0, 0, width - 1, height - 1), 0) << "the fade reaches the screen's edges";
+}
+
+TEST_F(UiDraw, SliderFillFollowsItsValue) {
+    GameObject& o = Element("Volume", {160, 90}, {200, 20});
+    auto& s = o.Add<Slider>();
+    s.SetValueQuiet(0.25f);
+    std::vector<uint8_t> px = FrameAndRead();
+    auto fill = At(px, 60 + 20, 90), track = At(px, 60 + 150, 90);
+    EXPECT_GT(fill[0], track[0] + 40) << "left of the value is filled";
+    s.SetValueQuiet(1.0f);
+    px = FrameAndRead();
+    EXPECT_TRUE(Near(At(px, 60 + 150, 90), fill));
+}
+
+}  // namespace
+}  // namespace gloam::testing

@@ -1,0 +1,180 @@
+// The game in a real window on a virtual X screen: it opens, draws a frame
+// that is not black, answers the keyboard, and can be photographed.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "backend/gl_fixture.h"
+
+extern char** environ;
+
+namespace gloam::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Which(const std::string& prog) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (fs::exists(fs::path(dir) / prog)) return (fs::path(dir) / prog).string();
+    return {};
+}
+
+// A child process with its own environment, ended (if still running) on destruction.
+class Child {
+public:
+    Child(std::vector<std::string> argv, std::vector<std::string> env) {
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        for (char** p = environ; *p; ++p) e.push_back(*p);
+        for (auto& s : env) e.push_back(s.data());
+        e.push_back(nullptr);
+        if (posix_spawn(&pid_, a[0], nullptr, nullptr, a.data(), e.data()) != 0) pid_ = -1;
+    }
+    ~Child() { Stop(); }
+    bool Running() {
+        if (pid_ <= 0) return false;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+    // Waits for the exit; the exit status, or -1.
+    int Wait() {
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Stop() {
+        if (!Running()) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 50 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (Running()) kill(pid_, SIGKILL);
+        Wait();
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_ = Which("Xvfb");
+        import_ = Which("import");
+        if (xvfb_.empty() || import_.empty()) GTEST_SKIP() << "Xvfb or import is missing (scripts/setup.sh installs them)";
+        // A display number of our own, so parallel runs do not meet.
+        for (int n = 140 + int(getpid() % 200); n < 400; ++n)
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                display_ = ":" + std::to_string(n);
+                break;
+            }
+        server_ = std::make_unique<Child>(
+            std::vector<std::string>{xvfb_, display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+            std::vector<std::string>{});
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + display_.substr(1))) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        game_.reset();
+        server_.reset();
+    }
+    std::vector<std::string> Env() {
+        return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"};
+    }
+    void StartGame(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv{GLOAM_GLOAM_EXE, "--data-dir", data_.path(), "--size", "1280x720"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        game_ = std::make_unique<Child>(argv, Env());
+    }
+    // A screenshot of the whole virtual screen.
+    bool Shot(const std::string& file, std::vector<uint8_t>& px, int& w, int& h) {
+        Child c({import_, "-display", display_, "-window", "root", file}, Env());
+        return c.Wait() == 0 && ReadPng(file, w, h, px);
+    }
+    // The share of pixels that are not (nearly) black.
+    static double Lit(const std::vector<uint8_t>& px) {
+        size_t lit = 0;
+        for (size_t i = 0; i + 2 < px.size(); i += 3)
+            if (px[i] + px[i + 1] + px[i + 2] > 60) ++lit;
+        return px.empty() ? 0 : double(lit) / double(px.size() / 3);
+    }
+    // Screenshots until one shows a lit window, up to `seconds`.
+    double WaitForLitFrame(const std::string& file, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        double lit = 0;
+        while (std::chrono::steady_clock::now() < end && game_->Running()) {
+            std::vector<uint8_t> px;
+            int w, h;
+            if (Shot(file, px, w, h) && (lit = Lit(px)) > 0.05) return lit;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return lit;
+    }
+
+    TempDir data_;
+    std::string xvfb_, import_, display_;
+    std::unique_ptr<Child> server_, game_;
+};
+
+TEST_F(Window, GameOpensAWindowThatShowsAFrame) {
+    StartGame();
+    std::string shot = (fs::path(GLOAM_TEST_BINARY_DIR) / "window_first_frame.png").string();
+    double lit = WaitForLitFrame(shot, 30);
+    EXPECT_GT(lit, 0.05) << "the window stayed black; see " << shot;
+    EXPECT_TRUE(game_->Running()) << "the game ended on its own";
+}
+
+TEST_F(Window, FrameLimitEndsTheGameWithSuccess) {
+    StartGame({"--frames", "30"});
+    EXPECT_EQ(game_->Wait(), 0);
+}
+
+// Runs gloam with no display; its exit status and what it printed.
+int RunNoDisplay(const std::string& args, std::string& text) {
+    std::string out = (fs::temp_directory_path() / ("gloam-args-" + std::to_string(getpid()))).string();
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GLOAM_GLOAM_EXE +
+                      " --data-dir " + out + " " + args + " > " + out + ".txt 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(out + ".txt");
+    text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(out);
+    fs::remove(out + ".txt");
+    return WEXITSTATUS(rc);
+}
+
+TEST(GameCommand, OptionsAndNoDisplay) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 1, "gloam --headless"},  // no display: how to run without one
+        {"--help", 0, "--scene N"},
+        {"--headless --frames 3", 0, "ran 3 frames headless"},
+        {"--headless --frames 2 --scene 1 --editor", 0, "ran 2 frames"},
+        {"--scene", 2, "--scene needs a build index"},
+        {"--scene -1", 2, "--scene needs a build index"},
+        {"--size 10x", 2, "--size needs"},
+        {"--bogus", 2, "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_EQ(RunNoDisplay(c.args, text), c.status) << c.args << "\n" << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.args << "\n" << text;
+    }
+}
+
+}  // namespace
+}  // namespace gloam::testing
