@@ -32,7 +32,14 @@ public:
         std::vector<char*> a, e;
         for (auto& s : argv) a.push_back(s.data());
         a.push_back(nullptr);
-        for (char** p = environ; *p; ++p) e.push_back(*p);
+        // Our settings replace inherited ones of the same name (getenv takes the first).
+        for (char** p = environ; *p; ++p) {
+            std::string_view kv(*p);
+            bool replaced = false;
+            for (auto& s : env)
+                if (kv.substr(0, kv.find('=') + 1) == std::string_view(s).substr(0, s.find('=') + 1)) replaced = true;
+            if (!replaced) e.push_back(*p);
+        }
         for (auto& s : env) e.push_back(s.data());
         e.push_back(nullptr);
         if (posix_spawn(&pid_, a[0], nullptr, nullptr, a.data(), e.data()) != 0) pid_ = -1;
