@@ -133,7 +133,7 @@ public:
             using T = typename M::Type;
             if constexpr (HasTypeName<T>) f.type = T::kTypeName;
         }
-        f.set = [member, kind = f.kind](Component& c, const nlohmann::json& j, const RefResolver& r) {
+        f.set = [member](Component& c, const nlohmann::json& j, const RefResolver& r) {
             M& m = static_cast<C&>(c).*member;
             if constexpr (std::is_same_v<M, Ref<GameObject>>) {
                 m = Ref<GameObject>(r.Object(j.get<std::string>()));
@@ -144,10 +144,10 @@ public:
                 else
                     m = Ref<T>(static_cast<T*>(r.Asset(T::kTypeName, j.get<std::string>())));
             } else {
-                detail::JsonToValue(kind, j, &m, {});
+                detail::JsonToValue(FieldTraits<M>::kind, j, &m, {});
             }
         };
-        f.get = [member, kind = f.kind](const Component& c, const RefNamer& n) -> nlohmann::json {
+        f.get = [member](const Component& c, const RefNamer& n) -> nlohmann::json {
             const M& m = static_cast<const C&>(c).*member;
             if constexpr (std::is_same_v<M, Ref<GameObject>>) {
                 GameObject* o = m.TryGet();
@@ -162,7 +162,7 @@ public:
                     return t ? nlohmann::json(t->Name()) : nlohmann::json();
                 }
             } else {
-                return detail::ValueToJson(kind, &m, {});
+                return detail::ValueToJson(FieldTraits<M>::kind, &m, {});
             }
         };
         return Push(std::move(f));

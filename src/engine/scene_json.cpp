@@ -1,14 +1,21 @@
 #include "engine/scene_json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace gloam {
 namespace {
 
+// Numbers are stored as floats; a value beyond their range would become infinite.
+bool IsFloat(const nlohmann::json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
 bool IsNumberArray(const nlohmann::json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (auto& v : j)
-        if (!v.is_number()) return false;
+        if (!IsFloat(v)) return false;
     return true;
 }
 
@@ -29,11 +36,16 @@ std::string KindProblem(FieldKind kind, const nlohmann::json& j, const std::vect
     auto expected = [&](const std::string& what) { return "expected " + what + ", got " + Describe(j); };
     switch (kind) {
         case FieldKind::Bool: return j.is_boolean() ? "" : expected("true or false");
-        case FieldKind::Int:
-            if (j.is_number_integer()) return "";
-            if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) return "";
-            return expected("a whole number");
-        case FieldKind::Float: return j.is_number() ? "" : expected("a number");
+        case FieldKind::Int: {
+            if (!j.is_number()) return expected("a whole number");
+            double d = j.get<double>();
+            if (d != std::floor(d)) return expected("a whole number");
+            if (std::fabs(d) > 2147483647.0) return "a whole number beyond the range of an int";
+            return "";
+        }
+        case FieldKind::Float:
+            if (!j.is_number()) return expected("a number");
+            return IsFloat(j) ? "" : "a number beyond the range of a float";
         case FieldKind::String: return j.is_string() ? "" : expected("a string");
         case FieldKind::Vec2: return IsNumberArray(j, 2) ? "" : expected("[x, y]");
         case FieldKind::Vec3: return IsNumberArray(j, 3) ? "" : expected("[x, y, z]");

@@ -10,6 +10,7 @@ namespace gloam {
 namespace {
 
 using Doc = SceneReader::Doc;
+constexpr int kMaxDepth = 64;
 
 const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
                                               "components", "scripts", "children", "prefab", "overrides"};
@@ -172,6 +173,15 @@ void SceneReader::ReadMixers(const Doc& j, ScenePlan& plan) {
 }
 
 int SceneReader::ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int parent) {
+    if (ctx.depth >= kMaxDepth) {
+        Problem(ctx.file, ptr, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        return -1;
+    }
+    struct Deeper {
+        int& d;
+        explicit Deeper(int& v) : d(++v) {}
+        ~Deeper() { --d; }
+    } deeper(ctx.depth);
     if (!j.is_object()) {
         Problem(ctx.file, ptr, "expected an object, got " + Describe(nlohmann::json(j)));
         return -1;
@@ -442,7 +452,7 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
         if (k != "object" && k != "description") Problem(fi, "/" + PointerToken(k), "unknown field '" + k + "'");
     size_t before = problems_.size();
     loading_.push_back(name);
-    Ctx inner{t.nodes, fi, 0};
+    Ctx inner{t.nodes, fi, 0, ctx.depth};
     ReadObject(doc["object"], "/object", inner, -1);
     loading_.pop_back();
     t.ok = problems_.size() == before && !t.nodes.empty();

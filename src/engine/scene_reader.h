@@ -29,6 +29,7 @@ private:
         std::vector<PlanNode>& nodes;
         int file;
         int scope;
+        int depth = 0;  // of nested objects, so that no file can exhaust the stack
     };
 
     int ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int parent);

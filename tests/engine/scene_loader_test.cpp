@@ -147,6 +147,16 @@ TEST_F(SceneLoaderTest, LoadingASceneAgainGivesFreshInstancesAndKeepsSharedFlags
     EXPECT_EQ(Warnings("no scene has build index 7"), 1);
 }
 
+TEST_F(SceneLoaderTest, ObjectsNestedTooDeeplyAreAProblemNotACrash) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 100; ++i) deep += "]}";
+    deep += "]}";
+    EXPECT_FALSE(LoadText(deep, "deep.json"));
+    ASSERT_EQ(loader().LastProblems().size(), 1u);
+    EXPECT_EQ(loader().LastProblems()[0].what, "objects nest deeper than 64 levels");
+}
+
 struct BrokenCase {
     const char* what;
     const char* scene;
