@@ -1,5 +1,7 @@
 // The first playable slice as it ships in data/: the menu, two levels and the end.
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/scene_loader.h"
 #include "engine/sound_files.h"
@@ -36,23 +38,57 @@ protected:
     const Collider* playerCollider() { return player().FindPtr<Collider>(); }
     // Whether the player's capsule fits at `at` (level geometry and closed doors block it).
     bool Fits(Vec3 at) { return !world().physics().CapsuleOverlaps(0.35f, 1.8f, at, playerCollider()); }
-    // Walks the player toward `to` at walking pace, sliding to a stop at whatever
-    // blocks the way; false when it did not arrive.
-    bool WalkTo(Vec3 to, float speed = 3.0f) {
-        for (int frame = 0; frame < 600; ++frame) {
+
+    void Hold(Key k, bool on) {
+        bool& held = held_[int(k)];
+        if (on && !held) KeyDown(k);
+        if (!on && held) KeyUp(k);
+        held = on;
+    }
+    void ReleaseKeys() {
+        for (Key k : {Key::W, Key::A, Key::S, Key::D}) Hold(k, false);
+    }
+    // Which way along z the walk key takes a player who has not turned.
+    float ForwardZ() {
+        float z0 = player().Position().z;
+        Hold(Key::W, true);
+        Frames(3);
+        ReleaseKeys();
+        Frame();
+        return player().Position().z > z0 ? 1.0f : -1.0f;
+    }
+    // Walks the player to `to` (x and z) with the keys a person holds, through
+    // the character controller; false when something stops the player first.
+    bool WalkTo(Vec3 to) {
+        constexpr float kNear = 0.1f;
+        if (forwardZ_ == 0) forwardZ_ = ForwardZ();
+        Vec3 last = player().Position();
+        int still = 0;
+        for (int frame = 0; frame < 1500; ++frame) {
             Vec3 at = player().Position();
-            Vec3 d = to - at;
-            if (d.Length() < 0.05f) return true;
-            Vec3 step = d.Length() > speed * kPhysicsStep ? d.Normalized() * (speed * kPhysicsStep) : d;
-            SweepHit hit = world().physics().SweepCapsule(0.35f, 1.8f, at, at + step, playerCollider());
-            if (hit.hit) return false;
-            player().SetPosition(at + step);
+            float dx = to.x - at.x, dz = to.z - at.z;
+            bool moveX = std::abs(dx) > kNear, moveZ = std::abs(dz) > kNear;
+            Hold(Key::D, moveX && dx > 0);
+            Hold(Key::A, moveX && dx < 0);
+            Hold(Key::W, moveZ && dz * forwardZ_ > 0);
+            Hold(Key::S, moveZ && dz * forwardZ_ < 0);
+            if (!moveX && !moveZ) break;
             Frame();
+            still = Distance(player().Position(), last) < 1e-3f ? still + 1 : 0;
+            if (still > 10) break;
+            last = player().Position();
         }
-        return false;
+        ReleaseKeys();
+        Frame();
+        Vec3 at = player().Position();
+        return std::abs(to.x - at.x) <= 2 * kNear && std::abs(to.z - at.z) <= 2 * kNear;
     }
 
     SceneLoader loader{GLOAM_DATA_DIR};
+
+private:
+    std::map<int, bool> held_;
+    float forwardZ_ = 0;
 };
 
 TEST_F(SliceTest, EverySceneLoadsWithoutAProblem) {
@@ -122,6 +158,13 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     EXPECT_TRUE(Fits({0, 0.95f, -4.0f}));
     ASSERT_TRUE(WalkTo({0, 0.95f, -6.0f})) << "the open door still blocks the doorway";
 
+    // Past the door a ghost glides across, whispering every frame on a capped mix.
+    Frames(30);
+    EXPECT_TRUE(Shown("GhostGlide/Ghost"));
+    SoundSource& whisper = *Find("GhostGlide").FindPtr<SoundSource>();
+    EXPECT_GE(whisper.CountOf(SoundEvent::OneShot), 30);
+    EXPECT_EQ(whisper.Voices().size(), size_t(SoundSource::kVoicesPerClip));
+
     // The chest opens once.
     ASSERT_TRUE(WalkTo({1.6f, 0.95f, -9.5f}));
     Frame();
@@ -130,6 +173,7 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     RunFor(1.5f);
     EXPECT_EQ(Find("Chest1/Model").FindPtr<ClipPlayer>()->StartCount("AOpen"), 1);
     EXPECT_EQ(world().FindObject("Zone"), nullptr);
+    EXPECT_EQ(world().FindObject("GhostGlide"), nullptr) << "the ghost is gone after its two seconds";
 
     // The exit: the screen fades, and a second later the next level loads.
     ASSERT_TRUE(WalkTo({0, 0.95f, -11.5f}));
