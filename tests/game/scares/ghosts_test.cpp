@@ -14,6 +14,7 @@ protected:
     GameObject& zone = Make("GhostZone");
     GameObject& trig = Make("TriggerObject");
     GameObject& player = MakePlayer();
+    Ref<GameObject> trigRef = trig;
     SoundSource& audio = zone.Add<SoundSource>();
     Ref<SoundClip> sound = Ref<SoundClip>(&world().assets().Clip("whisper"));
     Ref<SoundClip> sound2 = Ref<SoundClip>(&world().assets().Clip("scream"));
@@ -36,6 +37,7 @@ protected:
 class GhostAnimTest : public GhostTest {
 protected:
     GameObject& ghostObject = Make("Ghost");
+    Ref<GameObject> ghostRef = ghostObject;
     ClipPlayer& clip = ghostObject.Add<ClipPlayer>();
     GhostAnim& ghost = zone.Add<GhostAnim>();
     GhostAnimTest() {
@@ -61,8 +63,8 @@ TEST_F(GhostAnimTest, PlaysEveryFrameForFourSecondsWithoutRewindingThenDestroys)
     EXPECT_EQ(clip.StartCount("Ghost"), 1);  // asked every frame, never rewound
     EXPECT_FALSE(ghostObject.IsDestroyed());
     RunFor(0.12f);
-    EXPECT_EQ(Ref<GameObject>(&ghostObject).TryGet(), nullptr);
-    EXPECT_EQ(Ref<GameObject>(&trig).TryGet(), nullptr);
+    EXPECT_EQ(ghostRef.TryGet(), nullptr);
+    EXPECT_EQ(trigRef.TryGet(), nullptr);
     EXPECT_FALSE(ghost.trigger);
     int shots = OneShots();
     Frames(10);
@@ -91,6 +93,7 @@ template <class G>
 class GlideTest : public GhostTest {
 protected:
     GameObject& ghostObject = Make("Ghost");
+    Ref<GameObject> ghostRef = ghostObject;
     G& ghost = zone.Add<G>();
     GlideTest() {
         ghostObject.SetActive(false);
@@ -137,8 +140,8 @@ TYPED_TEST(GlideTest, CoversAFractionOfTheRestEachFrameForTwoSeconds) {
     EXPECT_TRUE(this->AllAt(0.2f));
 
     this->Frames(3, 1.0f / 60);
-    EXPECT_EQ(Ref<GameObject>(&this->ghostObject).TryGet(), nullptr);
-    EXPECT_EQ(Ref<GameObject>(&this->trig).TryGet(), nullptr);
+    EXPECT_EQ(this->ghostRef.TryGet(), nullptr);
+    EXPECT_EQ(this->trigRef.TryGet(), nullptr);
     EXPECT_FALSE(this->ghost.trigger);
 }
 
@@ -170,7 +173,6 @@ protected:
         ghost.active = true;
         Frame();
     }
-    bool Gone(GameObject& o) { return Ref<GameObject>(&o).TryGet() == nullptr; }
 };
 
 TEST_F(GhostTowardsTest, ApproachesVanishesShowsTheFaceThenEnds) {
@@ -203,10 +205,10 @@ TEST_F(GhostTowardsTest, ApproachesVanishesShowsTheFaceThenEnds) {
 
     RunFor(2.98f);
     EXPECT_TRUE(face.ActiveSelf());
-    EXPECT_FALSE(Gone(trig));
+    EXPECT_TRUE(trigRef.IsAlive());
     Frame();
     EXPECT_FALSE(face.ActiveSelf());
-    EXPECT_TRUE(Gone(trig));
+    EXPECT_FALSE(trigRef.IsAlive());
 }
 
 TEST_F(GhostTowardsTest, MovesAtItsDefaultSpeed) {
