@@ -28,15 +28,22 @@ bool IsJoystick(const GameObject& o) {
     return false;
 }
 
+// Depth first, each parent before its children (a button under its
+// caption), siblings by their order, then as listed.
 void Walk(GameObject& o, Canvas* canvas, std::vector<UiEntry>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (Canvas* c = o.FindPtr<Canvas>()) {
+        if (!c->IsLive()) return;
+        canvas = c;
+    }
     out.push_back({&o, canvas, int(out.size())});
-    for (GameObject* c : o.Children()) Walk(*c, canvas, out);
-}
-
-int OrderOf(const GameObject& o) {
-    const UiElement* e = o.FindPtr<UiElement>();
-    return e ? e->order : 0;
+    std::vector<GameObject*> kids(o.Children().begin(), o.Children().end());
+    std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
+        const UiElement* ea = a->FindPtr<UiElement>();
+        const UiElement* eb = b->FindPtr<UiElement>();
+        return (ea ? ea->order : 0) < (eb ? eb->order : 0);
+    });
+    for (GameObject* c : kids) Walk(*c, canvas, out);
 }
 
 }  // namespace
@@ -78,27 +85,27 @@ UiRect ScreenRect(const UiElement& e) {
 float UiScale(const GameObject& o) { return std::abs(o.WorldScale().y); }
 
 std::vector<UiEntry> UiDrawOrder(World& w) {
-    std::vector<std::pair<Canvas*, GameObject*>> canvases;
-    for (GameObject* o : w.Objects()) {
-        Canvas* c = o->FindPtr<Canvas>();
-        // A canvas inside another canvas is drawn as part of the outer one.
-        if (!c || !c->IsLive() || (o->ParentPtr() && CanvasOf(*o->ParentPtr()))) continue;
-        canvases.push_back({c, o});
+    // Outermost canvases by sort order; a canvas inside another draws in its place.
+    std::vector<GameObject*> roots;
+    for (GameObject* root : w.Roots()) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->ActiveSelf()) continue;
+            if (Canvas* c = o->FindPtr<Canvas>()) {
+                if (c->IsLive()) roots.push_back(o);
+                continue;
+            }
+            for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+        }
     }
-    // Objects() has no stable order: break ties by handle, which follows creation.
-    std::sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) {
-        if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
-        return a.second->handle().index < b.second->handle().index;
+    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        return a->FindPtr<Canvas>()->sortOrder < b->FindPtr<Canvas>()->sortOrder;
     });
     std::vector<UiEntry> out;
-    for (auto& [canvas, root] : canvases) {
-        std::vector<UiEntry> part;
-        Walk(*root, canvas, part);
-        std::stable_sort(part.begin(), part.end(), [](const UiEntry& a, const UiEntry& b) {
-            return OrderOf(*a.object) < OrderOf(*b.object);
-        });
-        out.insert(out.end(), part.begin(), part.end());
-    }
+    for (GameObject* r : roots)
+        if (r->ActiveInScene()) Walk(*r, nullptr, out);
     return out;
 }
 

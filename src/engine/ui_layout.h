@@ -46,8 +46,9 @@ struct UiEntry {
     int depth;  // position in the depth-first walk of its canvas
 };
 // Every active object under a live canvas, bottom-most first: canvases by
-// sort order, then element order, then the object tree (children over
-// their parents, later siblings over earlier ones).
+// sort order, then the object tree depth first -- every child over its
+// parent (a caption over its button), siblings by element order, then as
+// listed.
 std::vector<UiEntry> UiDrawOrder(World& w);
 
 // Live elements receiving pointers that contain `p`, top-most first.

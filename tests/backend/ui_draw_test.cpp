@@ -81,6 +81,19 @@ TEST_F(UiDraw, TextFadesWithItsAlpha) {
     EXPECT_EQ(MaxIn(FrameAndRead(), 0, 0, width - 1, height - 1), 0);
 }
 
+TEST_F(UiDraw, CaptionDrawsOverItsRaisedButton) {
+    GameObject& b = Element("Button", {160, 90}, {200, 60});
+    b.FindPtr<UiElement>()->order = 2;  // raised among its siblings, not over its own children
+    b.Add<Image>().colour = {0.1f, 0.1f, 0.1f};
+    b.Add<Button>();
+    GameObject& caption = Make("Caption", &b);
+    caption.Add<UiElement>().size = {180, 50};
+    auto& t = caption.Add<TextLabel>();
+    t.SetText("HHHH");
+    t.fontSize = 30;
+    EXPECT_GT(MaxIn(FrameAndRead(), 100, 75, 220, 105), 230);
+}
+
 TEST_F(UiDraw, LeftAlignedTextStartsAtTheElementsLeftEdge) {
     GameObject& o = Element("Label", {160, 90}, {200, 40});
     auto& t = o.Add<TextLabel>();

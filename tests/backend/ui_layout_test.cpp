@@ -2,6 +2,8 @@
 // the prompt shortcut presses.
 #include "engine/ui_layout.h"
 
+#include "engine/pointers.h"
+
 #include "platform/script.h"
 #include "support/world_fixture.h"
 
@@ -81,6 +83,11 @@ TEST_F(UiLayout, HitsComeTopMostFirst) {
     EXPECT_EQ(Hits({640 + 40, 360}), (std::vector<std::string>{"Child", "Panel"}));
     EXPECT_EQ(Hits({100, 100}), (std::vector<std::string>{"Beside"}));
     EXPECT_TRUE(Hits({1000, 700}).empty());
+    // What is drawn on top is what the pointer router hits.
+    for (Vec2 p : {Vec2{640, 360}, Vec2{680, 360}, Vec2{100, 100}, Vec2{1000, 700}}) {
+        auto hits = UiHitTest(world(), p);
+        EXPECT_EQ(world().pointers().HitTest(p), hits.empty() ? nullptr : hits.front()) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(UiLayout, HiddenAndPointerDeafElementsAreNotHit) {

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "backend/gl_fixture.h"
+#include "engine/scene_loader.h"
+#include "engine/ui_layout.h"
 
 extern char** environ;
 
@@ -141,6 +143,53 @@ TEST_F(Window, GameOpensAWindowThatShowsAFrame) {
     double lit = WaitForLitFrame(shot, 30);
     EXPECT_GT(lit, 0.05) << "the window stayed black; see " << shot;
     EXPECT_TRUE(game_->Running()) << "the game ended on its own";
+}
+
+// Where the menu's continue button is in a 1280x720 window, from the x11
+// top-left corner: the menu scene is loaded and laid out as the game does it.
+bool ContinueButtonAt(int& x, int& y) {
+    TempDir dir;
+    WorldOptions o;
+    o.dataDir = dir.path();
+    o.echoLog = false;
+    World world(o);
+    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 0)) return false;
+    world.Frame(0.0f);
+    LayoutCanvases(world, 1280, 720);
+    GameObject* c = world.FindObject("Continue");
+    UiElement* e = c ? c->FindPtr<UiElement>() : nullptr;
+    if (!e) return false;
+    Vec2 centre = ScreenRect(*e).Centre();
+    x = int(centre.x);
+    y = 720 - int(centre.y);
+    return true;
+}
+
+TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
+    std::string xdotool = Which("xdotool");
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is missing (scripts/setup.sh installs it)";
+    int x = 0, y = 0;
+    ASSERT_TRUE(ContinueButtonAt(x, y)) << "the menu has no continue button";
+    StartGame();
+    fs::path out(GLOAM_TEST_BINARY_DIR);
+    std::string menuShot = (out / "window_menu.png").string(), levelShot = (out / "window_level1.png").string();
+    ASSERT_GT(WaitForLitFrame(menuShot, 30), 0.05) << "the menu never showed; see " << menuShot;
+    std::vector<uint8_t> menu, level;
+    int w, h;
+    ASSERT_TRUE(Shot(menuShot, menu, w, h));
+    Child click({xdotool, "search", "--sync", "--name", "^Gloam$", "mousemove", "--window", "%1",
+                 std::to_string(x), std::to_string(y), "click", "1"},
+                Env());
+    ASSERT_EQ(click.Wait(), 0) << "xdotool could not click the window";
+    // The transition fades, then the level loads.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_TRUE(Shot(levelShot, level, w, h));
+    EXPECT_GT(Lit(level), 0.05) << "the level is black or empty; see " << levelShot;
+    size_t changed = 0;
+    for (size_t i = 0; i + 2 < level.size() && i + 2 < menu.size(); i += 3)
+        if (std::abs(int(level[i]) - int(menu[i])) + std::abs(int(level[i + 1]) - int(menu[i + 1])) > 40) ++changed;
+    EXPECT_GT(double(changed) / double(level.size() / 3), 0.05) << "still the menu; see " << levelShot;
+    EXPECT_TRUE(game_->Running());
 }
 
 TEST_F(Window, FrameLimitEndsTheGameWithSuccess) {

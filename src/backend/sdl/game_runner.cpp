@@ -182,7 +182,6 @@ int RunWindowed(const GameOptions& o) {
         auto now = Clock::now();
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
-        input.BeforeFrame();
         world.Frame(dt);
         SDL_GL_SwapWindow(win.window_);
         ++n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/pointers.h"
 #include "engine/world.h"
 
 namespace gloam {
@@ -58,9 +59,7 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
 
 bool SdlInput::Handle(const SDL_Event& e) {
     InputState& in = world_.input();
-    auto send = [&](PointerPhase p, int id, Vec2 at) {
-        if (pointers) pointers(p, id, at);
-    };
+    PointerRouter& router = world_.pointers();
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
@@ -70,44 +69,52 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyUp(k);
             return true;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
-            if (!captured_) {
-                in.SetMousePosition(ToScreen(float(e.motion.x), float(e.motion.y)));
-                send(PointerPhase::Move, -1, in.Mouse());
+            Vec2 at;
+            if (captured_) {
+                Vec2 d = ToScreen(float(e.motion.xrel), float(e.motion.yrel)) - ToScreen(0, 0);
+                at = capturedAt_ = capturedAt_ + d;
+            } else {
+                at = ToScreen(float(e.motion.x), float(e.motion.y));
             }
+            if (buttonsDown_.empty()) router.Move(-1, at);
+            for (int id : buttonsDown_) router.Move(id, at);
             return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-            if (b < 0) return true;
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (!captured_) in.SetMousePosition(ToScreen(float(e.button.x), float(e.button.y)));
-            down ? in.MouseDown(b) : in.MouseUp(b);
-            if (b == 0) send(down ? PointerPhase::Down : PointerPhase::Up, -1, in.Mouse());
+            int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2
+                     : e.button.button == SDL_BUTTON_MIDDLE ? -3 : 0;
+            if (id == 0) return true;
+            Vec2 at = captured_ ? capturedAt_ : ToScreen(float(e.button.x), float(e.button.y));
+            auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
+            if (e.type == SDL_MOUSEBUTTONDOWN && it == buttonsDown_.end()) {
+                buttonsDown_.push_back(id);
+                router.Down(id, at);
+            } else if (e.type == SDL_MOUSEBUTTONUP && it != buttonsDown_.end()) {
+                buttonsDown_.erase(it);
+                router.Up(id, at);
+            }
             return true;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            bool down = e.type == SDL_FINGERDOWN, up = e.type == SDL_FINGERUP;
-            int slot = FingerSlot(e.tfinger.fingerId, down);
+            int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
             Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.fingerId == slot; });
-            if (up) {
-                if (it != touches_.end()) touches_.erase(it);
+            if (e.type == SDL_FINGERDOWN) {
+                router.Down(slot, at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                router.Move(slot, at);
+            } else {
+                router.Up(slot, at);
                 fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                               [&](auto& p) { return p.first == e.tfinger.fingerId; }),
                                fingers_.end());
-            } else if (it == touches_.end()) {
-                touches_.push_back({slot, at});
-            } else {
-                it->position = at;
             }
-            send(down ? PointerPhase::Down : up ? PointerPhase::Up : PointerPhase::Move, slot, at);
             return true;
         }
         default:
@@ -115,30 +122,25 @@ bool SdlInput::Handle(const SDL_Event& e) {
     }
 }
 
-void SdlInput::BeforeFrame() { world_.input().SetTouches(touches_); }
-
 void SdlInput::AfterFrame(bool focused) {
     const InputState& in = world_.input();
     bool want = in.cursorLocked && focused;
     if (want != captured_) {
         SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
         captured_ = want;
+        capturedAt_ = in.Mouse();
     }
     SDL_ShowCursor(in.cursorVisible && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlInput::ReleaseAll() {
     InputState& in = world_.input();
+    PointerRouter& router = world_.pointers();
     for (int k = 1; k < int(Key::Count); ++k)
         if (in.Held(Key(k))) in.KeyUp(Key(k));
-    for (int b = 0; b < 3; ++b)
-        if (in.MouseHeld(b)) {
-            in.MouseUp(b);
-            if (b == 0 && pointers) pointers(PointerPhase::Up, -1, in.Mouse());
-        }
-    for (const Touch& t : touches_)
-        if (pointers) pointers(PointerPhase::Up, t.fingerId, t.position);
-    touches_.clear();
+    for (int id : buttonsDown_) router.Up(id, in.Mouse());
+    buttonsDown_.clear();
+    for (const Touch& t : std::vector<Touch>(in.Touches())) router.Up(t.fingerId, t.position);
     fingers_.clear();
 }
 

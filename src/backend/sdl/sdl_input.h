@@ -1,11 +1,11 @@
 #pragma once
-// SDL events into the world's input: keys, mouse buttons and position
-// (screen pixels, y upward, in drawable pixels on high-DPI screens), one
-// touch per finger, and pointer events for the on-screen elements.
+// SDL events into the world's input: keys into the input state; the mouse
+// and fingers (one pointer per finger) into the world's pointer router,
+// which keeps the mouse and touches of the input state in step. Positions
+// are screen pixels, y upward, in drawable pixels on high-DPI screens.
 
 #include <SDL.h>
 
-#include <functional>
 #include <vector>
 
 #include "platform/input.h"
@@ -15,21 +15,13 @@ class World;
 
 Key KeyFromSdl(SDL_Keycode k);
 
-enum class PointerPhase { Down, Move, Up };
-// A pointer event: the mouse is pointer -1, fingers 0 and up.
-using PointerSink = std::function<void(PointerPhase, int pointerId, Vec2 screenPixels)>;
-
 class SdlInput {
 public:
     explicit SdlInput(World& world) : world_(world) {}
     void SetWindow(SDL_Window* w) { window_ = w; }
-    // Where Down/Move/Up go (the pointer router); empty drops them.
-    PointerSink pointers;
 
     // Takes one event; true when it was input.
     bool Handle(const SDL_Event& e);
-    // Before each frame: hands the touches down now to the world.
-    void BeforeFrame();
     // After each frame: captures or frees the cursor as the scripts asked.
     void AfterFrame(bool focused);
     // Lets go of every key, button and finger (focus went away).
@@ -42,9 +34,12 @@ private:
 
     World& world_;
     SDL_Window* window_ = nullptr;
-    std::vector<Touch> touches_;
-    std::vector<std::pair<SDL_FingerID, int>> fingers_;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
+    std::vector<int> buttonsDown_;                        // mouse pointer ids held
     bool captured_ = false;
+    // While captured the mouse has no place on the screen; its moves add up
+    // here so drags (looking) go on without bounds.
+    Vec2 capturedAt_{};
 };
 
 }  // namespace gloam
