@@ -8,8 +8,8 @@ namespace {
 class RefCheck : public FieldCheck {
 public:
     RefCheck(const ScenePlan& plan, const PlanPaths& paths, std::vector<SceneProblem>& out, int node,
-             const PlanValue& v)
-        : plan_(plan), paths_(paths), out_(out), node_(node), v_(v) {}
+             const PlanValue& v, bool sceneRefs)
+        : plan_(plan), paths_(paths), out_(out), node_(node), v_(v), sceneRefs_(sceneRefs) {}
     void Problem(const std::string&, const std::string&) override {}  // shape was checked on reading
     void NeedChild(const std::string& where, const std::string& path) override {
         std::string why;
@@ -17,6 +17,7 @@ public:
     }
     void NeedHandler(const std::string& where, const std::string& path, const std::string& cls,
                      const std::string& handler, bool takesFloat) override {
+        if (!sceneRefs_ && !path.empty() && path[0] == '/') return;
         std::string why;
         int n = paths_.Resolve(path, v_.scope, &why);
         if (n < 0) return Report(where, why);
@@ -41,11 +42,13 @@ private:
     std::vector<SceneProblem>& out_;
     int node_;
     const PlanValue& v_;
+    bool sceneRefs_;
 };
 
 void CheckRef(const ScenePlan& plan, const PlanPaths& paths, const PlanValue& v, const std::string& text,
               const std::string& where, FieldKind kind, const std::string& type, std::type_index refType,
-              std::vector<SceneProblem>& out) {
+              std::vector<SceneProblem>& out, bool sceneRefs) {
+    if (!sceneRefs && !text.empty() && text[0] == '/') return;
     auto report = [&](const std::string& what) { out.push_back({plan.files[size_t(v.file)], v.pointer + where, what}); };
     if (kind == FieldKind::Asset) {
         if (text.empty()) report("an asset name cannot be empty");
@@ -152,7 +155,7 @@ int FindScriptIndex(const PlanNode& node, std::type_index refType, std::string_v
     return -1;
 }
 
-void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out) {
+void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool sceneRefs) {
     PlanPaths paths(plan);
     // Duplicate names on a path make references ambiguous.
     auto dupes = [&](const std::vector<int>& list) {
@@ -172,11 +175,11 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out) {
             for (const PlanValue& v : c.values) {
                 const ComponentField* f = c.kind->FindField(v.name);
                 if (f->custom) {
-                    RefCheck check(plan, paths, out, int(i), v);
+                    RefCheck check(plan, paths, out, int(i), v, sceneRefs);
                     f->check(v.value, check);
                 } else if (f->kind == FieldKind::Object || f->kind == FieldKind::Component ||
                            f->kind == FieldKind::Asset) {
-                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type, typeid(void), out);
+                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type, typeid(void), out, sceneRefs);
                 }
             }
         for (const PlanScript& s : n.scripts)
@@ -185,10 +188,10 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out) {
                 if (f->kind == FieldKind::ObjectList) {
                     for (size_t k = 0; k < v.value.size(); ++k)
                         CheckRef(plan, paths, v, v.value[k].get<std::string>(), "/" + std::to_string(k),
-                                 FieldKind::Object, "", typeid(void), out);
+                                 FieldKind::Object, "", typeid(void), out, sceneRefs);
                 } else if (f->kind == FieldKind::Object || f->kind == FieldKind::Component ||
                            f->kind == FieldKind::Script || f->kind == FieldKind::Asset) {
-                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type, f->refType, out);
+                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type, f->refType, out, sceneRefs);
                 }
             }
     }

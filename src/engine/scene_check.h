@@ -41,6 +41,8 @@ int FindComponentIndex(const PlanNode& node, std::string_view type, std::string_
 // The script on `node` a script field of `refType` can hold (or of class `explicitClass`).
 int FindScriptIndex(const PlanNode& node, std::type_index refType, std::string_view explicitClass = {});
 
-void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out);
+// With `sceneRefs` false (a prefab on its own), paths from the scene's roots
+// ("/HUD/Message") are left for the scenes that use the prefab to check.
+void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool sceneRefs = true);
 
 }  // namespace gloam

@@ -7,6 +7,7 @@
 
 #include "engine/scene_check.h"
 #include "engine/scene_json.h"
+#include "engine/scene_reader.h"
 
 namespace gloam {
 namespace {
@@ -74,6 +75,16 @@ public:
         Exits(plan, path);
         Walls(plan);
         if (BuildIndexOf(path) == 0) Menu(plan);
+    }
+
+    // A prefab on its own: its shape and its own paths; scene paths wait for the scenes.
+    void Prefab(const std::string& name) {
+        ScenePlan plan;
+        std::vector<SceneProblem> problems;
+        SceneReader reader(loader_.PrefabsDir(), problems);
+        reader.ReadScene("prefab " + name, R"({"objects": [{"prefab": ")" + name + R"("}]})", plan);
+        if (problems.empty()) CheckPlan(plan, problems, false);
+        for (auto& p : problems) out_.push_back(p.Line());
     }
 
     void Report(const ScenePlan& plan, int file, const std::string& ptr, const std::string& what) {
@@ -219,7 +230,19 @@ std::vector<std::string> ValidateScenes(const SceneLoader& loader, const std::ve
         for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
     }
     for (const std::string& f : list) v.File(f);
-    return out;
+    if (files.empty()) {
+        std::error_code ec;
+        std::vector<std::string> prefabs;
+        for (auto& e : std::filesystem::directory_iterator(loader.PrefabsDir(), ec))
+            if (e.path().extension() == ".json") prefabs.push_back(e.path().stem().string());
+        std::sort(prefabs.begin(), prefabs.end());
+        for (const std::string& p : prefabs) v.Prefab(p);
+    }
+    // A prefab's problem shows in each scene that uses it; say it once.
+    std::vector<std::string> unique;
+    for (auto& l : out)
+        if (std::find(unique.begin(), unique.end(), l) == unique.end()) unique.push_back(l);
+    return unique;
 }
 
 }  // namespace gloam

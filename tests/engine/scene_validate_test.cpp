@@ -1,6 +1,7 @@
 // The level validator over real script classes, and the game's own data.
 #include <gmock/gmock.h>
 
+#include "engine/scene_reader.h"
 #include "engine/scene_validate.h"
 #include "support/scene_fixture.h"
 
@@ -80,6 +81,16 @@ TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
                                 ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, which the scene list lacks");
 }
 
+TEST_F(SceneValidateTest, PrefabsAreCheckedOnTheirOwnToo) {
+    Write("scenes/index.json", R"({"scenes": []})");
+    Write("prefabs/lamp.json", R"({"object": {"name": "Lamp", "components": {"sound_source": {}},
+        "scripts": {"Command": {"SomeText": "/HUD/Message"}},
+        "children": [{"name": "Bulb", "components": {"button": {"onPress": ["Glass:Command.OnButtonPress"]}}}]}})");
+    EXPECT_THAT(ValidateScenes(loader(), {}),
+                ::testing::ElementsAre(Path("prefabs/lamp.json") +
+                                       ": /object/children/0/components/button/onPress/0: no object named 'Glass' under 'Lamp'"));
+}
+
 TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {
     SceneLoader game;  // the repository's data directory
     EXPECT_THAT(ValidateScenes(game, {}), ::testing::IsEmpty());
@@ -93,6 +104,21 @@ TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {
         Frames(30);
         EXPECT_EQ(Warnings(), 0) << file;
     }
+}
+
+TEST_F(SceneValidateTest, TheDocumentedExampleLoads) {
+    std::string doc;
+    ASSERT_TRUE(ReadTextFile(std::string(GLOAM_DATA_DIR) + "/../docs/scene-format.md", doc));
+    size_t section = doc.find("## A scene file");
+    ASSERT_NE(section, std::string::npos);
+    size_t start = doc.find("```json\n", section) + 8;
+    std::string example = doc.substr(start, doc.find("```", start) - start);
+    SceneLoader game;
+    ScenePlan plan;
+    std::vector<SceneProblem> problems;
+    EXPECT_TRUE(game.PrepareText("example.json", example, plan, problems));
+    for (auto& p : problems) ADD_FAILURE() << p.Line();
+    EXPECT_TRUE(game.LoadText(world(), "example.json", example));
 }
 
 }  // namespace
