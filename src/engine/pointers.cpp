@@ -35,7 +35,7 @@ struct HitSearch {
     long index = 0;
 
     void Visit(GameObject& o, int sortOrder) {
-        if (!o.ActiveInScene()) return;
+        if (!o.ActiveSelf()) return;  // walked from the roots, so the parents are active
         if (Canvas* c = o.FindPtr<Canvas>()) {
             if (!c->IsLive()) return;
             sortOrder = c->sortOrder;
