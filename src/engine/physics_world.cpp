@@ -65,7 +65,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* probe = nullptr;
     const btCollisionObject* ignore;
     bool hit = false;
     OverlapCallback(const btCollisionObject*, const btCollisionObject* ig) : ignore(ig) {
@@ -127,7 +126,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(w) { collision.setForceUpdateAllAabbs(false); }
 
     // Contacts of a capsule probe at `at` with the level, gathered by a Callback
-    // made from the probe and the collider to skip.
+    // made from the probe (only compared, never kept) and the collider to skip.
     template <class Callback>
     Callback TestCapsule(float radius, float height, Vec3 at, const Collider* ignore) {
         btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
@@ -140,7 +139,6 @@ struct PhysicsWorld::Impl {
         const btCollisionObject* ig = ignore && ImplOf(*ignore) ? &ImplOf(*ignore)->object : nullptr;
         Callback cb(&probe, ig);
         collision.contactTest(&probe, cb);
-        cb.probe = nullptr;  // the probe ends here
         return cb;
     }
 
