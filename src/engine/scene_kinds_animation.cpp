@@ -11,8 +11,16 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kProperties = {"position", "rotation", "scale", "active"};
-const std::vector<std::string> kStateKinds = {"message", "fade"};
+// Function statics: the kinds register during static initialisation, maybe
+// before this file's globals would exist.
+const std::vector<std::string>& Properties() {
+    static const std::vector<std::string> k = {"position", "rotation", "scale", "active"};
+    return k;
+}
+const std::vector<std::string>& StateKinds() {
+    static const std::vector<std::string> k = {"message", "fade"};
+    return k;
+}
 
 // Checks that `j` is an object whose keys are all in `allowed`.
 bool CheckObject(const json& j, const std::string& where, const std::vector<std::string>& allowed,
@@ -38,7 +46,7 @@ void CheckTrack(const json& t, const std::string& where, FieldCheck& out) {
     if (!CheckObject(t, where, {"path", "property", "keys"}, out)) return;
     CheckValue(t, "path", FieldKind::String, where, out);
     if (!t.contains("property")) out.Problem(where, "a track needs a 'property'");
-    CheckValue(t, "property", FieldKind::Enum, where, out, kProperties);
+    CheckValue(t, "property", FieldKind::Enum, where, out, Properties());
     bool active = t.value("property", json()) == "active";
     if (t.contains("path") && t["path"].is_string() && !t["path"].get<std::string>().empty())
         out.NeedChild(where + "/path", t["path"].get<std::string>());
@@ -106,8 +114,8 @@ void SetClips(ClipPlayer& p, const json& j, const RefResolver&) {
         for (const json& t : c.value("tracks", json::array())) {
             ClipTrack track;
             track.path = t.value("path", "");
-            auto it = std::find(kProperties.begin(), kProperties.end(), t["property"].get<std::string>());
-            track.property = ClipProperty(it - kProperties.begin());
+            auto it = std::find(Properties().begin(), Properties().end(), t["property"].get<std::string>());
+            track.property = ClipProperty(it - Properties().begin());
             for (const json& k : t["keys"]) {
                 ClipKey key;
                 key.time = k["time"].get<float>();
@@ -134,7 +142,7 @@ json GetClips(const ClipPlayer& p, const RefNamer&) {
                 else
                     keys.push_back({{"time", k.time}, {"value", {k.value.x, k.value.y, k.value.z}}});
             }
-            tracks.push_back({{"path", t.path}, {"property", kProperties[size_t(t.property)]}, {"keys", keys}});
+            tracks.push_back({{"path", t.path}, {"property", Properties()[size_t(t.property)]}, {"keys", keys}});
         }
         out.push_back({{"name", c.name}, {"length", c.length}, {"speed", c.speed}, {"loop", c.loop},
                        {"tracks", tracks}});
@@ -152,7 +160,7 @@ json ClipsSchema() {
                   {"required", {"property", "keys"}},
                   {"properties",
                    {{"path", {{"type", "string"}}},
-                    {"property", {{"enum", kProperties}}},
+                    {"property", {{"enum", Properties()}}},
                     {"keys", {{"type", "array"}, {"items", key}}}}},
                   {"additionalProperties", false}};
     json clip = {{"type", "object"},
@@ -184,7 +192,7 @@ void CheckStates(const json& j, FieldCheck& out) {
                 out.Problem(w + "/trigger", "duplicate trigger '" + t + "'");
             triggers.push_back(t);
         }
-        CheckValue(s, "kind", FieldKind::Enum, w, out, kStateKinds);
+        CheckValue(s, "kind", FieldKind::Enum, w, out, StateKinds());
         CheckValue(s, "target", FieldKind::String, w, out);
         CheckValue(s, "text", FieldKind::String, w, out);
         for (const char* k : {"fadeIn", "duration", "fadeOut", "from", "to"}) CheckValue(s, k, FieldKind::Float, w, out);
@@ -214,7 +222,7 @@ json GetStates(const Animator& a, const RefNamer&) {
     json out = json::array();
     for (const AnimatorState& s : a.states)
         out.push_back({{"trigger", s.trigger},
-                       {"kind", kStateKinds[size_t(s.kind)]},
+                       {"kind", StateKinds()[size_t(s.kind)]},
                        {"target", s.target},
                        {"text", s.text},
                        {"fadeIn", s.fadeIn},
@@ -231,7 +239,7 @@ json StatesSchema() {
                   {"required", {"trigger"}},
                   {"properties",
                    {{"trigger", {{"type", "string"}}},
-                    {"kind", {{"enum", kStateKinds}}},
+                    {"kind", {{"enum", StateKinds()}}},
                     {"target", {{"type", "string"}}},
                     {"text", {{"type", "string"}}},
                     {"fadeIn", n},
