@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
@@ -121,6 +122,69 @@ TEST(SliceValidate, GloamValidatePassesEverySliceScene) {
     while (fgets(buf, sizeof buf, p)) out += buf;
     EXPECT_EQ(pclose(p), 0) << out;
     EXPECT_NE(out.find("no problems"), std::string::npos) << out;
+}
+
+TEST_F(SliceTest, EveryMenuButtonLeadsWhereItSays) {
+    struct Case {
+        const char* button;
+        const char* shows;  // "" when the button loads a scene instead
+        const char* hides;
+        int loads;          // build index loaded, -1 for none
+    };
+    const Case cases[] = {
+        {"Menu/Main/OptionsButton", "Menu/Options", "Menu/Main", -1},
+        {"Menu/Main/HandsButton", "Menu/HandPanel", "Menu/Main", -1},
+        {"Menu/Main/DevelopersButton", "Devs/DevsPanel", "", -1},
+        {"Menu/Main/StarButton", "Menu/StarPanel", "Menu/Main", -1},
+        {"Menu/Options/Level1", "", "", 1},
+        {"Menu/Options/Reset", "", "", 0},
+        {"Menu/Main/Continue", "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(world().LoadNow(0));
+        Frame();
+        if (std::string(c.button).find("Options/") != std::string::npos) PressButton("Menu/Main/OptionsButton");
+        GameObject& b = Find(c.button);
+        ASSERT_TRUE(b.ActiveInScene());
+        PressButton(c.button);
+        Frame();
+        if (*c.shows) {
+            EXPECT_TRUE(Shown(c.shows));
+        }
+        if (*c.hides) {
+            EXPECT_FALSE(Shown(c.hides));
+        }
+        if (c.loads >= 0) {
+            EXPECT_EQ(ActiveScene().buildIndex, c.loads);
+        }
+    }
+    // The knock and the strike of the menu hand come with each of the four.
+    ASSERT_TRUE(world().LoadNow(0));
+    Frame();
+    PressButton("Menu/Main/HandsButton");
+    EXPECT_GE(Find("Board").FindPtr<SoundSource>()->CountOf(SoundEvent::Play), 1);
+    EXPECT_EQ(Find("MenuHand").FindPtr<ClipPlayer>()->StartCount("Hit"), 1);
+    // The chooser marks the pressed skin; a level then shows that hand.
+    PressButton("Menu/HandPanel/Image3");
+    EXPECT_FALSE(Find("Menu/HandPanel/Image3").FindPtr<Button>()->Interactable());
+    EXPECT_TRUE(Find("Menu/HandPanel/Image1").FindPtr<Button>()->Interactable());
+    ASSERT_TRUE(world().LoadNow(1));
+    Frame();
+    EXPECT_TRUE(Shown("Player/Camera/Hands/Hand3"));
+    EXPECT_FALSE(Shown("Player/Camera/Hands/Hand1"));
+    // The volume slider sets the mixer in decibels and is remembered.
+    ASSERT_TRUE(world().LoadNow(0));
+    Frame();
+    Find("Menu/Options/Volume").FindPtr<Slider>()->SetValue(-12);
+    float db = 0;
+    ASSERT_TRUE(world().assets().FindMixer("Master")->GetFloat("VolumeDefault", db));
+    EXPECT_FLOAT_EQ(db, -12);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicVolume", 1), -12);
+    // Fewer than ten stars: the bonus level stays shut.
+    EXPECT_FALSE(Find("Menu/StarPanel/Bonus").FindPtr<Button>()->Interactable());
+    EXPECT_EQ(Find("Menu/StarPanel/Count").FindPtr<TextLabel>()->Text(), "0");
+    EXPECT_EQ(Warnings(), 0);
 }
 
 TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
