@@ -122,33 +122,22 @@ void ScreenShot::OnFrame() {
         LogWarning("SCREENSHOT: " + Object().Name() + " has no camera; capture lost");
         return;
     }
-    ShowAgain show{hideGameObject};
-    if (hideGameObject.IsSet()) {
-        hideGameObject->SetActive(false);
-        show.hidden = true;
-    }
-    if (!renderTexture) {
-        renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
-        rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
-        screenShot = std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
-    }
-    bool captured = RenderCapture(*camera);
-
-    WriteJob job;
-    job.width = int(rect.width);
-    job.height = int(rect.height);
-    if (captured) {
-        // The job takes the pixels; the texture gets a spare buffer to read into next time.
-        std::vector<uint8_t>& texture = screenShot->RawData();
-        job.fileData = std::move(texture);
-        if (optimizeForManyScreenshots) {
-            if (!buffers_) buffers_ = std::make_shared<PixelBuffers>();
-            texture = buffers_->Take(job.fileData.size());
-            job.buffers = buffers_;
+    bool captured = false;
+    std::vector<uint8_t> pixels;
+    {
+        ShowAgain show{hideGameObject};
+        if (hideGameObject.IsSet()) {
+            hideGameObject->SetActive(false);
+            show.hidden = true;
         }
+        if (!renderTexture) {
+            renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
+            rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
+            screenShot = std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
+        }
+        captured = RenderCapture(*camera);
+        if (captured) pixels = TakePixels();
     }
-    show.Now();
-
     if (!optimizeForManyScreenshots) {
         renderTexture->Release();
         renderTexture.reset();
@@ -159,8 +148,13 @@ void ScreenShot::OnFrame() {
         return;
     }
 
+    WriteJob job;
+    job.width = int(rect.width);
+    job.height = int(rect.height);
     job.filename = ReserveFile(job.width, job.height);
     if (job.filename.empty()) return;
+    job.fileData = std::move(pixels);
+    job.buffers = buffers_;
     switch (format) {
         case Format::PNG:
         case Format::JPG: job.encode = format; break;
@@ -172,6 +166,17 @@ void ScreenShot::OnFrame() {
         }
     }
     RunInBackground([job = std::move(job)]() mutable { job.Run(); });
+}
+
+std::vector<uint8_t> ScreenShot::TakePixels() {
+    // The job takes the pixels; a kept texture gets a spare buffer to read into next time.
+    std::vector<uint8_t>& texture = screenShot->RawData();
+    std::vector<uint8_t> pixels = std::move(texture);
+    if (optimizeForManyScreenshots) {
+        if (!buffers_) buffers_ = std::make_shared<PixelBuffers>();
+        texture = buffers_->Take(pixels.size());
+    }
+    return pixels;
 }
 
 bool ScreenShot::RenderCapture(Camera& camera) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ref.h"
 #include "platform/render.h"
@@ -51,6 +52,8 @@ private:
     std::string uniqueFilename(int width, int height);
     // Renders the camera into the capture texture; false when nothing was read.
     bool RenderCapture(Camera& camera);
+    // Hands the capture texture's pixels over, leaving it a buffer to read into.
+    std::vector<uint8_t> TakePixels();
     // The next numbered file, created empty so that nothing else takes the
     // name before it is written; empty when the folder cannot take it.
     std::string ReserveFile(int width, int height);
