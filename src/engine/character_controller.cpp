@@ -19,6 +19,8 @@ constexpr float kMinGroundNormalY = 0.64f;  // floors steeper than about 50 degr
 constexpr float kMinLedgeNormalY = 0.35f;   // a ledge's edge under the feet, not beside them
 constexpr float kMaxFallSpeed = 50.0f;
 constexpr int kSlideIterations = 4;
+constexpr Vec3 kForward{0, 0, -1};
+constexpr Vec3 kRight{1, 0, 0};
 
 CharacterController::LookMaker gLookMaker = nullptr;
 
@@ -154,11 +156,11 @@ void CharacterController::Step(float dt) {
     ph.SyncTransforms();
     RecoverFromPenetration();
     const Mover mover{ph, SizeOf(*capsule_), capsule_.TryGet()};
-    // What the player asks for, in the character's own frame; diagonals are
-    // no faster than straight moves.
+    // What the player asks for, in the character's own frame (it looks along
+    // its local -z, as the camera does); diagonals are no faster than straight moves.
     Quat rot = Object().Rotation();
-    Vec3 wish = Flat(rot * Vec3{1, 0, 0}) * VirtualInput::AxisValue("Horizontal") +
-                Flat(rot * Vec3{0, 0, 1}) * VirtualInput::AxisValue("Vertical");
+    Vec3 wish = Flat(rot * kRight) * VirtualInput::AxisValue("Horizontal") +
+                Flat(rot * kForward) * VirtualInput::AxisValue("Vertical");
     if (wish.Length() > 1) wish = wish.Normalized();
     Vec3 horizontal = wish * (walkSpeed * dt);
 

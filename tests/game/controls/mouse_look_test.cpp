@@ -23,7 +23,7 @@ protected:
         Frame(dt);
         look.LookAxis = {};
     }
-    Vec3 CameraForward() const { return rig.camera->Rotation() * Vec3{0, 0, 1}; }
+    Vec3 CameraForward() const { return rig.camera->Rotation() * Vec3{0, 0, -1}; }
 };
 
 TEST_F(MouseLookTest, TenPixelsRightTurnTheBodyTwentyDegreesWhateverTheFrameTime) {
@@ -31,7 +31,8 @@ TEST_F(MouseLookTest, TenPixelsRightTurnTheBodyTwentyDegreesWhateverTheFrameTime
         Quat before = rig.player->LocalRotation();
         LookBy({10, 0}, dt);
         EXPECT_NEAR(Angle(before, rig.player->LocalRotation()), 20.0f, 0.01f) << dt;
-        EXPECT_GT((rig.player->LocalRotation() * before.Inverse()).y, 0.0f);  // right
+        Vec3 was = before * Vec3{0, 0, -1}, now = rig.player->LocalRotation() * Vec3{0, 0, -1};
+        EXPECT_LT(Cross(was, now).y, 0.0f);  // clockwise seen from above: to the right
         Frame(dt);
         EXPECT_NEAR(Angle(before, rig.player->LocalRotation()), 20.0f, 0.01f);
     }
@@ -50,10 +51,19 @@ TEST_F(MouseLookTest, PitchStopsAtNinetyDegreesUpAndDown) {
     EXPECT_EQ(rig.player->LocalRotation(), Quat{});  // the body only turns
 }
 
+TEST_F(MouseLookTest, PitchLimitsCountDownward) {
+    look.MinimumX = -60;  // at most 60 degrees up
+    look.MaximumX = 30;   // at most 30 degrees down
+    for (int i = 0; i < 10; ++i) LookBy({0, 10});
+    EXPECT_NEAR(CameraForward().y, std::sin(60 * kDegToRad), 1e-4f);
+    for (int i = 0; i < 10; ++i) LookBy({0, -10});
+    EXPECT_NEAR(CameraForward().y, -std::sin(30 * kDegToRad), 1e-4f);
+}
+
 TEST_F(MouseLookTest, UnclampedPitchGoesOver) {
     look.clampVerticalRotation = false;
-    LookBy({0, 60});  // 120 degrees up: over the top
-    EXPECT_LT(CameraForward().z, -0.4f);
+    LookBy({0, 60});  // 120 degrees up: over the top, facing backward
+    EXPECT_GT(CameraForward().z, 0.4f);
 }
 
 TEST_F(MouseLookTest, SmoothingEasesTowardTheTargets) {
@@ -76,10 +86,10 @@ TEST_F(MouseLookTest, TurningByHandWhileOffIsUndoneOnceBackOn) {
     look.smooth = true;
     rig.controller->SetEnabled(true);
     Frame(0.02f);
-    // A tenth of the way back to 20 degrees.
-    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 110.0f, 0.05f);
+    // A tenth of the way back to the target, 20 degrees right (yaw 340).
+    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 106.0f, 0.05f);
     RunFor(3.0f);
-    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 20.0f, 0.05f);
+    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 340.0f, 0.05f);
     EXPECT_NEAR(Angle(Quat{}, rig.camera->LocalRotation()), 0.0f, 0.05f);
 }
 
