@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +16,7 @@
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
+#include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "engine/scene_loader.h"
 #include "engine/sound_files.h"
@@ -23,7 +29,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
+// From the process's start as the kernel counts it (loading the program
+// included), else from when this file's statics were set up.
 double MsSinceStart() {
+    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    double uptime = 0;
+    size_t close = text.rfind(')');
+    if (close != std::string::npos && (up >> uptime)) {
+        std::istringstream rest(text.substr(close + 2));
+        std::string field;
+        for (int i = 3; i < 22 && rest >> field; ++i) {
+        }
+        unsigned long long startTicks = 0;
+        if (rest >> startTicks) return (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    }
     return std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
 }
 
@@ -140,39 +160,29 @@ int RunWindowed(const GameOptions& o) {
     int w, h;
     win.DrawableSize(w, h);
     renderer->SetScreenSize(w, h);
-    bool focused = true, quit = false, first = true;
+    FocusPause focus(world, input);
+    bool quit = false, first = true;
     auto last = Clock::now();
     const auto kFrame = std::chrono::microseconds(16667);
     for (long n = 0; !quit && !world.quitRequested && (o.frames < 0 || n < o.frames);) {
         SDL_Event e;
-        bool wasFocused = focused;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) win.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: focused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: focus.SetFocused(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: focus.SetFocused(true); break;
                     default: break;
                 }
             }
-            if (e.type == SDL_APP_WILLENTERBACKGROUND) focused = false;
-            if (e.type == SDL_APP_DIDENTERFOREGROUND) focused = true;
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
+            if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
             input.Handle(e);
-        }
-        if (focused != wasFocused) {
-            // Away from the game nothing advances: no frames, no sound.
-            if (!focused) {
-                input.ReleaseAll();
-                if (world.audio) world.audio->Pause();
-            } else if (world.audio) {
-                world.audio->Resume();
-            }
-            input.AfterFrame(focused);
         }
         win.DrawableSize(w, h);
         renderer->SetScreenSize(w, h);
-        if (!focused) {
+        if (!focus.Focused()) {
             renderer->DrawFrame(world);  // keep the window painted while it waits
             SDL_GL_SwapWindow(win.window_);
             SDL_WaitEventTimeout(nullptr, 100);
@@ -191,7 +201,7 @@ int RunWindowed(const GameOptions& o) {
             std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start", MsSinceStart());
             world.Info(line);
         }
-        input.AfterFrame(focused);
+        input.AfterFrame(focus.Focused());
         // Where swaps do not wait for the display (virtual screens) hold the pace at 60.
         auto spent = Clock::now() - now;
         if (spent < kFrame)
