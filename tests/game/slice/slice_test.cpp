@@ -260,3 +260,28 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST_F(SliceTest, LevelTwosGhostDriftsInVanishesAndItsFaceScreams) {
+    ASSERT_TRUE(world().LoadNow(2));
+    Frame();
+    ASSERT_TRUE(WalkTo({0, 0.95f, -1.8f}));
+    EXPECT_TRUE(Shown("GhostApproach/Ghost"));
+    RunFor(3.0f);  // 3.9 units at 1.5 a second, then the vanish
+    EXPECT_FALSE(Shown("GhostApproach/Ghost"));
+    EXPECT_FALSE(Shown("GhostApproach/Face"));
+    RunFor(2.0f);
+    EXPECT_TRUE(Shown("GhostApproach/Face"));
+    SoundSource& audio = *Find("GhostApproach").FindPtr<SoundSource>();
+    int screams = 0;
+    for (const SoundEvent& e : audio.Events()) screams += e.clip == "ghost_scream";
+    EXPECT_EQ(screams, 1);
+    RunFor(3.2f);
+    EXPECT_EQ(world().FindObject("GhostApproach"), nullptr);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+}  // namespace
+}  // namespace gloam::testing
