@@ -68,9 +68,12 @@ bool LocalAds::IsReady(std::string_view placement) const {
 }
 
 bool LocalAds::Loaded(std::string_view placement) const {
-    if (!initialised_ || (showing_ && showing_->placement == placement)) return false;
+    if (!initialised_) return false;
     auto it = state_.find(placement);
-    return it != state_.end() && it->second.loaded;
+    if (it == state_.end() || !it->second.loaded) return false;
+    // One card at a time: while one is up no other can be shown; the banner can.
+    const LocalAdsConfig::Placement* p = Find(placement);
+    return !showing_ || (p && p->kind == AdKind::Banner);
 }
 
 void LocalAds::Show(std::string_view placementView) {
@@ -212,7 +215,11 @@ void LocalAds::EndShow(AdResult result) {
 bool LocalAds::Alive(const Listener& l) const {
     if (!l.script.IsSet()) return true;
     Script* s = l.script.TryGet();
-    return s && !s->IsDestroyed() && !s->Object().IsDestroyed();
+    if (!s || s->IsDestroyed()) return false;
+    // Destroying a parent takes the whole subtree with it at the end of the frame.
+    for (const GameObject* o = &s->Object(); o; o = o->ParentPtr())
+        if (o->IsDestroyed()) return false;
+    return true;
 }
 
 void LocalAds::Deliver() {

@@ -130,7 +130,12 @@ void World::FlushPending() {
 void World::RefreshComponent(Component& c) {
     bool should = c.admitted_ && c.enabled_ && !c.destroyed_ && !c.object_->destroyed_ &&
                   c.object_->ActiveInScene();
-    if (should == c.live_) return;
+    if (should == c.live_) {
+        // A disabled script's sequences go on, but still end with its object.
+        if (Script* s = c.AsScript(); s && !should && s->firstSequence_ && !c.object_->ActiveInScene())
+            scheduler_.StopAll(*s);
+        return;
+    }
     c.live_ = should;
     c.OnLiveChanged(should);
 }

@@ -106,6 +106,17 @@ TEST_F(LocalAdsTest, RewardedCardCountsDownOffersSkipThenCloseAndReloads) {
     EXPECT_TRUE(ads().IsReady("rewardedVideo"));
 }
 
+TEST_F(LocalAdsTest, NoOtherCardIsReadyWhileOneIsUp) {
+    Ready();
+    ads().Show("rewardedVideo");
+    EXPECT_FALSE(ads().IsReady("video"));
+    EXPECT_FALSE(ads().IsReady("rewardedVideo"));
+    EXPECT_TRUE(ads().IsReady("Banner"));
+    RunFor(3.1f);
+    ASSERT_TRUE(ads().PressClose());
+    EXPECT_TRUE(ads().IsReady("video"));
+}
+
 TEST_F(LocalAdsTest, SkippingARewardedAdGivesSkipped) {
     AdRecorder& r = Listener();
     Ready();
@@ -239,18 +250,35 @@ TEST_F(LocalAdsTest, EveryRegisteredListenerHearsOnceInTheOrderTheyRegistered) {
     EXPECT_EQ(b.heard, a.heard);
 }
 
+// Writes what it hears outside itself, so it can be read after it is gone.
+class FarRecorder : public Script, public AdsListener {
+public:
+    std::vector<std::string>* out = nullptr;
+    void OnAdStart(const std::string& p) override { out->push_back(Object().Name() + " start " + p); }
+};
+
 TEST_F(LocalAdsTest, RemovedOrDestroyedListenersHearNothingAlsoOfWhatWasQueued) {
     AdRecorder& kept = Listener("Kept");
     AdRecorder& removed = Listener("Removed");
-    AdRecorder& destroyed = Listener("Destroyed");
+    std::vector<std::string> gone;
+    GameObject& parent = Make("Parent");
+    for (GameObject* o : {&Make("Destroyed"), &Make("Child", &parent)}) {
+        auto& r = o->Add<FarRecorder>();
+        r.out = &gone;
+        ads().AddListener(r);
+    }
     Ready();
-    for (AdRecorder* r : {&kept, &removed, &destroyed}) r->heard.clear();
+    for (AdRecorder* r : {&kept, &removed}) r->heard.clear();
     ads().Show("rewardedVideo");  // start queued for the next frame
     ads().RemoveListener(removed);
-    Destroy(&destroyed.Object());  // takes effect at the end of the frame, but hears nothing now
+    // Destruction takes effect at the end of the frame, but they hear nothing now,
+    // nor does a listener under a destroyed parent.
+    Destroy(world().FindObject("Destroyed"));
+    Destroy(&parent);
     Frame();
     EXPECT_THAT(kept.heard, ElementsAre("start rewardedVideo"));
     EXPECT_THAT(removed.heard, IsEmpty());
+    EXPECT_THAT(gone, IsEmpty());
     EXPECT_EQ(ads().ListenerCount(), 1u);
 }
 

@@ -116,6 +116,25 @@ TEST_F(SequenceTest, SequenceEndsWhenItsObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(SequenceTest, DisabledScriptsSequenceGoesOnAndStillEndsWhenItsObjectIsHidden) {
+    // Hiding the object itself, or a parent above it.
+    for (bool hideParent : {false, true}) {
+        RestartWorld();
+        GameObject& parent = Make("Parent");
+        GameObject& obj = Make("S", &parent);
+        auto& s = Add<Stepper>(obj);
+        Frame();
+        s.StartSequence(s.Forever());
+        s.SetEnabled(false);
+        Frames(2);
+        EXPECT_EQ(s.ticks, 3) << hideParent;  // disabling the script alone keeps it running
+        (hideParent ? parent : obj).SetActive(false);
+        Frames(2);
+        EXPECT_EQ(s.ticks, 3) << hideParent;
+        EXPECT_EQ(world().scheduler().Running(), 0u) << hideParent;
+    }
+}
+
 TEST_F(SequenceTest, InactiveObjectStartsNothingAndStepMayDeactivateItsOwnObject) {
     auto& s = Add<Stepper>(Make("S"));
     Frame();

@@ -70,14 +70,22 @@ TEST_F(LevelFlowTest, ExitAtBuildIndexSixShowsTheVideoAndLoadsSevenInTheSameStep
 }
 
 TEST_F(LevelFlowTest, ExitAdNotReadyWritesTheLogLineAndStillLoads) {
-    ads().SetLoadDelay("video", 1000);
-    Level(6);
-    Start(6);
-    WalkIn();
-    RunFor(1.2f);
-    EXPECT_EQ(LogCount(kNotReady), 1);
-    EXPECT_FALSE(ads().Showing());
-    EXPECT_EQ(Scene(), 7);
+    // Not ready: still loading, or a rewarded card (a hint's, say) is on screen.
+    for (bool cardUp : {false, true}) {
+        RestartWorld();
+        ads().SetLoadDelay("video", cardUp ? 0 : 1000);
+        ads().SetLoadDelay("rewardedVideo", 0);
+        ads().config().rewardedLength = 100;
+        Level(6);
+        Start(6);
+        if (cardUp) Ads().Show("rewardedVideo");
+        WalkIn();
+        RunFor(1.2f);
+        EXPECT_EQ(LogCount(kNotReady), 1) << cardUp;
+        EXPECT_EQ(Warnings(), 0) << cardUp;
+        EXPECT_EQ(ads().ShowingPlacement(), cardUp ? "rewardedVideo" : "") << cardUp;
+        EXPECT_EQ(Scene(), 7) << cardUp;
+    }
 }
 
 TEST_F(LevelFlowTest, TwoEntriesStartTwoSequencesAndTheFirstLoadsTheNextLevelOnce) {
