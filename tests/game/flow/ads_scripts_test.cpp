@@ -236,6 +236,24 @@ TEST_F(AdsScriptsTest, HintWithoutAButtonStillShowsItsMarkers) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(AdsScriptsTest, EmptyHintEntryStopsThatStepThereAndTheLockStillEnds) {
+    Hint& h = MakeHint();
+    GameObject& after = MakeInactive("MarkerC");
+    h.hint.insert(h.hint.begin() + 1, Ref<GameObject>());  // A, empty, B
+    h.hint.push_back(Ref<GameObject>(after));
+    Frame();
+    Reward();
+    EXPECT_TRUE(h.timer);
+    EXPECT_TRUE(Locked(h));
+    EXPECT_TRUE(h.hint[0]->ActiveSelf());
+    EXPECT_FALSE(h.hint[2]->ActiveSelf());
+    EXPECT_FALSE(after.ActiveSelf());
+    EXPECT_EQ(Warnings("Hint on 'HintButton'"), 1);
+    RunFor(30.1f);
+    EXPECT_FALSE(Locked(h));
+    EXPECT_FALSE(h.timer);
+}
+
 TEST_F(AdsScriptsTest, ScriptsTakeTheGameIdFromTheSettings) {
     Hint& h = MakeHint();
     PlayAd& p = MakeStar();
