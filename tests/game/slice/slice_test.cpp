@@ -5,6 +5,7 @@
 
 #include "engine/scene_loader.h"
 #include "engine/sound_files.h"
+#include "engine/ui_layout.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/level.h"
@@ -20,6 +21,7 @@ protected:
     SliceTest() {
         LoadSoundClips(world().assets(), DefaultSoundsDir(), world().log());
         loader.Install(world());
+        InstallPromptShortcut(world());
     }
     GameObject& Find(const std::string& path) {
         size_t slash = path.find('/');
@@ -196,29 +198,31 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     ASSERT_EQ(ActiveScene().buildIndex, 1);
 
     // The key: its panel shows in its zone; the press takes it into the hand.
-    EXPECT_FALSE(Shown("Prompts/KeyPrompt"));
+    EXPECT_FALSE(Shown("HUD/KeyPrompt"));
     ASSERT_TRUE(WalkTo({-2.8f, 0.95f, 1.6f}));
     Frame();
-    EXPECT_TRUE(Shown("Prompts/KeyPrompt"));
-    PressButton("Prompts/KeyPrompt");
+    EXPECT_TRUE(Shown("HUD/KeyPrompt"));
+    PressButton("HUD/KeyPrompt");
     Frames(2);
     EXPECT_TRUE(Shown("Player/Camera/Hands/HandKey"));
     EXPECT_FALSE(Shown("KeyPickup/Key"));
-    EXPECT_FALSE(Shown("Prompts/KeyPrompt"));
+    EXPECT_FALSE(Shown("HUD/KeyPrompt"));
     EXPECT_EQ(Find("KeyPickup").FindPtr<SoundSource>()->CountOf(SoundEvent::OneShot), 1);
 
     // The door: closed, it stands in the doorway; opened by its clip, it swings away.
     ASSERT_TRUE(WalkTo({-1.0f, 0.95f, 1.6f}));  // round the key's table
     ASSERT_TRUE(WalkTo({0, 0.95f, -3.1f}));
     Frame();
-    EXPECT_TRUE(Shown("Prompts/DoorPrompt"));
+    EXPECT_TRUE(Shown("HUD/DoorPrompt"));
     EXPECT_FALSE(Fits({0, 0.95f, -4.0f}));
     EXPECT_FALSE(WalkTo({0, 0.95f, -5.0f})) << "the closed door lets the player through";
-    PressButton("Prompts/DoorPrompt");
+    TapKey(Key::F);  // the prompt shortcut, over the HUD's own pause button
+    Frame();
+    EXPECT_FALSE(Shown("HUD/PausePanel"));
     EXPECT_TRUE(Find("Door1").FindPtr<ClipPlayer>()->IsPlaying("Scene"));
     EXPECT_FALSE(Shown("Player/Camera/Hands/HandKey"));
     RunFor(2.0f);
-    EXPECT_FALSE(Shown("Prompts/DoorPrompt"));
+    EXPECT_FALSE(Shown("HUD/DoorPrompt"));
     EXPECT_TRUE(Fits({0, 0.95f, -4.0f}));
     ASSERT_TRUE(WalkTo({0, 0.95f, -6.0f})) << "the open door still blocks the doorway";
 
@@ -232,8 +236,8 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     // The chest opens once.
     ASSERT_TRUE(WalkTo({1.6f, 0.95f, -9.5f}));
     Frame();
-    EXPECT_TRUE(Shown("Prompts/ChestPrompt"));
-    PressButton("Prompts/ChestPrompt");
+    EXPECT_TRUE(Shown("HUD/ChestPrompt"));
+    PressButton("HUD/ChestPrompt");
     RunFor(1.5f);
     EXPECT_EQ(Find("Chest1/Model").FindPtr<ClipPlayer>()->StartCount("AOpen"), 1);
     EXPECT_EQ(world().FindObject("Zone"), nullptr);
