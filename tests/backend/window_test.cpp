@@ -181,14 +181,24 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
                  std::to_string(x), std::to_string(y), "click", "1"},
                 Env());
     ASSERT_EQ(click.Wait(), 0) << "xdotool could not click the window";
-    // The transition fades, then the level loads.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The transition fades, then the level loads: wait for a lit frame unlike the menu.
+    auto changedShare = [&] {
+        size_t changed = 0;
+        for (size_t i = 0; i + 2 < level.size() && i + 2 < menu.size(); i += 3)
+            if (std::abs(int(level[i]) - int(menu[i])) + std::abs(int(level[i + 1]) - int(menu[i + 1])) > 40)
+                ++changed;
+        return level.empty() ? 0.0 : double(changed) / double(level.size() / 3);
+    };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(Shot(levelShot, level, w, h));
+    } while ((changedShare() < 0.05 || Lit(level) < 0.05) && std::chrono::steady_clock::now() < end);
+    // A moment later still: not a frame caught in the middle of the fade.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Shot(levelShot, level, w, h));
     EXPECT_GT(Lit(level), 0.05) << "the level is black or empty; see " << levelShot;
-    size_t changed = 0;
-    for (size_t i = 0; i + 2 < level.size() && i + 2 < menu.size(); i += 3)
-        if (std::abs(int(level[i]) - int(menu[i])) + std::abs(int(level[i + 1]) - int(menu[i + 1])) > 40) ++changed;
-    EXPECT_GT(double(changed) / double(level.size() / 3), 0.05) << "still the menu; see " << levelShot;
+    EXPECT_GT(changedShare(), 0.05) << "still the menu; see " << levelShot;
     EXPECT_TRUE(game_->Running());
 }
 
