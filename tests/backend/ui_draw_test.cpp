@@ -132,3 +132,42 @@ TEST_F(UiDraw, SliderFillFollowsItsValue) {
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST(TextDecode, Utf8IntoCodePointsWithBrokenBytesAsQuestionMarks) {
+    struct Case {
+        const char* text;
+        std::u32string want;
+    } cases[] = {
+        {"Cheie", U"Cheie"},
+        {"\xC8\x99i \xC8\x9B" "a\xC4\x83", U"\u0219i \u021Ba\u0103"},  // și ța + ă
+        {"\xE2\x80\xA6", U"\u2026"},
+        {"a\xC8", U"a?"},                // cut short at the end
+        {"\xC8" "a", U"?a"},             // a lead byte without its follower
+        {"\xFF\xFE", U"??"},
+        {"\xE2\x80" "b", U"?" "?" "b"},   // both bytes of a broken sequence
+    };
+    for (const Case& c : cases) {
+        auto got = gl::TextAtlas::Decode(c.text);
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.want) << c.text;
+    }
+}
+
+TEST_F(UiDraw, AccentedLettersAreDrawn) {
+    GameObject& o = Element("Message", {160, 90}, {300, 40});
+    auto& t = o.Add<TextLabel>();
+    t.SetText("\xC8\x98\xC8\x9A\xC4\x82");  // ȘȚĂ
+    t.fontSize = 30;
+    std::vector<uint8_t> accented = FrameAndRead();
+    EXPECT_GT(MaxIn(accented, 100, 75, 220, 105), 240);
+    t.SetText("???");  // what letters missing from the atlas would look like
+    std::vector<uint8_t> missing = FrameAndRead();
+    size_t differ = 0;
+    for (size_t i = 0; i < accented.size(); ++i) differ += accented[i] != missing[i];
+    EXPECT_GT(differ, 300u) << "the accented letters have glyphs of their own";
+}
+
+}  // namespace
+}  // namespace gloam::testing
