@@ -4,12 +4,15 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "game/puzzles/button_only.h"
 #include "game/puzzles/carpet.h"
+#include "game/puzzles/chests.h"
 #include "game/puzzles/containers.h"
 #include "game/puzzles/doors.h"
+#include "game/puzzles/eye_pickups.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 
@@ -152,15 +155,176 @@ protected:
         };
         return r;
     }
+    // The three pickups that sound on the press: the key sounds before it
+    // sets its flag, the eye-door key and the book set theirs first.
+    Rig KeyPickup() {
+        Rig r;
+        r.zone = &MakeZone("Key", Spot(1));
+        auto& s = Add<TakeKey>(*r.zone);
+        r.panel = &MakePanel("KeyPanel");
+        SoundSource& sound = MakeSound("KeySound");
+        s.canvas = *r.panel, s.Hand = MakeItem("HandKey", false), s.cheie = MakeItem("KeyLying");
+        s.KeyBook = MakeAnimator("KeyMessage"), s.PickSound = sound;
+        s.KeySound = MakeSoundClip("KeyClip");
+        Bind(*r.panel, s, &TakeKey::OnButtonPress);
+        r.unset = [&s](const std::string& f) {
+            if (f == "KeyBook") s.KeyBook = {};
+            if (f == "PickSound") s.PickSound = {};
+            if (f == "KeySound") s.KeySound = {};
+        };
+        r.effects = [&sound] {
+            return std::vector<bool>{sound.CountOf(SoundEvent::OneShot) == 1, TakeKey::Key};
+        };
+        return r;
+    }
+    Rig EyeKeyPickup() {
+        Rig r;
+        r.zone = &MakeZone("KeyEye", Spot(1));
+        auto& s = Add<TakeKeyEye>(*r.zone);
+        r.panel = &MakePanel("KeyEyePanel");
+        SoundSource& sound = MakeSound("KeyEyeSound");
+        s.canvas = *r.panel, s.Hand = MakeItem("HandKey", false), s.cheie = MakeItem("KeyLying");
+        s.Keys = MakeAnimator("KeyMessage"), s.HandEye = MakeItem("HandEye", false);
+        s.PickSound = sound, s.KeySound = MakeSoundClip("KeyClip");
+        Bind(*r.panel, s, &TakeKeyEye::OnButtonPress);
+        r.unset = [&s](const std::string& f) {
+            if (f == "Keys") s.Keys = {};
+            if (f == "PickSound") s.PickSound = {};
+        };
+        r.effects = [&sound] {
+            return std::vector<bool>{TakeKeyEye::Key, sound.CountOf(SoundEvent::OneShot) == 1};
+        };
+        return r;
+    }
+    Rig BookPickup() {
+        Rig r;
+        r.zone = &MakeZone("Book", Spot(1));
+        auto& s = Add<TakeBook>(*r.zone);
+        r.panel = &MakePanel("BookPanel");
+        SoundSource& sound = MakeSound("BookSound");
+        s.canvas = *r.panel, s.Hand = MakeItem("HandBook", false), s.cheie = MakeItem("BookLying");
+        s.KeyBook = MakeAnimator("BookMessage"), s.Sound = sound;
+        s.PickSound = MakeSoundClip("BookClip");
+        Bind(*r.panel, s, &TakeBook::OnButtonPress);
+        r.unset = [&s](const std::string& f) {
+            if (f == "Sound") s.Sound = {};
+        };
+        r.effects = [&sound] {
+            return std::vector<bool>{TakeBook::Key, UnlockLevel3Shared::Cheie,
+                                     sound.CountOf(SoundEvent::OneShot) == 1};
+        };
+        return r;
+    }
+    Rig Eye() {
+        Rig r;
+        r.zone = &MakeZone("Eye", Spot(1));
+        auto& s = Add<TakeEye>(*r.zone);
+        r.panel = &MakePanel("EyePanel");
+        Ref<GameObject> panel = *r.panel, zone = *r.zone;
+        SoundSource& sound = MakeSound("EyeSound");
+        s.canvas = *r.panel, s.Hand = MakeItem("Eye1", false), s.Hand2 = MakeItem("Eye2", false);
+        s.Hand3 = MakeItem("Eye3", false), s.Hand4 = MakeItem("Eye4", false), s.PickSound = sound;
+        Bind(*r.panel, s, &TakeEye::OnButtonPress);
+        r.unset = [&s](const std::string& f) {
+            if (f == "PickSound") s.PickSound = {};
+        };
+        r.effects = [=, &sound] {
+            return std::vector<bool>{TakeEye::Eye == 1, !panel->ActiveSelf(), !zone.IsAlive(),
+                                     sound.CountOf(SoundEvent::Play) == 1};
+        };
+        return r;
+    }
+    Rig BookDoor() {
+        Rig r;
+        r.zone = &MakeZone("Usa", Spot(1));
+        auto& s = Add<Usa>(*r.zone);
+        r.panel = &MakePanel("UsaPanel");
+        GameObject& hand = MakeItem("HandBook");
+        ClipPlayer& clip = MakeClips("UsaModel", {"Scene"});
+        GameObject& usa2 = MakeBlocker("Usa2", Spot(1) + Vec3{0, 0, 3});
+        SoundSource& sound = MakeSound("UsaSound");
+        s.usa = clip, s.HandKey = hand, s.cheie = MakeAnimator("UsaMessage"), s.canvas = *r.panel;
+        s.Usa2 = usa2, s.DoorSound = sound;
+        Bind(*r.panel, s, &Usa::OnButtonDoorPress);
+        r.afterCreation = [] { UnlockLevel3Shared::Cheie = true; };
+        r.unset = [&s](const std::string& f) {
+            if (f == "usa") s.usa = {};
+            if (f == "HandKey") s.HandKey = {};
+            if (f == "cheie") s.cheie = {};
+            if (f == "Usa2") s.Usa2 = {};
+            if (f == "DoorSound") s.DoorSound = {};
+        };
+        r.effects = [&clip, &hand, &s, &usa2, &sound] {
+            return std::vector<bool>{clip.StartCount("Scene") == 1, !hand.ActiveSelf(), s.Open,
+                                     !usa2.FindPtr<BoxCollider>()->Enabled(),
+                                     sound.CountOf(SoundEvent::Play) == 1};
+        };
+        return r;
+    }
+    // The chest lives on the object of the ChestEmpty whose zone and panel it uses.
+    Rig EmptyChest() {
+        Rig r;
+        r.zone = &MakeZone("Chest", Spot(1));
+        auto& empty = Add<ChestEmpty>(*r.zone);
+        auto& s = Add<Chest>(*r.zone);
+        r.panel = &MakePanel("ChestPanel");
+        Ref<GameObject> panel = *r.panel, zone = *r.zone;
+        ClipPlayer& lid = MakeClips("ChestLid", {"AOpen"});
+        SoundSource& sound = MakeSound("ChestSound");
+        empty.Canvas = *r.panel, s.Cufar = lid, s.ChestSound = sound;
+        Bind(*r.panel, s, &Chest::CufarButtonPressed);
+        r.unset = [&s](const std::string& f) {
+            if (f == "Cufar") s.Cufar = {};
+            if (f == "ChestSound") s.ChestSound = {};
+        };
+        r.effects = [=, &lid, &sound] {
+            return std::vector<bool>{lid.StartCount("AOpen") == 1, !panel.IsAlive(),
+                                     !zone.IsAlive(), sound.CountOf(SoundEvent::Play) == 1};
+        };
+        return r;
+    }
+    // The key chest has no zone: its button sits on a panel shown by another script.
+    Rig KeyChest() {
+        Rig r;
+        r.zone = &MakeZone("ChestRoom", Spot(1));
+        auto& s = Add<ChestFull>(Make("KeyChest"));
+        r.panel = &MakePanel("ClosedChestPanel");
+        r.panel->SetActive(true);
+        ClipPlayer& lid = MakeClips("ChestLid", {"AOpen"});
+        SoundSource& sound = MakeSound("ChestSound");
+        GameObject& hint = MakeHint("ChestHint");
+        s.Cufar = lid, s.ChestSound = sound, s.Hint = hint;
+        Bind(*r.panel, s, &ChestFull::CufarButtonPressed);
+        r.unset = [&s](const std::string& f) {
+            if (f == "Cufar") s.Cufar = {};
+            if (f == "ChestSound") s.ChestSound = {};
+            if (f == "Hint") s.Hint = {};
+        };
+        r.effects = [&lid, &sound, &hint] {
+            return std::vector<bool>{lid.StartCount("AOpen") == 1, ChestFull::Open == 1,
+                                     sound.CountOf(SoundEvent::Play) == 1, !MeshOn(hint)};
+        };
+        return r;
+    }
 };
 
 TEST_P(MissingReferenceTest, StopsOnlyThatHandlerAtThatPointWithOneWarning) {
     const Row& row = GetParam();
     std::string script = row.script;
-    Rig rig = script == "OpenDoorBack" ? BackDoor()
-              : script == "ItemFull"   ? Drawer()
-              : script == "Carpet"     ? Rug()
-                                       : Empty();
+    const std::map<std::string, std::function<Rig()>> rigs = {
+        {"OpenDoorBack", [this] { return BackDoor(); }},
+        {"ItemFull", [this] { return Drawer(); }},
+        {"Carpet", [this] { return Rug(); }},
+        {"ItemEmpty", [this] { return Empty(); }},
+        {"TakeKey", [this] { return KeyPickup(); }},
+        {"TakeKeyEye", [this] { return EyeKeyPickup(); }},
+        {"TakeBook", [this] { return BookPickup(); }},
+        {"TakeEye", [this] { return Eye(); }},
+        {"Usa", [this] { return BookDoor(); }},
+        {"Chest", [this] { return EmptyChest(); }},
+        {"ChestFull", [this] { return KeyChest(); }},
+    };
+    Rig rig = rigs.at(script)();
     // A second handler on the same button, after the one under test.
     auto& command = Add<Command>(Make("Command"));
     Animator& text = MakeAnimator("SomeText");
@@ -200,7 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ItemFull", "KeySound", 5, true}, Row{"ItemFull", "Hint", 6, true},
                       Row{"Carpet", "", 6, false}, Row{"Carpet", "Sound", 1, true},
                       Row{"Carpet", "CarpetAnim", 2, true}, Row{"Carpet", "Hint", 3, true},
-                      Row{"Carpet", "Key", 4, true}, Row{"ItemEmpty", "hint", 2, true}),
+                      Row{"Carpet", "Key", 4, true}, Row{"ItemEmpty", "hint", 2, true},
+                      // The key sounds before it sets its flag; the others set theirs first.
+                      Row{"TakeKey", "", 2, false}, Row{"TakeKey", "KeyBook", 2, false},
+                      Row{"TakeKey", "PickSound", 0, true}, Row{"TakeKey", "KeySound", 0, true},
+                      Row{"TakeKeyEye", "", 2, false}, Row{"TakeKeyEye", "Keys", 2, false},
+                      Row{"TakeKeyEye", "PickSound", 1, true}, Row{"TakeBook", "Sound", 2, true},
+                      Row{"TakeEye", "", 4, false}, Row{"TakeEye", "PickSound", 3, true},
+                      Row{"Usa", "", 5, false}, Row{"Usa", "cheie", 5, false},
+                      Row{"Usa", "usa", 0, true}, Row{"Usa", "HandKey", 1, true},
+                      Row{"Usa", "Usa2", 3, true}, Row{"Usa", "DoorSound", 4, true},
+                      Row{"Chest", "", 4, false}, Row{"Chest", "Cufar", 0, true},
+                      Row{"Chest", "ChestSound", 3, true}, Row{"ChestFull", "", 4, false},
+                      Row{"ChestFull", "Cufar", 0, true}, Row{"ChestFull", "ChestSound", 2, true},
+                      Row{"ChestFull", "Hint", 3, true}),
     [](const auto& info) {
         return std::string(info.param.script) + "_" +
                (*info.param.field ? info.param.field : "AllSet");
