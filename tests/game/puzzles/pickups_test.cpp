@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/puzzles/button_only.h"
+#include "game/puzzles/eye_pickups.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 
@@ -278,6 +279,63 @@ TEST_F(PickupTest, OtherBodiesInTheZoneShowNothingAndTakeNothing) {
     EXPECT_FALSE(key.canvas->ActiveSelf());
     EXPECT_TRUE(Lying(key));
 }
+
+// Each pickup clears its own flag or count at creation and nothing else; the
+// ones that sound through their source's own volume set it.
+struct CreationCase {
+    const char* name;
+    std::function<void(GameObject&, SoundSource&)> add;
+    // Key, eye-door key, book, axe, hammer, shelf item, after creation.
+    std::vector<bool> held;
+    int eyes, eyesForHand;
+    float volume;
+};
+
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+
+template <class S>
+void AddWithSound(GameObject& o, SoundSource& sound) {
+    o.Add<S>().PickSound = sound;
+}
+
+class CreationTest : public PuzzleTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationTest, ClearsOnlyItsOwnFlag) {
+    const CreationCase& c = GetParam();
+    TakeKey::Key = TakeKeyEye::Key = TakeBook::Key = true;
+    TakeAxe::Axe = TakeHammer::Hammer = UnlockLevel3Shared::Cheie = true;
+    TakeEye::Eye = TakeEyeHand::Eye = 3;
+    SoundSource& sound = MakeSound("PickSound");
+    c.add(MakeZone("Pickup", Spot(1)), sound);
+    Frame();
+    EXPECT_EQ((std::vector<bool>{TakeKey::Key, TakeKeyEye::Key, TakeBook::Key, TakeAxe::Axe,
+                                 TakeHammer::Hammer, UnlockLevel3Shared::Cheie}),
+              c.held);
+    EXPECT_EQ(TakeEye::Eye, c.eyes);
+    EXPECT_EQ(TakeEyeHand::Eye, c.eyesForHand);
+    EXPECT_FLOAT_EQ(sound.Volume(), c.volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, CreationTest,
+    ::testing::Values(
+        CreationCase{"TakeKey", AddWithSound<TakeKey>, {false, true, true, true, true, true}, 3,
+                     3, 1},
+        CreationCase{"TakeKeyEye", AddWithSound<TakeKeyEye>, {true, false, true, true, true, true},
+                     3, 3, 1},
+        // The book leaves the shelf item alone: only UnlockLevel3 and BookshelfOpen drop it.
+        CreationCase{"TakeBook",
+                     [](GameObject& o, SoundSource& s) { o.Add<TakeBook>().Sound = s; },
+                     {true, true, false, true, true, true}, 3, 3, 1},
+        CreationCase{"TakeAxe", AddWithSound<TakeAxe>, {true, true, true, false, true, true}, 3,
+                     3, 2},
+        CreationCase{"TakeHammer", AddWithSound<TakeHammer>, {true, true, true, true, false, true},
+                     3, 3, 1},
+        CreationCase{"TakeEye", AddWithSound<TakeEye>, {true, true, true, true, true, true}, 0,
+                     3, 2},
+        CreationCase{"TakeEyeHand", AddWithSound<TakeEyeHand>, {true, true, true, true, true, true},
+                     3, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gloam::testing
