@@ -220,11 +220,6 @@ TEST_F(AlAudioTest, DestroyedSourceFallsSilent) {
     EXPECT_LT(Measure().Both(), 1e-4);
 }
 
-}  // namespace
-}  // namespace gloam::testing
-
-namespace gloam::testing {
-namespace {
 
 class AlSoundCardTest : public WorldTest {};
 

@@ -1,4 +1,4 @@
-// The first playable slice as it ships in data/: the menu, two levels and the end.
+// The first playable slice as it ships in data/: the menu, two levels, the end and the bonus room.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -106,11 +106,6 @@ TEST_F(SliceTest, EverySceneLoadsWithoutAProblem) {
     }
 }
 
-}  // namespace
-}  // namespace gloam::testing
-
-namespace gloam::testing {
-namespace {
 
 TEST(SliceValidate, GloamValidatePassesEverySliceScene) {
     std::string scenes = std::string(GLOAM_DATA_DIR) + "/scenes/";
@@ -262,11 +257,6 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     EXPECT_EQ(Warnings(), 0);
 }
 
-}  // namespace
-}  // namespace gloam::testing
-
-namespace gloam::testing {
-namespace {
 
 TEST_F(SliceTest, LevelTwosGhostDriftsInVanishesAndItsFaceScreams) {
     ASSERT_TRUE(world().LoadNow(2));
