@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "engine/world.h"
@@ -119,21 +121,35 @@ std::vector<UiElement*> UiHitTest(World& w, Vec2 p) {
     return hits;
 }
 
-Button* ShortcutButton(World& w) {
+Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligible) {
     auto order = UiDrawOrder(w);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* b = it->object->FindPtr<Button>();
-        if (b && b->IsLive() && b->Interactable() && !IsJoystick(*it->object)) return b;
+        if (b && b->IsLive() && b->Interactable() && !IsJoystick(*it->object) && (!eligible || eligible(*b)))
+            return b;
     }
     return nullptr;
 }
 
 void InstallPromptShortcut(World& w) {
     World* world = &w;
-    w.AddSystem(Phase::FrameStart, [world] {
+    // Buttons seen hidden at the start of some frame, by handle; a scene load starts afresh.
+    auto seenHidden = std::make_shared<std::set<std::pair<uint32_t, uint32_t>>>();
+    auto scene = std::make_shared<int>(w.activeBuildIndex);
+    w.AddSystem(Phase::FrameStart, [world, seenHidden, scene] {
+        if (*scene != world->activeBuildIndex) {
+            seenHidden->clear();
+            *scene = world->activeBuildIndex;
+        }
+        for (GameObject* o : world->Objects())
+            if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
+                seenHidden->insert({b->handle().index, b->handle().generation});
         const InputState& in = world->input();
         if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
-        Button* b = ShortcutButton(*world);
+        if (world->timeScale <= 0) return;
+        Button* b = ShortcutButton(*world, [&](const Button& c) {
+            return seenHidden->count({c.handle().index, c.handle().generation}) != 0;
+        });
         if (!b) return;
         Ref<Button> ref(b);
         world->QueueUi([ref] {

@@ -107,41 +107,52 @@ TEST_F(UiLayout, HiddenAndPointerDeafElementsAreNotHit) {
     EXPECT_TRUE(Hits({640, 360}).empty()) << "nothing under a switched-off canvas is hit";
 }
 
-TEST_F(UiLayout, ShortcutPressesTheVisiblePromptButNotTheJoystick) {
+TEST_F(UiLayout, ShortcutPressesTheShownPromptButNotTheJoystickOrTheHud) {
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& stick = MakeElement("Joystick", canvas, {150, 150}, {200, 200}, 9);
     Counter& stickPresses = MakeButton(stick);
-    GameObject& hiddenPanel = MakeElement("DoorPrompt", canvas, {640, 200}, {300, 80}, 5);
-    Counter& hiddenPresses = MakeButton(hiddenPanel);
-    hiddenPanel.SetActive(false);
-    GameObject& prompt = MakeElement("KeyPrompt", canvas, {640, 200}, {300, 80});
-    Counter& promptPresses = MakeButton(prompt);
+    GameObject& pause = MakeElement("PauseButton", canvas, {1200, 650}, {80, 80}, 8);  // on screen all along
+    Counter& pausePresses = MakeButton(pause);
+    GameObject& door = MakeElement("DoorPrompt", canvas, {640, 200}, {300, 80}, 5);
+    Counter& doorPresses = MakeButton(door);
+    door.SetActive(false);
+    GameObject& key = MakeElement("KeyPrompt", canvas, {640, 200}, {300, 80});
+    Counter& keyPresses = MakeButton(key);
+    key.SetActive(false);
     InstallPromptShortcut(world());
     Frame();
 
     TapKey(Key::F);
-    EXPECT_EQ(promptPresses.presses, 1);
+    EXPECT_EQ(pausePresses.presses, 0) << "no prompt on screen: F does nothing";
+    key.SetActive(true);  // the player walked into the key's zone
+    TapKey(Key::F);
+    EXPECT_EQ(keyPresses.presses, 1);
     TapKey(Key::Enter);
-    EXPECT_EQ(promptPresses.presses, 2);
+    EXPECT_EQ(keyPresses.presses, 2);
     TapKey(Key::E);  // E places the joystick; it presses nothing
-    EXPECT_EQ(promptPresses.presses, 2);
-    EXPECT_EQ(stickPresses.presses, 0);
-    EXPECT_EQ(hiddenPresses.presses, 0);
+    EXPECT_EQ(keyPresses.presses, 2);
 
     // Held down, the key presses once, on the frame it went down.
     KeyDown(Key::F);
     Frames(3);
     KeyUp(Key::F);
-    EXPECT_EQ(promptPresses.presses, 3);
+    EXPECT_EQ(keyPresses.presses, 3);
 
     // The top-most prompt wins; a non-interactable one is passed over.
-    hiddenPanel.SetActive(true);
+    door.SetActive(true);
     TapKey(Key::F);
-    EXPECT_EQ(hiddenPresses.presses, 1);
-    hiddenPanel.FindPtr<Button>()->SetInteractable(false);
+    EXPECT_EQ(doorPresses.presses, 1);
+    door.FindPtr<Button>()->SetInteractable(false);
     TapKey(Key::F);
-    EXPECT_EQ(hiddenPresses.presses, 1);
-    EXPECT_EQ(promptPresses.presses, 4);
+    EXPECT_EQ(doorPresses.presses, 1);
+    EXPECT_EQ(keyPresses.presses, 4);
+
+    // While the game is paused the shortcut rests.
+    world().SetTimeScale(0);
+    TapKey(Key::F);
+    EXPECT_EQ(keyPresses.presses, 4);
+    EXPECT_EQ(stickPresses.presses, 0);
+    EXPECT_EQ(pausePresses.presses, 0);
 }
 
 TEST_F(UiLayout, ShortcutWithNoPromptDoesNothing) {
@@ -149,9 +160,11 @@ TEST_F(UiLayout, ShortcutWithNoPromptDoesNothing) {
     GameObject& panel = MakeElement("Panel", canvas, {640, 200}, {300, 80});
     Counter& c = MakeButton(panel);
     panel.SetActive(false);
-    GameObject& loose = Make("NotOnACanvas");
+    GameObject& loose = MakeInactive("NotOnACanvas");
     Counter& l = MakeButton(loose);
     InstallPromptShortcut(world());
+    Frame();
+    loose.SetActive(true);
     TapKey(Key::F);
     EXPECT_EQ(c.presses, 0);
     EXPECT_EQ(l.presses, 0);
