@@ -372,8 +372,14 @@ void World::Frame(float realDt) {
     scheduler_.RunDue(gameTime);
     FlushPending();
 
-    for (size_t i = 0; i < clips_.size(); ++i) clips_[i]->Advance(frameDuration);
-    for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->Advance(frameDuration);
+    // A clip may hide clip players (its own among them), which leave the list
+    // at once; walk a copy so that none of the others misses this frame.
+    animScratch_.assign(clips_.begin(), clips_.end());
+    for (Component* c : animScratch_)
+        if (c->IsLive()) static_cast<ClipPlayer*>(c)->Advance(frameDuration);
+    animScratch_.assign(animators_.begin(), animators_.end());
+    for (Component* c : animScratch_)
+        if (c->IsLive()) static_cast<Animator*>(c)->Advance(frameDuration);
 
     RunSystems(Phase::Late);
     if (audio) audio->Update();  // after the player and camera moved

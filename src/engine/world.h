@@ -190,6 +190,7 @@ private:
     std::vector<Script*> stepScripts_;
     std::vector<ClipPlayer*> clips_;
     std::vector<Animator*> animators_;
+    std::vector<Component*> animScratch_;  // reused each frame
     std::vector<CharacterController*> characters_;
     std::vector<std::function<void()>> uiQueue_;
     std::vector<std::pair<Phase, std::function<void()>>> systems_;

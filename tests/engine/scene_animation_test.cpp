@@ -57,6 +57,19 @@ TEST_F(SceneAnimationTest, ClipsRunInGameTimeAtTheirSpeedAndDriveTheActiveFlag) 
     EXPECT_FALSE(Find("Door/Hinge/Leaf").ActiveSelf());
 }
 
+TEST_F(SceneAnimationTest, AClipThatHidesItsPlayerLeavesTheOtherClipsRunning) {
+    ASSERT_TRUE(LoadText(R"({"objects": [
+        {"name": "A", "components": {"clip_player": {"clips": [{"name": "Go", "length": 1, "tracks": [
+            {"path": "", "property": "active", "keys": [{"time": 0.1, "on": false}]}]}]}}},
+        {"name": "B", "components": {"clip_player": {"clips": [{"name": "Go", "length": 1}]}}}]})"));
+    Find("A").FindPtr<ClipPlayer>()->Play("Go");
+    auto& b = *Find("B").FindPtr<ClipPlayer>();
+    b.Play("Go");
+    Frames(10, 0.02f);
+    EXPECT_FALSE(Find("A").ActiveSelf());
+    EXPECT_NEAR(b.ClipTime(), 0.2f, 1e-4f);  // no frame of B was skipped when A went away
+}
+
 TEST_F(SceneAnimationTest, TriggersPlayMessageAndFadeStates) {
     ASSERT_TRUE(LoadText(R"({"objects": [{"name": "Hud", "components": {"canvas": {}, "animator": {"states": [
         {"trigger": "Cheie", "kind": "message", "target": "Text", "text": "You found a key",
