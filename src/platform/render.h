@@ -40,12 +40,13 @@ public:
     Vec3 colour{1, 0.9f, 0.75f};
     float intensity = 1.0f;
     float range = 6.0f;
-    float spotAngle = 45.0f;  // full cone angle in degrees, spot lights; points along local -z
+    float spotAngle = 45.0f;  // full cone angle in degrees, spot lights; points along local +z
     float flicker = 0.0f;     // 0 steady, 1 strong flicker
 };
 
 class RenderTarget;
 
+// Looks along its object's local +z, with +x to the right and +y up.
 class Camera : public Component {
 public:
     static constexpr const char* kTypeName = "camera";

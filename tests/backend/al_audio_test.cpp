@@ -132,8 +132,8 @@ TEST_F(AlAudioTest, OneShotPansToTheSideItComesFrom) {
         float cameraYaw;
         bool rightLouder;
     };
-    // The camera looks along -z: +x is its right until it turns; a yaw of
-    // +90 degrees turns it to face -x, with +z on its left.
+    // The camera looks along +z: +x is its right until it turns; a yaw of
+    // +90 degrees turns it right, to face +x, with +z on its left.
     for (Case c : {Case{{3, 0, 0}, 0, true}, Case{{-3, 0, 0}, 0, false},
                    Case{{3, 0, 0}, 180, false}, Case{{0, 0, 3}, 90, false},
                    Case{{0, 0, 3}, -90, true}}) {

@@ -12,6 +12,10 @@
 namespace gloam {
 namespace {
 
+// The world has +x right, +y up and +z forward; OpenAL's space is the same
+// with z mirrored, so a sound on the camera's right is heard on the right.
+Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
+
 // Rooms are small: full level within 1.5 units, fading with distance after.
 constexpr float kReferenceDistance = 1.5f;
 constexpr float kMaxDistance = 40.0f;
@@ -156,7 +160,7 @@ float AlAudioDevice::BaseGain(SoundSource& s) const {
 
 void AlAudioDevice::Place(SoundSource& s, ALuint al) {
     if (s.spatial) {
-        Vec3 p = s.Object().Position();
+        Vec3 p = ToAl(s.Object().Position());
         alSourcei(al, AL_SOURCE_RELATIVE, AL_FALSE);
         alSource3f(al, AL_POSITION, p.x, p.y, p.z);
     } else {
@@ -261,10 +265,10 @@ void AlAudioDevice::UpdateListener() {
         camera_ = cam;
     }
     if (!cam) return;
-    // The camera looks along its local -z with +y up, as the renderer draws it.
-    Vec3 p = cam->Object().Position();
+    // The camera looks along its local +z with +y up, as the renderer draws it.
+    Vec3 p = ToAl(cam->Object().Position());
     Quat r = cam->Object().Rotation();
-    Vec3 at = r * Vec3{0, 0, -1}, up = r * Vec3{0, 1, 0};
+    Vec3 at = ToAl(r * Vec3{0, 0, 1}), up = ToAl(r * Vec3{0, 1, 0});
     ALfloat orientation[6] = {at.x, at.y, at.z, up.x, up.y, up.z};
     alListener3f(AL_POSITION, p.x, p.y, p.z);
     alListenerfv(AL_ORIENTATION, orientation);
@@ -274,7 +278,7 @@ void AlAudioDevice::Update() {
     UpdateListener();
     for (auto& [s, st] : sources_) {
         if (s->spatial && s->IsLive()) {
-            Vec3 p = s->Object().Position();
+            Vec3 p = ToAl(s->Object().Position());
             if (st.main) alSource3f(st.main, AL_POSITION, p.x, p.y, p.z);
             for (VoiceState& v : st.voices) alSource3f(v.al, AL_POSITION, p.x, p.y, p.z);
         }

@@ -35,11 +35,15 @@ struct Mat4 {
         return r;
     }
 
-    // The inverse of a rigid placement (rotation and translation only).
+    // The inverse of a rigid placement (rotation and translation only), then
+    // into GL's eye space: our cameras look along their local +z with +x to
+    // the right, GL's along -z, so z is mirrored (and front faces wind clockwise).
     static Mat4 View(Vec3 eye, Quat q) {
         Quat inv = q.Normalized().Inverse();
         Vec3 t = inv * (-eye);
-        return Compose(t, inv, {1, 1, 1});
+        Mat4 r = Compose(t, inv, {1, 1, 1});
+        for (int c = 0; c < 4; ++c) r.at(2, c) = -r.at(2, c);
+        return r;
     }
 
     static Mat4 Perspective(float fovYDeg, float aspect, float n, float f) {

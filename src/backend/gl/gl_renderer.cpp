@@ -208,7 +208,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     const GameObject& co = camera.Object();
     Vec3 eye = co.Position();
     Quat rot = co.Rotation().Normalized();
-    Vec3 forward = rot * Vec3{0, 0, -1};
+    Vec3 forward = rot * Vec3{0, 0, 1};
     Mat4 view = Mat4::View(eye, rot);
     float aspect = float(w) / float(std::max(h, 1));
     Mat4 proj = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
@@ -250,7 +250,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
                 if (dist - l->range > camera.farPlane) continue;
                 float k = l->intensity * FlickerFactor(l->flicker, world.gameTime, l->handle().index);
                 LightSlot s = Slot(p, l->range, l->colour, k, l->type == Light::Type::Spot,
-                                   o->Rotation() * Vec3{0, 0, -1}, l->spotAngle);
+                                   o->Rotation() * Vec3{0, 0, 1}, l->spotAngle);
                 s.score = dist / std::max(l->range, 0.01f);
                 lights.push_back(s);
             }
@@ -276,6 +276,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     bool culling = true;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view mirrors z (see Mat4::View)
     for (const Draw& d : draws) {
         Vec3 unused;
         const Mesh& mesh = meshes_->Get(d.mesh->primitive, d.mesh->size, unused);
@@ -315,6 +316,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
