@@ -19,7 +19,7 @@ constexpr float kMinGroundNormalY = 0.64f;  // floors steeper than about 50 degr
 constexpr float kMinLedgeNormalY = 0.35f;   // a ledge's edge under the feet, not beside them
 constexpr float kMaxFallSpeed = 50.0f;
 constexpr int kSlideIterations = 4;
-constexpr Vec3 kForward{0, 0, -1};
+constexpr Vec3 kForward{0, 0, 1};  // cameras and players look along local +z
 constexpr Vec3 kRight{1, 0, 0};
 
 CharacterController::LookMaker gLookMaker = nullptr;
@@ -157,7 +157,7 @@ void CharacterController::Step(float dt) {
     RecoverFromPenetration();
     const Mover mover{ph, SizeOf(*capsule_), capsule_.TryGet()};
     // What the player asks for, in the character's own frame (it looks along
-    // its local -z, as the camera does); diagonals are no faster than straight moves.
+    // its local +z, as the camera does); diagonals are no faster than straight moves.
     Quat rot = Object().Rotation();
     Vec3 wish = Flat(rot * kRight) * VirtualInput::AxisValue("Horizontal") +
                 Flat(rot * kForward) * VirtualInput::AxisValue("Vertical");

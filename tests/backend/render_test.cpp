@@ -30,6 +30,7 @@ protected:
     Camera& MakeCamera(Vec3 pos, bool flashlight = false) {
         GameObject& o = Make("Camera", nullptr, "MainCamera");
         o.SetLocalPosition(pos);
+        o.SetLocalEulerAngles({0, 180, 0});  // looks along -z, at the scenes below
         auto& c = o.Add<Camera>();
         c.flashlight = flashlight;
         return c;
@@ -163,7 +164,7 @@ TEST_F(Render, FogSwallowsDistantThings) {
 
 TEST_F(Render, CameraRendersIntoATargetReadTopRowFirst) {
     GameObject& o = Make("Shot");
-    o.SetLocalPosition({0, 0, 3});
+    o.SetLocalPosition({0, 0, -3});  // behind the quads: cameras look along +z
     Camera& cam = o.Add<Camera>();
     RenderTarget target(64, 32);
     cam.target = &target;

@@ -26,14 +26,14 @@ TEST_F(CharacterControllerTest, StandsOnTheFloorAndWalksAtItsSpeed) {
     Vec3 start = Pos();
     KeyDown(Key::W);
     RunFor(1.0f);
-    EXPECT_NEAR(start.z - Pos().z, 3.0f, 0.03f);  // it faces -z
+    EXPECT_NEAR(Pos().z - start.z, 3.0f, 0.03f);  // it faces +z
     EXPECT_NEAR(Pos().x, start.x, 1e-4f);
     EXPECT_NEAR(Pos().y, start.y, 0.02f);
 }
 
 TEST_F(CharacterControllerTest, WalksIntoTheDirectionItFaces) {
     rig = MakeWalkingPlayer(world());
-    rig.player->SetEulerAngles({0, -90, 0});  // a quarter turn right: forward is now +x
+    rig.player->SetEulerAngles({0, 90, 0});  // a quarter turn right: forward is now +x
     Frames(5);
     Vec3 start = Pos();
     KeyDown(Key::Up);
@@ -42,7 +42,7 @@ TEST_F(CharacterControllerTest, WalksIntoTheDirectionItFaces) {
     EXPECT_NEAR(Pos().z, start.z, 1e-3f);
 }
 
-// The wall's face is at x = 1.9; the capsule's radius is 0.3. Forward is -z.
+// The wall's face is at x = 1.9; the capsule's radius is 0.3. Forward is +z.
 struct WallCase {
     float frame;  // seconds per frame
     float speed;
@@ -57,13 +57,13 @@ TEST_P(WallTest, SlidesAlongAWallWithoutPassingThroughIt) {
     KeyDown(Key::D);
     KeyDown(Key::W);
     float maxX = -100;
-    for (float t = 0; t < 3.0f && Pos().z > -39; t += GetParam().frame) {
+    for (float t = 0; t < 3.0f && Pos().z < 39; t += GetParam().frame) {
         Frame(GetParam().frame);
-        if (Pos().z > -39) maxX = std::max(maxX, Pos().x);
+        if (Pos().z < 39) maxX = std::max(maxX, Pos().x);
     }
     EXPECT_LE(maxX, 1.9f - 0.3f + 1e-3f);
     EXPECT_GT(maxX, 1.9f - 0.3f - 0.05f);  // it reached the wall
-    EXPECT_LT(Pos().z, -3.0f);            // and went on along it
+    EXPECT_GT(Pos().z, 3.0f);             // and went on along it
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameDurations, WallTest,
@@ -74,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(FrameDurations, WallTest,
 TEST_F(CharacterControllerTest, StopsInACorner) {
     Build();
     MakeSolid(world(), "WallX", {2.0f, 1.5f, 0}, {0.1f, 1.5f, 5});
-    MakeSolid(world(), "WallZ", {0, 1.5f, -2.0f}, {5, 1.5f, 0.1f});
+    MakeSolid(world(), "WallZ", {0, 1.5f, 2.0f}, {5, 1.5f, 0.1f});
     KeyDown(Key::D);
     KeyDown(Key::W);
     RunFor(3.0f, 0.1f);
     EXPECT_NEAR(Pos().x, 1.6f, 0.02f);
-    EXPECT_NEAR(Pos().z, -1.6f, 0.02f);
+    EXPECT_NEAR(Pos().z, 1.6f, 0.02f);
 }
 
 TEST_F(CharacterControllerTest, JumpsToItsJumpHeightAndLands) {
@@ -125,12 +125,12 @@ TEST_F(CharacterControllerTest, FallsUnderGravityOntoTheFloor) {
 
 TEST_F(CharacterControllerTest, StepsUpSmallLedgesButNotHighOnes) {
     Build();
-    MakeSolid(world(), "Step", {0, 0.1f, -6.5f}, {1, 0.1f, 5});   // 0.2 high, from z = -1.5
-    MakeSolid(world(), "Block", {5, 0.3f, -6.5f}, {1, 0.3f, 5});  // 0.6 high
+    MakeSolid(world(), "Step", {0, 0.1f, 6.5f}, {1, 0.1f, 5});    // 0.2 high, from z = 1.5
+    MakeSolid(world(), "Block", {5, 0.3f, 6.5f}, {1, 0.3f, 5});  // 0.6 high
     KeyDown(Key::W);
     RunFor(1.5f);
     EXPECT_NEAR(Pos().y, 0.9f + 0.2f, 0.03f);
-    EXPECT_LT(Pos().z, -2.0f);
+    EXPECT_GT(Pos().z, 2.0f);
     KeyUp(Key::W);
 
     rig.player->SetPosition({5, 0.91f, 0});
@@ -138,7 +138,7 @@ TEST_F(CharacterControllerTest, StepsUpSmallLedgesButNotHighOnes) {
     KeyDown(Key::W);
     RunFor(1.5f);
     EXPECT_NEAR(Pos().y, 0.9f, 0.03f);
-    EXPECT_GE(Pos().z, -1.5f + 0.3f - 1e-3f);
+    EXPECT_LE(Pos().z, 1.5f - 0.3f + 1e-3f);
 }
 
 TEST_F(CharacterControllerTest, SwitchedOffItNeitherMovesNorFallsNorLooks) {
@@ -176,7 +176,7 @@ public:
 TEST_F(CharacterControllerTest, ItsCapsuleIsThePlayersBodyForZones) {
     Build();
     GameObject& zone = Make("Zone");
-    zone.SetPosition({0, 1, -3});
+    zone.SetPosition({0, 1, 3});
     AddZone(zone, {1, 1, 0.5f});
     auto& recorder = Add<EnterRecorder>(zone);
     KeyDown(Key::W);

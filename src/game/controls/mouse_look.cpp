@@ -19,10 +19,10 @@ void MouseLook::Init(GameObject& character, GameObject& camera) {
 void MouseLook::LookRotation(GameObject& character, GameObject& camera) {
     float yRot = LookAxis.x * XSensitivity;
     float xRot = LookAxis.y * YSensitivity;
-    // Our camera looks along its local -z: turning right is a negative angle
-    // about y, and looking up a positive angle about x.
-    m_CharacterTargetRot = m_CharacterTargetRot * Quat::Euler(0, -yRot, 0);
-    m_CameraTargetRot = m_CameraTargetRot * Quat::Euler(xRot, 0, 0);
+    // Cameras look along their local +z: a positive angle about y turns right,
+    // a positive angle about x pitches the view down.
+    m_CharacterTargetRot = m_CharacterTargetRot * Quat::AngleAxis(yRot, {0, 1, 0});
+    m_CameraTargetRot = m_CameraTargetRot * Quat::AngleAxis(-xRot, {1, 0, 0});
     if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
     // The clamp leaves w at 1; rotations are applied as unit quaternions.
     Quat characterRot = m_CharacterTargetRot.Normalized();
@@ -64,11 +64,9 @@ Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {
     q.y /= q.w;
     q.z /= q.w;
     q.w = 1.0f;
-    // MinimumX and MaximumX count pitch downward, as level data gives them;
-    // about our x axis a positive angle looks up.
-    float angleX = -114.59156f * std::atan(q.x);
+    float angleX = 114.59156f * std::atan(q.x);
     angleX = Clamp(angleX, MinimumX, MaximumX);
-    q.x = std::tan(-0.0087266462f * angleX);
+    q.x = std::tan(0.0087266462f * angleX);
     return q;
 }
 

@@ -23,7 +23,7 @@ protected:
         cam.ambient = 0;
         cam.clearColour = {0, 0, 1};
         band = &Make("Band");
-        band->SetLocalPosition({0, 1.5f, -5});
+        band->SetLocalPosition({0, 1.5f, 5});  // ahead: cameras look along +z
         auto& mesh = band->Add<MeshDrawer>();
         mesh.size = {20, 2, 0.1f};
         mesh.material.colour = {0, 0, 0};

@@ -34,7 +34,7 @@ TEST_F(JoystickDriveTest, ADragToTheRightWalksThePlayerRightAtItsSpeed) {
         RunFor(1.0f, dt);
         Vec3 moved = rig.player->Position() - start;
         EXPECT_NEAR(moved.x, 4.0f, 4.0f * 0.05f) << "frame " << dt;
-        EXPECT_NEAR(moved.z, -4.0f * 0.05f, 4.0f * 0.05f);  // "Vertical" 0.05: a little forward, -z
+        EXPECT_NEAR(moved.z, 4.0f * 0.05f, 4.0f * 0.05f);  // "Vertical" 0.05: a little forward, +z
         EXPECT_NEAR(moved.y, 0.0f, 0.01f);
 
         world().pointers().Up(0, {560, 335});

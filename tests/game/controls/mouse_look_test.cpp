@@ -23,7 +23,7 @@ protected:
         Frame(dt);
         look.LookAxis = {};
     }
-    Vec3 CameraForward() const { return rig.camera->Rotation() * Vec3{0, 0, -1}; }
+    Vec3 CameraForward() const { return rig.camera->Rotation() * Vec3{0, 0, 1}; }
 };
 
 TEST_F(MouseLookTest, TenPixelsRightTurnTheBodyTwentyDegreesWhateverTheFrameTime) {
@@ -31,8 +31,8 @@ TEST_F(MouseLookTest, TenPixelsRightTurnTheBodyTwentyDegreesWhateverTheFrameTime
         Quat before = rig.player->LocalRotation();
         LookBy({10, 0}, dt);
         EXPECT_NEAR(Angle(before, rig.player->LocalRotation()), 20.0f, 0.01f) << dt;
-        Vec3 was = before * Vec3{0, 0, -1}, now = rig.player->LocalRotation() * Vec3{0, 0, -1};
-        EXPECT_LT(Cross(was, now).y, 0.0f);  // clockwise seen from above: to the right
+        Vec3 was = before * Vec3{0, 0, 1}, now = rig.player->LocalRotation() * Vec3{0, 0, 1};
+        EXPECT_GT(Cross(was, now).y, 0.0f);  // from +z toward +x: to the right
         Frame(dt);
         EXPECT_NEAR(Angle(before, rig.player->LocalRotation()), 20.0f, 0.01f);
     }
@@ -63,7 +63,7 @@ TEST_F(MouseLookTest, PitchLimitsCountDownward) {
 TEST_F(MouseLookTest, UnclampedPitchGoesOver) {
     look.clampVerticalRotation = false;
     LookBy({0, 60});  // 120 degrees up: over the top, facing backward
-    EXPECT_GT(CameraForward().z, 0.4f);
+    EXPECT_LT(CameraForward().z, -0.4f);
 }
 
 TEST_F(MouseLookTest, SmoothingEasesTowardTheTargets) {
@@ -86,10 +86,10 @@ TEST_F(MouseLookTest, TurningByHandWhileOffIsUndoneOnceBackOn) {
     look.smooth = true;
     rig.controller->SetEnabled(true);
     Frame(0.02f);
-    // A tenth of the way back to the target, 20 degrees right (yaw 340).
-    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 106.0f, 0.05f);
+    // A tenth of the way back to the target, 20 degrees right (yaw 20).
+    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 110.0f, 0.05f);
     RunFor(3.0f);
-    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 340.0f, 0.05f);
+    EXPECT_NEAR(rig.player->LocalEulerAngles().y, 20.0f, 0.05f);
     EXPECT_NEAR(Angle(Quat{}, rig.camera->LocalRotation()), 0.0f, 0.05f);
 }
 

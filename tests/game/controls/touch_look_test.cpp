@@ -89,7 +89,7 @@ TEST_F(TouchFieldTest, TouchScriptTurnsThePlayerByTheFingersTravel) {
     pointers().Move(2, {1010, 300});
     Frames(3);
     EXPECT_NEAR(Angle(before, rig.player->Rotation()), 20.0f, 0.01f);
-    Vec3 forward = rig.player->Rotation() * Vec3{0, 0, -1};
+    Vec3 forward = rig.player->Rotation() * Vec3{0, 0, 1};
     EXPECT_GT(forward.x, 0.3f);  // to the right
 }
 

@@ -51,7 +51,8 @@ protected:
     void ReleaseKeys() {
         for (Key k : {Key::W, Key::A, Key::S, Key::D}) Hold(k, false);
     }
-    // Which way along z the walk key takes a player who has not turned.
+    // Which way along z the walk key, and along x the strafe key, take a
+    // player who has not turned.
     float ForwardZ() {
         float z0 = player().Position().z;
         Hold(Key::W, true);
@@ -60,19 +61,28 @@ protected:
         Frame();
         return player().Position().z > z0 ? 1.0f : -1.0f;
     }
+    float RightX() {
+        float x0 = player().Position().x;
+        Hold(Key::D, true);
+        Frames(3);
+        ReleaseKeys();
+        Frame();
+        return player().Position().x > x0 ? 1.0f : -1.0f;
+    }
     // Walks the player to `to` (x and z) with the keys a person holds, through
     // the character controller; false when something stops the player first.
     bool WalkTo(Vec3 to) {
         constexpr float kNear = 0.1f;
         if (forwardZ_ == 0) forwardZ_ = ForwardZ();
+        if (rightX_ == 0) rightX_ = RightX();
         Vec3 last = player().Position();
         int still = 0;
         for (int frame = 0; frame < 1500; ++frame) {
             Vec3 at = player().Position();
             float dx = to.x - at.x, dz = to.z - at.z;
             bool moveX = std::abs(dx) > kNear, moveZ = std::abs(dz) > kNear;
-            Hold(Key::D, moveX && dx > 0);
-            Hold(Key::A, moveX && dx < 0);
+            Hold(Key::D, moveX && dx * rightX_ > 0);
+            Hold(Key::A, moveX && dx * rightX_ < 0);
             Hold(Key::W, moveZ && dz * forwardZ_ > 0);
             Hold(Key::S, moveZ && dz * forwardZ_ < 0);
             if (!moveX && !moveZ) break;
@@ -92,6 +102,7 @@ protected:
 private:
     std::map<int, bool> held_;
     float forwardZ_ = 0;
+    float rightX_ = 0;
 };
 
 TEST_F(SliceTest, EverySceneLoadsWithoutAProblem) {
