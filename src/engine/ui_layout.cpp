@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,13 +61,22 @@ void LayoutCanvases(World& w, int screenW, int screenH) {
     for (GameObject* o : w.Objects()) {
         Canvas* c = o->FindPtr<Canvas>();
         if (!c || o->IsDestroyed()) continue;
+        // A canvas inside another is already scaled by the outer one.
+        bool nested = false;
+        for (GameObject* p = o->ParentPtr(); p && !nested; p = p->ParentPtr()) nested = p->FindPtr<Canvas>() != nullptr;
+        if (nested) continue;
         float f = CanvasFactor(*c, screenW, screenH);
-        Vec3 scale{f, f, 1};
         Vec3 pos{(float(screenW) - c->referenceResolution.x * f) * 0.5f,
                  (float(screenH) - c->referenceResolution.y * f) * 0.5f, 0};
-        // Only touch the transform when it changes, so transform versions stay quiet.
+        // The screen's place is the same wherever the canvas hangs (even under a
+        // moving, turning object): set in world terms. Only touch the transform
+        // when it changes, so transform versions stay quiet.
+        Vec3 ps = o->ParentPtr() ? o->ParentPtr()->WorldScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+        Vec3 scale{div(f, ps.x), div(f, ps.y), div(1.0f, ps.z)};
         if (o->LocalScale() != scale) o->SetLocalScale(scale);
-        if (o->ParentPtr() == nullptr && o->LocalPosition() != pos) o->SetLocalPosition(pos);
+        if (!(o->Rotation() == Quat{})) o->SetRotation(Quat{});
+        if (Distance(o->Position(), pos) > 1e-4f) o->SetPosition(pos);
     }
 }
 

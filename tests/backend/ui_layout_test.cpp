@@ -69,6 +69,28 @@ TEST_F(UiLayout, CanvasScalesTheReferenceAreaToFitTheScreenCentred) {
     }
 }
 
+TEST_F(UiLayout, CanvasUnderAMovingObjectStaysOnTheScreen) {
+    GameObject& player = Make("Player");
+    player.SetLocalPosition({12, 3, -40});
+    player.SetLocalEulerAngles({0, 75, 0});
+    player.SetLocalScale({2, 2, 2});
+    GameObject& hud = Make("HUD", &player);
+    hud.Add<Canvas>();
+    GameObject& e = MakeElement("E", hud, {100, 50}, {200, 100});
+    GameObject& inner = Make("Inner", &hud);
+    inner.Add<Canvas>();  // a canvas inside a canvas takes the outer one's scale
+    GameObject& f = MakeElement("F", inner, {10, 10}, {20, 20});
+    Frame();
+    LayoutCanvases(world(), 2560, 1440);
+    UiRect r = ScreenRect(*e.FindPtr<UiElement>());
+    EXPECT_NEAR(r.Centre().x, 200, 1e-2);
+    EXPECT_NEAR(r.Centre().y, 100, 1e-2);
+    EXPECT_NEAR(r.Size().x, 400, 1e-2);
+    UiRect q = ScreenRect(*f.FindPtr<UiElement>());
+    EXPECT_NEAR(q.Centre().x, 20, 1e-2);
+    EXPECT_NEAR(q.Size().x, 40, 1e-2);
+}
+
 TEST_F(UiLayout, HitsComeTopMostFirst) {
     GameObject& low = MakeCanvas("Low", 0);
     GameObject& high = MakeCanvas("High", 5);

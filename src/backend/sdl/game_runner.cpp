@@ -30,21 +30,24 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 // From the process's start as the kernel counts it (loading the program
-// included), else from when this file's statics were set up.
+// included), else from when this file's statics were set up. A process that
+// was a shell before it became the game (exec) started long before: then
+// the statics' time is the honest one.
 double MsSinceStart() {
+    double sinceStatics = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
     std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     double uptime = 0;
     size_t close = text.rfind(')');
-    if (close != std::string::npos && (up >> uptime)) {
-        std::istringstream rest(text.substr(close + 2));
-        std::string field;
-        for (int i = 3; i < 22 && rest >> field; ++i) {
-        }
-        unsigned long long startTicks = 0;
-        if (rest >> startTicks) return (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    if (close == std::string::npos || !(up >> uptime)) return sinceStatics;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && rest >> field; ++i) {
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+    unsigned long long startTicks = 0;
+    if (!(rest >> startTicks)) return sinceStatics;
+    double sinceStart = (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    return sinceStart - sinceStatics < 2000.0 ? sinceStart : sinceStatics;
 }
 
 bool Env(const char* name) {
