@@ -60,7 +60,6 @@ struct PlanNode {
     std::string prefab;  // the prefab this node is the root of an instance of, if any
     int file = 0;
     std::string pointer;
-    int scope = -1;  // as for values: which file's scope placed this node
 
     PlanComponent* FindComponent(const ComponentKind* k);
     PlanScript* FindScript(const ClassInfo* c);

@@ -52,7 +52,6 @@ bool SafePrefabName(const std::string& n) {
     });
 }
 
-template <class T>
 void SetValue(std::vector<PlanValue>& values, PlanValue v) {
     for (auto& e : values)
         if (e.name == v.name) {
@@ -209,7 +208,6 @@ int SceneReader::ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int 
     PlanNode& n = ctx.nodes[size_t(node)];
     n.file = ctx.file;
     n.pointer = ptr;
-    n.scope = ctx.scope;
     Patch(node, j, ptr, ctx, !j.contains("prefab"));
     if (j.contains("prefab") && j.contains("overrides")) {
         const Doc& o = j["overrides"];
@@ -339,7 +337,7 @@ void SceneReader::PatchComponents(int node, const Doc& j, const std::string& ptr
                 Problem(ctx.file, fp, bad);
                 continue;
             }
-            SetValue<PlanValue>(pc->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+            SetValue(pc->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
         }
     }
 }
@@ -393,7 +391,7 @@ void SceneReader::PatchScripts(int node, const Doc& j, const std::string& ptr, C
                 Problem(ctx.file, fp, bad);
                 continue;
             }
-            SetValue<PlanValue>(ps->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+            SetValue(ps->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
         }
     }
 }
@@ -405,7 +403,6 @@ int SceneReader::Instance(const Template& t, int parent, Ctx& ctx) {
         PlanNode& n = ctx.nodes.back();
         n.parent = tn.parent < 0 ? parent : tn.parent + offset;
         for (int& c : n.children) c += offset;
-        if (n.scope >= 0) n.scope += offset;
         for (auto& c : n.components)
             for (auto& v : c.values)
                 if (v.scope >= 0) v.scope += offset;
