@@ -32,7 +32,7 @@ const Clock::time_point kProcessStart = Clock::now();
 // From the process's start as the kernel counts it (loading the program
 // included), else from when this file's statics were set up. A process that
 // was a shell before it became the game (exec) started long before: then
-// the statics' time is the honest one.
+// the statics' time is the honest one (loading never takes a second).
 double MsSinceStart() {
     double sinceStatics = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
     std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
@@ -47,7 +47,7 @@ double MsSinceStart() {
     unsigned long long startTicks = 0;
     if (!(rest >> startTicks)) return sinceStatics;
     double sinceStart = (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
-    return sinceStart - sinceStatics < 2000.0 ? sinceStart : sinceStatics;
+    return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
 }
 
 bool Env(const char* name) {
