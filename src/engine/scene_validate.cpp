@@ -87,6 +87,16 @@ public:
         for (auto& p : problems) out_.push_back(p.Line());
     }
 
+    // A problem of a prefab's part that only its placement makes: shown where the
+    // scene places the instance when the part came from the prefab file.
+    void Report(const ScenePlan& plan, const PlanNode& node, int file, const std::string& ptr,
+                const std::string& tail, const std::string& what) {
+        if (file == node.file)
+            Report(plan, file, ptr, what);
+        else
+            Report(plan, node.file, node.pointer + tail, what);
+    }
+
     void Report(const ScenePlan& plan, int file, const std::string& ptr, const std::string& what) {
         out_.push_back(SceneProblem{plan.files[size_t(file)], ptr, what}.Line());
     }
@@ -106,7 +116,8 @@ private:
                     bool ref = f.kind == FieldKind::Object || f.kind == FieldKind::Component ||
                                f.kind == FieldKind::Script || f.kind == FieldKind::Asset;
                     if (!ref || f.isPrivate || f.optional || ValueOf(s.values, f.name)) continue;
-                    Report(plan, s.file, s.pointer + "/" + PointerToken(f.name),
+                    std::string tail = "/scripts/" + PointerToken(s.cls->name) + "/" + PointerToken(f.name);
+                    Report(plan, n, s.file, s.pointer + "/" + PointerToken(f.name), tail,
                            "field '" + f.name + "' of class '" + s.cls->name + "' is not set");
                 }
     }
@@ -188,8 +199,15 @@ private:
                 if (body && body->value.get<bool>()) continue;
                 const PlanValue* center = ValueOf(c.values, "center");
                 const PlanValue* half = ValueOf(c.values, "halfExtents");
+                const PlanValue* radius = ValueOf(c.values, "radius");
+                const PlanValue* height = ValueOf(c.values, "height");
                 Vec3 ce = center ? Vec(center->value) : Vec3{};
                 Vec3 h = half ? Vec(half->value) : Vec3{0.5f, 0.5f, 0.5f};
+                if (!c.kind->Is("box_collider")) {
+                    float r = radius ? radius->value.get<float>() : 0.5f;
+                    float hy = c.kind->Is("capsule_collider") ? std::max(r, (height ? height->value.get<float>() : 2.0f) / 2) : r;
+                    h = {r, hy, r};
+                }
                 for (int k = 0; k < 8; ++k)
                     walls.Add(poses[i].Apply(ce + Vec3{k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z}));
             }
@@ -201,7 +219,7 @@ private:
                 Vec3 p = poses[i].Apply(center ? Vec(center->value) : Vec3{});
                 if (!walls.Holds(p, 0.01f)) {
                     PlanPaths paths(plan);
-                    Report(plan, c.file, c.pointer,
+                    Report(plan, plan.nodes[i], c.file, c.pointer, "/components/" + c.kind->name,
                            "zone of '" + paths.PathOf(int(i)) + "' lies outside the level's walls");
                 }
             }

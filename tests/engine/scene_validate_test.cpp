@@ -81,6 +81,18 @@ TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
                                 ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, which the scene list lacks");
 }
 
+TEST_F(SceneValidateTest, PlacementProblemsOfAPrefabPointAtTheInstance) {
+    Write("prefabs/lamp.json", R"({"object": {"name": "Lamp", "components": {"zone": {}},
+        "scripts": {"Command": {}}}})");
+    const std::string level = R"({"objects": [
+        {"name": "Floor", "components": {"box_collider": {"halfExtents": [5, 0.1, 5]}}},
+        {"prefab": "lamp", "position": [8, 0, 0]}]})";
+    EXPECT_THAT(Validate(level),
+                ::testing::ElementsAre(
+                    Path("scenes/level.json") + ": /objects/1/scripts/Command/SomeText: field 'SomeText' of class 'Command' is not set",
+                    Path("scenes/level.json") + ": /objects/1/components/zone: zone of 'Lamp' lies outside the level's walls"));
+}
+
 TEST_F(SceneValidateTest, PrefabsAreCheckedOnTheirOwnToo) {
     Write("scenes/index.json", R"({"scenes": []})");
     Write("prefabs/lamp.json", R"({"object": {"name": "Lamp", "components": {"sound_source": {}},
