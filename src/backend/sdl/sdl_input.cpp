@@ -126,9 +126,13 @@ void SdlInput::AfterFrame(bool focused) {
     const InputState& in = world_.input();
     bool want = in.cursorLocked && focused;
     if (want != captured_) {
+        // Captured moves start from where the mouse really is, not from its
+        // last reported place (none at all when the game starts captured).
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        capturedAt_ = window_ ? ToScreen(float(mx), float(my)) : in.Mouse();
         SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
         captured_ = want;
-        capturedAt_ = in.Mouse();
     }
     SDL_ShowCursor(in.cursorVisible && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
