@@ -3,6 +3,7 @@
 // through a wall.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics_world.h"
 #include "engine/world.h"
@@ -88,8 +89,8 @@ CharacterController::CharacterController() {
 
 CharacterController::~CharacterController() = default;
 
-void CharacterController::SetLookMaker(LookMaker make) {
-    gLookMaker = make;
+CharacterController::LookMaker CharacterController::SetLookMaker(LookMaker make) {
+    return std::exchange(gLookMaker, make);
 }
 
 CapsuleCollider* CharacterController::Capsule() const {

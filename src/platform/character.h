@@ -43,8 +43,9 @@ public:
 
     // The look component; null only when the game installed none.
     CharacterLook* Look() const { return look_.get(); }
-    // The game's controls install the maker of their look component.
-    static void SetLookMaker(LookMaker make);
+    // The game's controls install the maker of their look component; gives
+    // back the one it replaces.
+    static LookMaker SetLookMaker(LookMaker make);
 
     bool Grounded() const { return grounded_; }
     // Vertical speed, world units per second, up positive.

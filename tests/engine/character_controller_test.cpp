@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "support/player_rig.h"
 
@@ -184,6 +185,66 @@ TEST_F(CharacterControllerTest, ItsCapsuleIsThePlayersBodyForZones) {
     ASSERT_EQ(recorder.entered.size(), 1u);
     EXPECT_EQ(recorder.entered[0], rig.controller->Capsule());
     EXPECT_TRUE(recorder.entered[0]->Object().HasTag("Player"));
+}
+
+// Counts the controller's calls on its look, and what it passed.
+struct LookCalls {
+    int init = 0, look = 0, lock = 0;
+    GameObject* character = nullptr;
+    GameObject* camera = nullptr;
+};
+LookCalls gLookCalls;
+
+class RecordingLook : public CharacterLook {
+public:
+    void Init(GameObject& character, GameObject& camera) override {
+        ++gLookCalls.init;
+        gLookCalls.character = &character;
+        gLookCalls.camera = &camera;
+    }
+    void LookRotation(GameObject& character, GameObject& camera) override {
+        ++gLookCalls.look;
+        EXPECT_EQ(&character, gLookCalls.character);
+        EXPECT_EQ(&camera, gLookCalls.camera);
+    }
+    void UpdateCursorLock() override { ++gLookCalls.lock; }
+};
+
+class ControllerLookTest : public CharacterControllerTest {
+protected:
+    CharacterController::LookMaker before = CharacterController::SetLookMaker(
+        [] { return std::unique_ptr<CharacterLook>(new RecordingLook()); });
+    ControllerLookTest() { gLookCalls = {}; }
+    ~ControllerLookTest() override { CharacterController::SetLookMaker(before); }
+    void Expect(int init, int look, int lock) {
+        EXPECT_EQ(gLookCalls.init, init);
+        EXPECT_EQ(gLookCalls.look, look);
+        EXPECT_EQ(gLookCalls.lock, lock);
+    }
+};
+
+TEST_F(ControllerLookTest, InitOnceAtCreationLookEveryFrameCursorEveryPhysicsStep) {
+    rig = MakeWalkingPlayer(world());
+    Expect(0, 0, 0);
+    Frame(kPhysicsStep);
+    Expect(1, 1, 1);
+    EXPECT_EQ(gLookCalls.character, rig.player);
+    EXPECT_EQ(gLookCalls.camera, rig.camera);
+    Frame(3 * kPhysicsStep);  // one frame, three physics steps
+    Expect(1, 2, 4);
+    Frames(2, kPhysicsStep / 2);  // two frames, one physics step
+    Expect(1, 4, 5);
+    world().SetTimeScale(0);  // no physics steps; the frame still looks
+    Frame(kPhysicsStep);
+    Expect(1, 5, 5);
+    world().SetTimeScale(1);
+
+    rig.controller->SetEnabled(false);
+    Frames(3, kPhysicsStep);
+    Expect(1, 5, 5);
+    rig.controller->SetEnabled(true);  // back on: no second Init
+    Frame(kPhysicsStep);
+    Expect(1, 6, 6);
 }
 
 TEST_F(CharacterControllerTest, APlayerWithoutACapsuleGetsOne) {

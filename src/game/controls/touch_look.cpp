@@ -37,8 +37,11 @@ void FixedTouchField::OnFrame() {
 // ---- TouchScript ------------------------------------------------------------
 
 void TouchScript::OnFrame() {
+    // The controller first, then the field: the first one missing stops it.
+    // (In `a = b` C++ evaluates b first, so the steps are spelled out.)
     Ref<CharacterController> controller = Object().Find<CharacterController>();
-    MouseLookOf(controller.get()).LookAxis = TouchField->TouchDist;
+    MouseLook& look = MouseLookOf(controller.get());
+    look.LookAxis = TouchField->TouchDist;
 }
 
 // ---- FixedButton ------------------------------------------------------------

@@ -100,6 +100,31 @@ TEST_F(TouchFieldTest, TouchScriptWithoutAFieldStopsWithAWarning) {
     EXPECT_EQ(Warnings("field 'TouchField' is not set"), 1);
 }
 
+// The controller is taken before the field is read: whichever is missing
+// first is the one the warning names, and the look is left alone.
+struct CopyStopCase {
+    bool controller, field;
+    const char* warning;
+};
+
+class TouchScriptStopTest : public TouchFieldTest, public ::testing::WithParamInterface<CopyStopCase> {};
+
+TEST_P(TouchScriptStopTest, StopsAtTheFirstMissingPart) {
+    const CopyStopCase& c = GetParam();
+    GameObject& player = c.controller ? *MakeWalkingPlayer(world()).player : Make("Player", nullptr, "Player");
+    auto& copier = player.Add<TouchScript>();
+    if (c.field) copier.TouchField = field;
+    Frames(2);
+    EXPECT_EQ(Warnings(c.warning), 1);
+    EXPECT_EQ(Warnings("TouchScript"), 1);  // one cause only
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingParts, TouchScriptStopTest,
+    ::testing::Values(CopyStopCase{false, false, "a reference is not set"},
+                      CopyStopCase{false, true, "a reference is not set"},
+                      CopyStopCase{true, false, "field 'TouchField' is not set"}));
+
 TEST_F(TouchFieldTest, FixedButtonIsPressedWhileHeld) {
     GameObject& b = MakeElement(world(), canvas, "Jump", {100, 600}, {80, 80});
     auto& button = b.Add<FixedButton>();
