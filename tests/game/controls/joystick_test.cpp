@@ -189,5 +189,42 @@ TEST_F(ButtonMoveTest, HoldingEBringsTheCentreBackForThisRunOnly) {
     EXPECT_EQ(Joystick::m_StartPos, (Vec3{408, 350, 0}));
 }
 
+// Each handler's steps run in order; a missing placed object stops it there.
+struct PanelStopCase {
+    void (ButtonMove::*press)();
+    bool moveSet;              // Move set (else MoveInGame is the missing one)
+    Vec3 centre;               // m_StartPos afterwards
+    float side, upDown;        // stored afterwards (-1: not stored)
+    Vec3 moveAt;               // where Move stands afterwards
+};
+
+class ButtonMoveStopTest : public ButtonMoveTest, public ::testing::WithParamInterface<PanelStopCase> {};
+
+TEST_P(ButtonMoveStopTest, AMissingObjectStopsTheRestOfThePress) {
+    const PanelStopCase& c = GetParam();
+    MakePanel();
+    Joystick::m_StartPos = {1, 1, 0};
+    if (c.moveSet)
+        panel->MoveInGame = Ref<GameObject>();
+    else
+        panel->Move = Ref<GameObject>();
+    world().Invoke(panel, [&] { (panel->*c.press)(); }, "the press");
+    EXPECT_EQ(Warnings(c.moveSet ? "field 'MoveInGame'" : "field 'Move'"), 1);
+    EXPECT_EQ(Joystick::m_StartPos, c.centre);
+    EXPECT_EQ(Prefs::GetFloat("Side", -1), c.side);
+    EXPECT_EQ(Prefs::GetFloat("UpDown", -1), c.upDown);
+    EXPECT_EQ(move->Position(), c.moveAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingObjects, ButtonMoveStopTest,
+    ::testing::Values(
+        // An arrow places the objects before it moves the centre and stores the step.
+        PanelStopCase{&ButtonMove::OnButtonPressUp, false, {1, 1, 0}, -1, -1, {408, 330, 0}},
+        PanelStopCase{&ButtonMove::OnButtonPressUp, true, {1, 1, 0}, -1, -1, {408, 340, 0}},
+        // Reset stores and moves the centre before it places the objects.
+        PanelStopCase{&ButtonMove::OnButtonPressReset, false, {408, 330, 0}, 408, 330, {408, 330, 0}},
+        PanelStopCase{&ButtonMove::OnButtonPressReset, true, {408, 330, 0}, 408, 330, {408, 330, 0}}));
+
 }  // namespace
 }  // namespace gloam::testing

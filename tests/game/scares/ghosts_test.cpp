@@ -1,6 +1,10 @@
 // Ghost scares: each one's timeline from the zone entry to its end.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 #include "game/scares/ghosts.h"
 #include "support/world_fixture.h"
 
@@ -245,6 +249,92 @@ TEST_F(GhostTowardsTest, OtherCollidersDoNothing) {
     EXPECT_FALSE(ghost.active);
     EXPECT_FALSE(ghostObject.ActiveSelf());
 }
+
+// ---- a missing reference stops the step there -------------------------------
+
+enum class Kind { Anim, MoveX, MoveZ, Towards };
+
+struct StopCase {
+    Kind kind;
+    const char* unset;  // the one reference left out
+    bool ghostShown, trigAlive, trigger, anySound, screamed;
+};
+
+class GhostStopTest : public GhostTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    GameObject& ghostObject = Make("Ghost");
+    GameObject& face = Make("Face");
+    Ref<GameObject> faceRef = face;
+
+    // Sets every reference but `unset` on the ghost's script.
+    template <class G>
+    void Wire(G& g, std::string_view unset) {
+        auto set = [&](std::string_view name, auto& field, auto value) {
+            if (name != unset) field = value;
+        };
+        set("Trigger", g.Trigger, trigRef);
+        set("GhostAudio", g.GhostAudio, Ref<SoundSource>(&audio));
+        set("ghostsound", g.ghostsound, sound);
+        if constexpr (std::is_same_v<G, GhostAnim>)
+            set("ghost", g.ghost, Ref<ClipPlayer>(&ghostObject.Add<ClipPlayer>()));
+        else
+            set("ghost", g.ghost, Ref<GameObject>(&ghostObject));
+        if constexpr (std::is_same_v<G, GhostTowards>) {
+            set("target", g.target, Ref<GameObject>(&ghostObject));  // already there: no approach
+            set("ghostface", g.ghostface, faceRef);
+            set("ghostsound2", g.ghostsound2, sound2);
+        }
+    }
+};
+
+TEST_P(GhostStopTest, StopsThatStepAtTheMissingReference) {
+    const StopCase& c = GetParam();
+    ghostObject.SetActive(c.kind == Kind::Anim);
+    ghostObject.SetPosition({1, 2, 3});
+    face.SetActive(false);
+    bool trigger = false;
+    switch (c.kind) {
+        case Kind::Anim: Wire(zone.Add<GhostAnim>(), c.unset); break;
+        case Kind::MoveX: Wire(zone.Add<GhostMoveX>(), c.unset); break;
+        case Kind::MoveZ: Wire(zone.Add<GhostMoveZ>(), c.unset); break;
+        case Kind::Towards: Wire(zone.Add<GhostTowards>(), c.unset); break;
+    }
+    Frame();
+    Enter(player, zone);
+    RunFor(6.0f);
+    if (auto* g = zone.FindPtr<GhostAnim>()) trigger = g->trigger;
+    if (auto* g = zone.FindPtr<GhostMoveX>()) trigger = g->trigger;
+    if (auto* g = zone.FindPtr<GhostMoveZ>()) trigger = g->trigger;
+    if (auto* g = zone.FindPtr<GhostTowards>()) trigger = g->trigger;
+
+    EXPECT_EQ(Warnings("field '" + std::string(c.unset) + "' is not set"), 1);
+    EXPECT_EQ(ghostObject.ActiveSelf(), c.ghostShown);
+    EXPECT_EQ(ghostObject.Position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(trigRef.IsAlive(), c.trigAlive);
+    EXPECT_EQ(trigger, c.trigger);
+    EXPECT_EQ(OneShots() > 0, c.anySound);
+    bool screamed = false;
+    for (const SoundEvent& e : audio.Events()) screamed = screamed || e.clip == "scream";
+    EXPECT_EQ(screamed, c.screamed);
+    EXPECT_FALSE(face.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingReferences, GhostStopTest,
+    ::testing::Values(
+        // The sound comes before the clip, and the clip before the wait.
+        StopCase{Kind::Anim, "ghost", true, true, true, true, false},
+        StopCase{Kind::Anim, "GhostAudio", true, true, true, false, false},
+        // Sound, then show, then the glide: without the source nothing shows or moves.
+        StopCase{Kind::MoveX, "GhostAudio", false, true, true, false, false},
+        StopCase{Kind::MoveZ, "ghostsound", false, true, true, false, false},
+        StopCase{Kind::MoveZ, "ghost", false, true, true, true, false},
+        // Show, then sound, then the step.
+        StopCase{Kind::Towards, "GhostAudio", true, true, true, false, false},
+        StopCase{Kind::Towards, "target", true, true, true, true, false},
+        // The vanish: hidden and cleared, then the scream stops before the face.
+        StopCase{Kind::Towards, "ghostsound2", false, true, false, true, false},
+        StopCase{Kind::Towards, "ghostface", false, true, false, true, true}));
 
 // ---- GhostTrigger -----------------------------------------------------------
 
