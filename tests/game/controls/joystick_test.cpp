@@ -112,6 +112,19 @@ TEST_F(JoystickTest, SwitchedOffItRemovesItsAxesAndMakesNewOnesWhenBack) {
     EXPECT_EQ(Axis("Horizontal"), 0.0f);  // a new axis starts at rest
 }
 
+TEST_F(JoystickTest, ItsAxesGoWithItWhenItsObjectIsHiddenOrDestroyed) {
+    MakeStick();
+    knob->SetActive(false);
+    EXPECT_FALSE(VirtualInput::AxisExists("Vertical"));
+    knob->SetActive(true);
+    Frame();
+    ASSERT_TRUE(VirtualInput::AxisExists("Vertical"));
+    Destroy(knob);
+    Frame();
+    EXPECT_FALSE(VirtualInput::AxisExists("Horizontal"));
+    EXPECT_FALSE(VirtualInput::AxisExists("Vertical"));
+}
+
 TEST_F(JoystickTest, MovingTheCentreTakesEffectAtTheNextDrag) {
     MakeStick();
     Joystick::m_StartPos = {500, 300, 0};
