@@ -46,7 +46,10 @@ void BM_RenderFrame(benchmark::State& state) {
         renderer->ReleaseTarget(screen);
     }
 }
-BENCHMARK(BM_RenderFrame)->Name("BM_RenderFrame/level1_1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
+// "Time" is the wall-clock frame time; the CPU column is only this thread's
+// share (llvmpipe draws on its own threads). No modifiers, so the name stays
+// exactly as checked.
+BENCHMARK(BM_RenderFrame)->Name("BM_RenderFrame/level1_1280x720")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gloam
