@@ -34,6 +34,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     }
     FlushLocked();
     history_.push_back({level, std::string(text), 0});
+    ++written_;
     if (history_.size() > kHistory) history_.pop_front();
     Emit(Format(level, text));
 }

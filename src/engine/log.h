@@ -4,6 +4,7 @@
 // its repeat count, so a count written every frame neither floods nor is lost.
 // Background jobs write to it too, so every call takes its lock.
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -42,6 +43,11 @@ public:
         std::lock_guard lock(mutex_);
         history_.clear();
     }
+    // Entries written so far (repeats not counted), also past the history's size.
+    uint64_t EntriesWritten() const {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
 
 private:
     void Emit(const std::string& line);
@@ -51,6 +57,7 @@ private:
     bool echo_ = true;
     std::deque<LogEntry> history_;
     int pendingRepeats_ = 0;
+    uint64_t written_ = 0;
     static constexpr size_t kHistory = 4096;
 };
 

@@ -456,8 +456,19 @@ bool World::LoadNow(int buildIndex) {
     // read the new index; put back when the scene did not load.
     int previous = activeBuildIndex;
     activeBuildIndex = buildIndex;
+    const uint64_t logged = log_.EntriesWritten();
     bool loaded = sceneSource_(*this, buildIndex);
-    if (!loaded) activeBuildIndex = previous;
+    if (!loaded) {
+        activeBuildIndex = previous;
+        if (onLoadFailed) {
+            const auto& h = log_.History();
+            size_t fresh = size_t(std::min<uint64_t>(log_.EntriesWritten() - logged, h.size()));
+            std::vector<std::string> problems;
+            for (size_t i = h.size() - fresh; i < h.size(); ++i)
+                if (h[i].level == LogLevel::Warning) problems.push_back(h[i].text);
+            onLoadFailed(buildIndex, problems);
+        }
+    }
     return loaded;
 }
 

@@ -101,6 +101,9 @@ public:
     void ClearScene();
 
     bool quitRequested = false;
+    // Called when a requested scene did not load, with the warnings its load
+    // wrote; the game shows them on screen.
+    std::function<void(int buildIndex, const std::vector<std::string>& problems)> onLoadFailed;
     // Opens links; tests and headless runs replace it. Empty: xdg-open.
     std::function<bool(const std::string&)> linkOpener;
 

@@ -18,6 +18,7 @@
 #include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
+#include "engine/load_error_overlay.h"
 #include "engine/scene_loader.h"
 #include "engine/sound_files.h"
 #include "engine/ui_layout.h"
@@ -60,10 +61,16 @@ bool Env(const char* name) {
 void StartScene(World& world, const GameOptions& o) {
     SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
     loader.Install(world);
-    if (world.LoadNow(o.scene)) return;
-    world.Warn("APP: scene " + std::to_string(o.scene) + " could not be loaded; showing the built-in room");
-    world.ClearScene();
-    BuildSampleRoom(world);
+    if (!world.LoadNow(o.scene)) {
+        world.Warn("APP: scene " + std::to_string(o.scene) +
+                   " could not be loaded; showing the built-in room");
+        world.ClearScene();
+        BuildSampleRoom(world);
+    }
+    // Later loads that fail keep the scene and show why on screen.
+    world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
+        ShowLoadErrorOverlay(world, index, problems);
+    };
 }
 
 void Prepare(World& world, const GameOptions& o) {
