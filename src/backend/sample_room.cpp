@@ -84,7 +84,7 @@ GameObject& BuildSampleRoom(World& w, SampleRoomOptions opt) {
     GameObject& cam = w.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.SetLocalPosition({0, 1.6f, -0.8f});
-    cam.SetLocalEulerAngles({-5, 0, 0});
+    cam.SetLocalEulerAngles({5, 180, 0});  // cameras look along +z: turn to face into the room
     auto& c = cam.Add<Camera>();
     c.ambient = 0.06f;
 

@@ -60,7 +60,7 @@ protected:
 TEST_F(Render, SmallSceneMatchesGoldenImage) {
     ScreenSize(256, 144);
     Camera& cam = MakeCamera({0, 1.5f, 4}, true);
-    cam.Object().SetLocalEulerAngles({-10, 0, 0});
+    cam.Object().SetLocalEulerAngles({10, 180, 0});  // down a little, toward -z
     cam.fogDensity = 0.06f;
     Mesh("Floor", Primitive::Plane, {0, 0, 0}, {10, 1, 10}, {0.5f, 0.5f, 0.5f}, Pattern::Checker, 1);
     Mesh("Wall", Primitive::Box, {0, 1.5f, -2}, {6, 3, 0.2f}, {0.5f, 0.22f, 0.15f}, Pattern::Brick, 2);
@@ -73,9 +73,11 @@ TEST_F(Render, SmallSceneMatchesGoldenImage) {
     Light& spot = MakeLight({-2, 2.8f, 1}, 2.0f, 6.0f);
     spot.type = Light::Type::Spot;
     spot.spotAngle = 50;
-    spot.Object().SetLocalEulerAngles({-70, 0, 0});
+    spot.Object().SetLocalEulerAngles({70, 180, 0});  // steeply down, toward -z
 
     std::vector<uint8_t> px = FrameAndRead();
+    // A picture of nothing would match a golden image of nothing: the scene must be in view.
+    ASSERT_GT(Brightness(px, width / 2, height / 2, 20), 40) << "the camera does not see the scene";
     auto golden = kGoldenDir / "small_scene.png";
     if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(kGoldenDir);
