@@ -105,8 +105,10 @@ double RawWriteSpeed(const std::string& dir, size_t bytes, int files) {
     return double(bytes) * files / s;
 }
 
-// 300 frames with "v" held. The disk's own speed is sampled between blocks
-// of frames, so a busy machine slows both sides of the ratio alike.
+// 300 frames with "v" held, in blocks of 10. The disk's own speed is sampled
+// before each block, so load from elsewhere on the machine sways both sides
+// of the ratio alike. Speeds are totals over totals (time-weighted): a few
+// fast samples cannot lift the figure.
 void BM_CaptureSustainedPPM(benchmark::State& state) {
     constexpr int kFrames = 300, kBlocks = 30, kRawFilesPerBlock = 2;
     const size_t fileBytes = 17 + size_t(kWidth) * kHeight * 3;
@@ -120,11 +122,12 @@ void BM_CaptureSustainedPPM(benchmark::State& state) {
         long baseline = ResidentKb();
         ResetPeakResident();
         BackgroundJobs& jobs = scene.world().backgroundJobs();
-        double rawSeconds = 0, rawBytes = 0, busySeconds = 0;
+        const double rawBytes = double(fileBytes) * kRawFilesPerBlock * kBlocks;
+        double rawSeconds = 0, busySeconds = 0;
+        size_t bytes = 0;
+        long files = 0;
         for (int b = 0; b < kBlocks; ++b) {
-            double speed = RawWriteSpeed(rawDir, fileBytes, kRawFilesPerBlock);
-            rawBytes += double(fileBytes) * kRawFilesPerBlock;
-            rawSeconds += double(fileBytes) * kRawFilesPerBlock / speed;
+            rawSeconds += double(fileBytes) * kRawFilesPerBlock / RawWriteSpeed(rawDir, fileBytes, kRawFilesPerBlock);
             jobs.ResetStats();
             scene.world().input().KeyDown(Key::V);
             for (int i = 0; i < kFrames / kBlocks; ++i) scene.Frame();
@@ -132,10 +135,9 @@ void BM_CaptureSustainedPPM(benchmark::State& state) {
             scene.Frame();
             FinishBackgroundJobs();
             busySeconds += jobs.Stats().busySeconds;
+            files += scene.RemoveShots(&bytes);
         }
         long peak = PeakResidentKb();
-        size_t bytes = 0;
-        long files = scene.RemoveShots(&bytes);
         double raw = rawBytes / rawSeconds;
         double speed = busySeconds > 0 ? double(bytes) / busySeconds : 0;
         state.counters["files"] = double(files);
@@ -143,6 +145,7 @@ void BM_CaptureSustainedPPM(benchmark::State& state) {
         state.counters["peak_extra_mb"] = double(peak - baseline) / 1024.0;
         state.counters["raw_mb_s"] = raw / 1e6;
         state.counters["capture_mb_s"] = speed / 1e6;
+        state.counters["busy_ms_per_file"] = busySeconds * 1e3 / double(files);
     }
 }
 
