@@ -19,79 +19,84 @@ namespace {
 using Format = game::ScreenShot::Format;
 constexpr int kWidth = 1920, kHeight = 1080;
 
-// Filled by the baselines, so the capture runs can report their share of
-// the frame budget: 1.5 times the plain frame plus the read-back.
-double gNoneSeconds = 0, gReadbackSeconds = 0;
+using Clock = std::chrono::steady_clock;
 
 double MeanSeconds(const benchmark::State& state, std::chrono::duration<double> total) {
     return state.iterations() ? total.count() / double(state.iterations()) : 0;
 }
 
+// The off-screen render and read-back a capture needs, without the capture.
+class Readback {
+public:
+    explicit Readback(Camera& camera) : camera_(camera), target_(kWidth, kHeight, 24), pixels_(kWidth, kHeight) {}
+    void operator()() {
+        camera_.target = &target_;
+        camera_.Render();
+        SetReadSource(&target_);
+        pixels_.ReadPixels(0, 0, kWidth, kHeight, 0, 0);
+        camera_.target = nullptr;
+        SetReadSource(nullptr);
+        benchmark::DoNotOptimize(pixels_.RawData().data());
+    }
+
+private:
+    Camera& camera_;
+    RenderTarget target_;
+    CaptureTexture pixels_;
+};
+
 void BM_CaptureFrameCostNone(benchmark::State& state) {
     CaptureScene scene(kWidth, kHeight);
     if (!scene.ready()) return state.SkipWithError("no renderer");
     scene.Frame();
-    std::chrono::duration<double> total{};
-    for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        scene.Frame();
-        total += std::chrono::steady_clock::now() - t;
-    }
-    gNoneSeconds = MeanSeconds(state, total);
+    for (auto _ : state) scene.Frame();
 }
 
 void BM_CaptureFrameCostReadbackOnly(benchmark::State& state) {
     CaptureScene scene(kWidth, kHeight);
     if (!scene.ready()) return state.SkipWithError("no renderer");
     scene.Frame();  // the room's objects come alive
-    RenderTarget target(kWidth, kHeight, 24);
-    CaptureTexture pixels(kWidth, kHeight);
-    Camera& camera = scene.camera();
-    auto readback = [&] {
-        camera.target = &target;
-        camera.Render();
-        SetReadSource(&target);
-        pixels.ReadPixels(0, 0, kWidth, kHeight, 0, 0);
-        camera.target = nullptr;
-        SetReadSource(nullptr);
-    };
+    Readback readback(scene.camera());
     readback();
-    std::chrono::duration<double> total{};
-    for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        readback();
-        total += std::chrono::steady_clock::now() - t;
-        benchmark::DoNotOptimize(pixels.RawData().data());
-    }
-    gReadbackSeconds = MeanSeconds(state, total);
+    for (auto _ : state) readback();
 }
 
 // One frame with "k" pressed. The writers are drained outside the timing,
 // so each measured frame starts with idle writers, as a single press does.
+// A plain frame and a bare read-back are timed beside every capture (outside
+// the benchmark's own timing), so `of_budget` = frame / (1.5 x plain +
+// read-back) compares figures taken under the same load; it must stay <= 1.
 void BM_CaptureFrameCost(benchmark::State& state, Format format) {
     CaptureScene scene(kWidth, kHeight);
     if (!scene.ready()) return state.SkipWithError("no renderer");
     scene.shot().format = format;
     scene.Frame();
-    std::chrono::duration<double> total{};
+    Readback readback(scene.camera());
+    readback();
+    std::chrono::duration<double> frame{}, plain{}, bare{};
     long files = 0;
     for (auto _ : state) {
         scene.world().input().KeyDown(Key::K);
-        auto t = std::chrono::steady_clock::now();
+        auto t = Clock::now();
         scene.Frame();
-        total += std::chrono::steady_clock::now() - t;
+        frame += Clock::now() - t;
         state.PauseTiming();
         scene.world().input().KeyUp(Key::K);
-        scene.Frame();
         FinishBackgroundJobs();
         files += scene.RemoveShots();
+        t = Clock::now();
+        scene.Frame();
+        plain += Clock::now() - t;
+        t = Clock::now();
+        readback();
+        bare += Clock::now() - t;
         state.ResumeTiming();
     }
-    double frame = MeanSeconds(state, total);
     state.counters["files"] = double(files);
-    state.counters["frame_ms"] = frame * 1e3;
-    if (gNoneSeconds > 0 && gReadbackSeconds > 0)
-        state.counters["of_budget"] = frame / (1.5 * gNoneSeconds + gReadbackSeconds);
+    state.counters["frame_ms"] = MeanSeconds(state, frame) * 1e3;
+    state.counters["none_ms"] = MeanSeconds(state, plain) * 1e3;
+    state.counters["readback_ms"] = MeanSeconds(state, bare) * 1e3;
+    state.counters["of_budget"] = frame.count() / (1.5 * plain.count() + bare.count());
 }
 
 // Single-stream write speed of the disk the captures go to, bytes a second.
@@ -149,15 +154,16 @@ void BM_CaptureSustainedPPM(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CaptureFrameCostNone)->Name("BM_CaptureFrameCost/None")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CaptureFrameCostNone)->Name("BM_CaptureFrameCost/None")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_CaptureFrameCostReadbackOnly)
     ->Name("BM_CaptureFrameCost/ReadbackOnly")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_CaptureFrameCost, RAW, Format::RAW)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_CaptureFrameCost, PPM, Format::PPM)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->MinTime(1.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CaptureFrameCost, RAW, Format::RAW)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CaptureFrameCost, PPM, Format::PPM)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CaptureFrameCost, PNG, Format::PNG)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_CaptureFrameCost, JPG, Format::JPG)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_CaptureFrameCost, JPG, Format::JPG)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_CaptureSustainedPPM)->Name("BM_CaptureSustained/PPM")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
