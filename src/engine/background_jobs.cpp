@@ -78,6 +78,7 @@ void BackgroundJobs::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
+        const auto started = Clock::now();
         try {
             job();
         } catch (const std::exception& e) {
@@ -86,14 +87,15 @@ void BackgroundJobs::Run() {
             log_.Write(LogLevel::Warning, "JOBS: a background job failed");
         }
         job = nullptr;  // its buffers go before the place is given back
-        JobDone();
+        JobDone(std::chrono::duration<double>(Clock::now() - started).count());
     }
 }
 
-void BackgroundJobs::JobDone() {
+void BackgroundJobs::JobDone(double ranSeconds) {
     {
         std::lock_guard lock(mutex_);
         ++stats_.finished;
+        stats_.runSeconds += ranSeconds;
         if (--inFlight_ == 0)
             stats_.busySeconds += std::chrono::duration<double>(Clock::now() - busySince_).count();
     }

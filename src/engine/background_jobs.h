@@ -21,6 +21,7 @@ struct BackgroundJobStats {
     long finished = 0;
     long waits = 0;          // submissions that had to wait for a free place
     double busySeconds = 0;  // wall time with at least one job in flight
+    double runSeconds = 0;   // time writers spent running jobs, added over the writers
     double waitSeconds = 0;  // time submitters spent waiting
 };
 
@@ -43,7 +44,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Run();
-    void JobDone();
+    void JobDone(double ranSeconds);
 
     LogSink& log_;
     int maxInFlight_;

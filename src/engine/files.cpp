@@ -91,8 +91,10 @@ CreateResult CreateNewFile(const std::string& path, std::string* error) {
     return CreateResult::Created;
 }
 
-bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+bool WriteParts(const std::string& path, int flags, std::initializer_list<Bytes> parts,
+                std::string* error) {
+    int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         SetError(error, Errno("cannot open", path));
         return false;
@@ -117,6 +119,15 @@ bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error) {
+    return WriteParts(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, parts, error);
+}
+
+bool FillNewFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error) {
+    return WriteParts(path, O_WRONLY | O_CLOEXEC, parts, error);
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

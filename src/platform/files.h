@@ -43,6 +43,10 @@ using Bytes = std::span<const uint8_t>;
 // Makes `parts`, one after another, the whole content of the file `path`.
 bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
                     std::string* error = nullptr);
+// Fills a file that CreateNewFile made (still empty): no truncation, which a
+// file system pays for even on an empty file.
+bool FillNewFile(const std::string& path, std::initializer_list<Bytes> parts,
+                 std::string* error = nullptr);
 bool RemoveFile(const std::string& path);
 
 // ---- Background jobs -------------------------------------------------------

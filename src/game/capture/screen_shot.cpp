@@ -59,7 +59,7 @@ struct WriteJob {
     void Run() {
         std::string error;
         std::vector<uint8_t> pixels;
-        if (!Encode(pixels, error) || !WriteWholeFile(filename, {fileHeader, fileData}, &error)) {
+        if (!Encode(pixels, error) || !FillNewFile(filename, {fileHeader, fileData}, &error)) {
             RemoveFile(filename);
             LogWarning("SCREENSHOT: capture lost: " + error);
         } else {
