@@ -98,6 +98,23 @@ TEST_F(SdlInputTest, MouseIsPointerMinusOneInPixelsYUp) {
     EXPECT_FALSE(world().pointers().IsDown(-1));
 }
 
+TEST_F(SdlInputTest, CapturedMousePressesAtTheCentreAndDragsFromThere) {
+    world().input().cursorLocked = true;
+    input->AfterFrame(true);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.xrel = 500;  // far off to the right while nothing is held
+    input->Handle(move);
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+    EXPECT_EQ(world().input().Mouse(), (Vec2{160, 90}));
+    move.motion.xrel = 10;
+    move.motion.yrel = -4;  // up, in SDL's y-down
+    input->Handle(move);
+    EXPECT_EQ(world().input().Mouse(), (Vec2{170, 94}));
+    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    EXPECT_FALSE(world().pointers().IsDown(-1));
+}
+
 TEST_F(SdlInputTest, OnePointerPerFingerKeptWhileItIsDown) {
     Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f);
     ASSERT_EQ(FingerIds(), (std::vector<int>{0}));

@@ -88,6 +88,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
             int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2
                      : e.button.button == SDL_BUTTON_MIDDLE ? -3 : 0;
             if (id == 0) return true;
+            // A captured mouse has no place of its own: a press starts at the
+            // screen's centre, on the look field, and drags from there.
+            if (captured_ && e.type == SDL_MOUSEBUTTONDOWN && buttonsDown_.empty() && window_) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                capturedAt_ = ToScreen(float(w) * 0.5f, float(h) * 0.5f);
+            }
             Vec2 at = captured_ ? capturedAt_ : ToScreen(float(e.button.x), float(e.button.y));
             auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
             if (e.type == SDL_MOUSEBUTTONDOWN && it == buttonsDown_.end()) {

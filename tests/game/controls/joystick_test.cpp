@@ -221,7 +221,9 @@ TEST_P(ButtonMoveStopTest, AMissingObjectStopsTheRestOfThePress) {
         panel->MoveInGame = Ref<GameObject>();
     else
         panel->Move = Ref<GameObject>();
-    world().Invoke(panel, [&] { (panel->*c.press)(); }, "the press");
+    ButtonMove* p = panel;
+    auto press = c.press;
+    world().Invoke(p, [p, press] { (p->*press)(); }, "the press");
     EXPECT_EQ(Warnings(c.moveSet ? "field 'MoveInGame'" : "field 'Move'"), 1);
     EXPECT_EQ(Joystick::m_StartPos, c.centre);
     EXPECT_EQ(Prefs::GetFloat("Side", -1), c.side);
