@@ -21,6 +21,7 @@ void PrintHelp() {
         "  --size WxH        window or off-screen size in pixels (1280x720)\n"
         "  --fullscreen      start full screen (F11 switches at any time)\n"
         "  --editor          development mode\n"
+        "  --ads-fail        every advertisement fails to show (demonstrates the failure paths)\n"
         "  --help            this text\n"
         "\nin the game: F or Enter presses the button of the prompt on screen, Escape frees the\n"
         "mouse, F11 switches full screen.\n");
@@ -71,6 +72,8 @@ int RunGameCommand(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--editor") {
             o.world.editor = true;
+        } else if (a == "--ads-fail") {
+            o.adsFail = true;
         } else {
             return Usage("unknown option '" + a + "'");
         }

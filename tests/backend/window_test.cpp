@@ -230,6 +230,7 @@ TEST(GameCommand, OptionsAndNoDisplay) {
         {"--help", 0, "--scene N"},
         {"--headless --frames 3", 0, "ran 3 frames headless"},
         {"--headless --frames 2 --scene 1 --editor", 0, "ran 2 frames"},
+        {"--headless --frames 2 --ads-fail", 0, "ran 2 frames"},
         {"--scene", 2, "--scene needs a build index"},
         {"--scene -1", 2, "--scene needs a build index"},
         {"--size 10x", 2, "--size needs"},

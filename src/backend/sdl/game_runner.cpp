@@ -19,6 +19,7 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "engine/load_error_overlay.h"
+#include "engine/local_ads.h"
 #include "engine/scene_loader.h"
 #include "engine/sound_files.h"
 #include "engine/ui_layout.h"
@@ -74,6 +75,7 @@ void StartScene(World& world, const GameOptions& o) {
 }
 
 void Prepare(World& world, const GameOptions& o) {
+    world.localAds().config().failShows = o.adsFail;
     LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
     InstallPromptShortcut(world);
     StartScene(world, o);

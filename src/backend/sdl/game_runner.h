@@ -16,6 +16,7 @@ struct GameOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string dataRoot;   // scenes and prefabs; empty: the built-in data directory
+    bool adsFail = false;   // every advertisement fails to show (to demonstrate the failure paths)
 };
 
 // Exit status: 0 after a normal quit, 1 when no window or GL could be had.
