@@ -93,14 +93,25 @@ TEST_F(ZoneVariantTest, TaggedStayShowsForThePlayerOnlyAndAnyExitHides) {
     EXPECT_FALSE(Shown());
 }
 
-TEST_F(ZoneVariantTest, AnyColliderLeavingHidesAStayPanelUntilTheNextStay) {
+// Sees the panel right after the exit moments of the script before it.
+struct ExitProbe : Script {
+    Ref<GameObject> panel;
+    std::vector<bool> shownAtExit;
+    void OnZoneExit(Collider&) override { shownAtExit.push_back(panel->ActiveSelf()); }
+};
+
+TEST_F(ZoneVariantTest, AnyColliderLeavingHidesAStayPanelAndThePlayersStayShowsItAgain) {
     Script<StayPanel>().canvas = &panel;
+    auto& probe = Script<ExitProbe>();
+    probe.panel = &panel;
     Enter(player, zone);
     crate.SetPosition(zone.Position());
     Frame();
     crate.SetPosition(kFarAway);
-    // Exits come before stays in a step: the player's stay shows it again at once.
+    // Exits come before stays in a step: hidden by the crate's exit, then
+    // shown again by the player's stay in the same step.
     Frame();
+    EXPECT_EQ(probe.shownAtExit, std::vector<bool>{false});
     EXPECT_TRUE(Shown());
 }
 
