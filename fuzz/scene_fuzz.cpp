@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene_loader.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/scene/loader.h"
 
 namespace {
 
 gloam::World& FuzzWorld() {
     static gloam::World* world = [] {
         gloam::WorldOptions o;
-        o.dataDir = "/dev/null/gloam-fuzz";  // no log file: a minute of failed loads would fill the disk
+        o.dataDir =
+            "/dev/null/gloam-fuzz";  // no log file: a minute of failed loads would fill the disk
         o.echoLog = false;
         o.openPrefs = false;
         return new gloam::World(o);

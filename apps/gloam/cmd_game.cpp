@@ -51,17 +51,19 @@ int RunGameCommand(const std::vector<std::string>& args) {
             if (!hasValue) return Usage("--data-dir needs a directory");
             o.world.dataDir = args[++i];
         } else if (a == "--scene") {
-            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0) return Usage("--scene needs a build index");
+            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0)
+                return Usage("--scene needs a build index");
             o.scene = int(n);
             ++i;
         } else if (a == "--frames") {
-            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0) return Usage("--frames needs a count");
+            if (!hasValue || !ParseInt(args[i + 1], n) || n < 0)
+                return Usage("--frames needs a count");
             o.frames = n;
             ++i;
         } else if (a == "--size") {
             int w = 0, h = 0;
-            if (!hasValue || std::sscanf(args[i + 1].c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 ||
-                w > 8192 || h > 8192)
+            if (!hasValue || std::sscanf(args[i + 1].c_str(), "%dx%d", &w, &h) != 2 || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
                 return Usage("--size needs WIDTHxHEIGHT");
             o.width = w;
             o.height = h;

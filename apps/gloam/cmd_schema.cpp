@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "engine/scene_schema.h"
+#include "engine/scene/schema.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "engine/registry_json.h"
+#include "engine/core/registry_json.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "engine/scene_validate.h"
+#include "engine/scene/validate.h"
 
 namespace {
 

@@ -14,7 +14,9 @@ bool RegisterCommand(Command c) {
     Table().push_back(c);
     return true;
 }
-const std::vector<Command>& Commands() { return Table(); }
+const std::vector<Command>& Commands() {
+    return Table();
+}
 
 }  // namespace gloam::app
 

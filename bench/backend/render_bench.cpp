@@ -7,8 +7,8 @@
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
-#include "engine/scene_loader.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/scene/loader.h"
 #include "platform/render.h"
 
 namespace gloam {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -10,7 +10,8 @@ namespace gloam {
 namespace {
 
 MeshDrawer& Mesh(World& w, const char* name, Primitive p, Vec3 pos, Vec3 size, Vec3 colour,
-                 Pattern pattern = Pattern::None, float patternScale = 1.0f, GameObject* parent = nullptr) {
+                 Pattern pattern = Pattern::None, float patternScale = 1.0f,
+                 GameObject* parent = nullptr) {
     GameObject& o = w.CreateObject(name, parent);
     o.SetLocalPosition(pos);
     auto& m = o.Add<MeshDrawer>();
@@ -44,26 +45,41 @@ GameObject& BuildSampleRoom(World& w, SampleRoomOptions opt) {
     const Vec3 brick{0.45f, 0.2f, 0.14f}, wood{0.42f, 0.27f, 0.15f}, plaster{0.62f, 0.6f, 0.55f},
         stone{0.4f, 0.4f, 0.42f};
     Mesh(w, "Floor", Primitive::Box, {0, -0.05f, -D / 2}, {W, 0.1f, D}, wood, Pattern::Wood, 1.0f);
-    Mesh(w, "Ceiling", Primitive::Box, {0, H + 0.05f, -D / 2}, {W, 0.1f, D}, plaster, Pattern::Plaster, 1.0f);
-    Mesh(w, "WallLeft", Primitive::Box, {-W / 2 - 0.1f, H / 2, -D / 2}, {0.2f, H, D}, brick, Pattern::Brick, 2.0f);
-    Mesh(w, "WallRight", Primitive::Box, {W / 2 + 0.1f, H / 2, -D / 2}, {0.2f, H, D}, brick, Pattern::Brick, 2.0f);
-    Mesh(w, "WallBack", Primitive::Box, {0, H / 2, -D - 0.1f}, {W, H, 0.2f}, stone, Pattern::Stone, 1.2f);
-    Mesh(w, "WallFront", Primitive::Box, {0, H / 2, 0.1f}, {W, H, 0.2f}, plaster, Pattern::Plaster, 1.0f);
-    Mesh(w, "Door", Primitive::Box, {0, 1.05f, -D + 0.06f}, {1.1f, 2.1f, 0.12f}, wood * 0.8f, Pattern::Wood, 1.5f);
-    Mesh(w, "Handle", Primitive::Sphere, {0.4f, 1.0f, -D + 0.15f}, {0.08f, 0.08f, 0.08f}, {0.6f, 0.5f, 0.2f})
+    Mesh(w, "Ceiling", Primitive::Box, {0, H + 0.05f, -D / 2}, {W, 0.1f, D}, plaster,
+         Pattern::Plaster, 1.0f);
+    Mesh(w, "WallLeft", Primitive::Box, {-W / 2 - 0.1f, H / 2, -D / 2}, {0.2f, H, D}, brick,
+         Pattern::Brick, 2.0f);
+    Mesh(w, "WallRight", Primitive::Box, {W / 2 + 0.1f, H / 2, -D / 2}, {0.2f, H, D}, brick,
+         Pattern::Brick, 2.0f);
+    Mesh(w, "WallBack", Primitive::Box, {0, H / 2, -D - 0.1f}, {W, H, 0.2f}, stone, Pattern::Stone,
+         1.2f);
+    Mesh(w, "WallFront", Primitive::Box, {0, H / 2, 0.1f}, {W, H, 0.2f}, plaster, Pattern::Plaster,
+         1.0f);
+    Mesh(w, "Door", Primitive::Box, {0, 1.05f, -D + 0.06f}, {1.1f, 2.1f, 0.12f}, wood * 0.8f,
+         Pattern::Wood, 1.5f);
+    Mesh(w, "Handle", Primitive::Sphere, {0.4f, 1.0f, -D + 0.15f}, {0.08f, 0.08f, 0.08f},
+         {0.6f, 0.5f, 0.2f})
         .material.roughness = 0.3f;
     for (int i = 0; i < 4; ++i) {
         float z = -2.0f - float(i) * 2.8f;
-        Mesh(w, "Pillar", Primitive::Cylinder, {-2.4f, H / 2, z}, {0.45f, H, 0.45f}, stone, Pattern::Stone, 2.0f);
-        Mesh(w, "Pillar", Primitive::Cylinder, {2.4f, H / 2, z}, {0.45f, H, 0.45f}, stone, Pattern::Stone, 2.0f);
+        Mesh(w, "Pillar", Primitive::Cylinder, {-2.4f, H / 2, z}, {0.45f, H, 0.45f}, stone,
+             Pattern::Stone, 2.0f);
+        Mesh(w, "Pillar", Primitive::Cylinder, {2.4f, H / 2, z}, {0.45f, H, 0.45f}, stone,
+             Pattern::Stone, 2.0f);
     }
-    Mesh(w, "Chest", Primitive::Box, {1.6f, 0.3f, -8.5f}, {1.0f, 0.6f, 0.6f}, wood, Pattern::Wood, 3.0f);
+    Mesh(w, "Chest", Primitive::Box, {1.6f, 0.3f, -8.5f}, {1.0f, 0.6f, 0.6f}, wood, Pattern::Wood,
+         3.0f);
     Mesh(w, "ChestLid", Primitive::Cylinder, {1.6f, 0.6f, -8.5f}, {0.6f, 1.0f, 0.6f}, wood * 0.9f)
-        .Object().SetLocalEulerAngles({0, 0, 90});
-    Mesh(w, "Rug", Primitive::Plane, {0, 0.01f, -5.0f}, {2.0f, 1, 3.0f}, {0.35f, 0.08f, 0.07f}, Pattern::Checker, 2.0f);
-    Mesh(w, "Painting", Primitive::Quad, {-W / 2 + 0.01f, 1.7f, -5.5f}, {1.2f, 0.8f, 1}, {0.3f, 0.25f, 0.2f})
-        .Object().SetLocalEulerAngles({0, 90, 0});
-    Mesh(w, "Statue", Primitive::Capsule, {-1.6f, 0.9f, -9.0f}, {0.6f, 1.8f, 0.6f}, stone, Pattern::Stone, 3.0f);
+        .Object()
+        .SetLocalEulerAngles({0, 0, 90});
+    Mesh(w, "Rug", Primitive::Plane, {0, 0.01f, -5.0f}, {2.0f, 1, 3.0f}, {0.35f, 0.08f, 0.07f},
+         Pattern::Checker, 2.0f);
+    Mesh(w, "Painting", Primitive::Quad, {-W / 2 + 0.01f, 1.7f, -5.5f}, {1.2f, 0.8f, 1},
+         {0.3f, 0.25f, 0.2f})
+        .Object()
+        .SetLocalEulerAngles({0, 90, 0});
+    Mesh(w, "Statue", Primitive::Capsule, {-1.6f, 0.9f, -9.0f}, {0.6f, 1.8f, 0.6f}, stone,
+         Pattern::Stone, 3.0f);
     Mesh(w, "Key", Primitive::Box, {1.6f, 0.65f, -8.5f}, {0.12f, 0.02f, 0.04f}, {0.8f, 0.65f, 0.2f})
         .material.emissive = {0.15f, 0.12f, 0.03f};
     for (int i = 0; i < opt.props; ++i) {
@@ -72,10 +88,13 @@ GameObject& BuildSampleRoom(World& w, SampleRoomOptions opt) {
         bool barrel = (i % 3) == 0;
         Vec3 pos{side * (W / 2 - 0.5f), 0.35f, z};
         if (barrel)
-            Mesh(w, "Barrel", Primitive::Cylinder, pos, {0.55f, 0.7f, 0.55f}, wood, Pattern::Wood, 4.0f);
+            Mesh(w, "Barrel", Primitive::Cylinder, pos, {0.55f, 0.7f, 0.55f}, wood, Pattern::Wood,
+                 4.0f);
         else
-            Mesh(w, "Crate", Primitive::Box, pos, {0.6f, 0.7f, 0.6f}, wood * 1.1f, Pattern::Wood, 2.5f)
-                .Object().SetLocalEulerAngles({0, float(i * 17 % 40), 0});
+            Mesh(w, "Crate", Primitive::Box, pos, {0.6f, 0.7f, 0.6f}, wood * 1.1f, Pattern::Wood,
+                 2.5f)
+                .Object()
+                .SetLocalEulerAngles({0, float(i * 17 % 40), 0});
     }
     Lamp(w, {0, H - 0.3f, -3.0f}, {1.0f, 0.8f, 0.55f}, 1.6f, 0.2f);
     Lamp(w, {0, H - 0.3f, -8.0f}, {1.0f, 0.75f, 0.5f}, 1.4f, 0.8f);

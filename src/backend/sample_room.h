@@ -9,8 +9,8 @@ class GameObject;
 class World;
 
 struct SampleRoomOptions {
-    bool title = true;   // the on-screen title and hint
-    int props = 24;      // crates and barrels along the walls
+    bool title = true;  // the on-screen title and hint
+    int props = 24;     // crates and barrels along the walls
 };
 
 // Builds the room into the world; returns the camera object.

@@ -87,12 +87,12 @@ private:
 struct AnimatorState {
     enum class Kind { Message, Fade } kind = Kind::Message;
     std::string trigger;
-    std::string target;    // path of the object with the text or image; "" is the animator's own
-    std::string text;      // messages: replaces the label's text when set
-    float fadeIn = 0.25f;  // seconds
-    float duration = 2.0f; // seconds fully shown (messages) or of the fade (fades)
-    float fadeOut = 0.5f;  // seconds, messages
-    float from = 0.0f;     // fades: alpha at the start and at the end
+    std::string target;     // path of the object with the text or image; "" is the animator's own
+    std::string text;       // messages: replaces the label's text when set
+    float fadeIn = 0.25f;   // seconds
+    float duration = 2.0f;  // seconds fully shown (messages) or of the fade (fades)
+    float fadeOut = 0.5f;   // seconds, messages
+    float from = 0.0f;      // fades: alpha at the start and at the end
     float to = 1.0f;
 };
 
@@ -109,7 +109,9 @@ public:
     std::vector<AnimatorState> states;
     const AnimatorState* FindState(std::string_view trigger) const;
     // The state playing now, or null.
-    const AnimatorState* Playing() const { return playing_ >= 0 ? &states[size_t(playing_)] : nullptr; }
+    const AnimatorState* Playing() const {
+        return playing_ >= 0 ? &states[size_t(playing_)] : nullptr;
+    }
     // Advances the playing state by dt seconds of game time.
     void Advance(float dt);
 

@@ -22,8 +22,7 @@ public:
     int channels = 1;
     int sampleRate = 44100;
     float Length() const {
-        return samples.empty() ? 0.0f
-                               : float(samples.size()) / float(channels * sampleRate);
+        return samples.empty() ? 0.0f : float(samples.size()) / float(channels * sampleRate);
     }
 
 private:

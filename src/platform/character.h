@@ -66,7 +66,7 @@ private:
 
     std::unique_ptr<CharacterLook> look_;
     Ref<CapsuleCollider> capsule_;
-    bool looked_ = false;        // Init has run
+    bool looked_ = false;  // Init has run
     bool grounded_ = false;
     bool jumpQueued_ = false;
     float verticalSpeed_ = 0;

@@ -10,6 +10,7 @@
 
 namespace gloam {
 
+// clang-format off
 enum class Key {
     Unknown, Escape, Enter, Space, Tab, Backspace,
     Up, Down, Left, Right,
@@ -18,6 +19,7 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     LeftShift, RightShift, LeftCtrl, RightCtrl, Count
 };
+// clang-format on
 
 bool KeyPressed(Key k);   // went down in this frame (Escape is the phone's back button)
 bool KeyHeld(Key k);      // is down

@@ -15,12 +15,12 @@ public:
     static constexpr const char* kTypeName = "collider";
 
     ShapeKind shape = ShapeKind::Box;
-    Vec3 center{};              // offset in the object's local space
+    Vec3 center{};                       // offset in the object's local space
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
-    float radius = 0.5f;        // sphere and capsule
-    float height = 2.0f;        // capsule, end to end, along local y
-    bool isZone = false;        // a trigger volume that reports zone moments
-    bool isBody = false;        // moves with its object and is seen by zones
+    float radius = 0.5f;                 // sphere and capsule
+    float height = 2.0f;                 // capsule, end to end, along local y
+    bool isZone = false;                 // a trigger volume that reports zone moments
+    bool isBody = false;                 // moves with its object and is seen by zones
 
     ~Collider() override;
     // Applies changes to the shape fields above once the collider is in the world.

@@ -26,6 +26,7 @@ namespace gloam {
 
 class GameObject;
 
+// clang-format off
 enum class FieldKind {
     Bool, Int, Float, String, Vec2, Vec3, Quat, Enum,
     Object,      // Ref<GameObject>
@@ -34,17 +35,18 @@ enum class FieldKind {
     Asset,       // Ref<SoundClip>, Ref<Mixer>; `type` names it
     ObjectList,  // std::vector<Ref<GameObject>>
 };
+// clang-format on
 
 const char* FieldKindName(FieldKind k);
 
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Bool;
-    std::string type;                      // component, asset or enum name
+    std::string type;                        // component, asset or enum name
     std::type_index refType = typeid(void);  // for script and component references
     std::vector<std::pair<std::string, int>> enumValues;
-    bool isPrivate = false;                // not designer-set; listed for completeness
-    bool optional = false;                 // a reference the scripts may leave unset
+    bool isPrivate = false;  // not designer-set; listed for completeness
+    bool optional = false;   // a reference the scripts may leave unset
     std::function<void*(Script&)> address;
     // Whether `p` is the address of this field (or of an element of a list).
     bool Holds(Script& s, const void* p) const;
@@ -89,29 +91,55 @@ private:
 
 // Type names used by references to engine components and assets.
 template <class T>
-concept HasTypeName = requires { T::kTypeName; };
+concept HasTypeName = requires {
+    T::kTypeName;
+};
 
 template <class T>
 struct FieldTraits;
 
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<Quat> { static constexpr FieldKind kind = FieldKind::Quat; };
-template <> struct FieldTraits<std::vector<Ref<GameObject>>> {
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Quat> {
+    static constexpr FieldKind kind = FieldKind::Quat;
+};
+template <>
+struct FieldTraits<std::vector<Ref<GameObject>>> {
     static constexpr FieldKind kind = FieldKind::ObjectList;
 };
-template <> struct FieldTraits<Ref<GameObject>> { static constexpr FieldKind kind = FieldKind::Object; };
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+};
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static constexpr FieldKind kind = std::is_base_of_v<gloam::Script, T>
-                                          ? FieldKind::Script
-                                          : (std::is_base_of_v<gloam::Component, T>
-                                                 ? FieldKind::Component
-                                                 : FieldKind::Asset);
+    static constexpr FieldKind kind =
+        std::is_base_of_v<gloam::Script, T>
+            ? FieldKind::Script
+            : (std::is_base_of_v<gloam::Component, T> ? FieldKind::Component : FieldKind::Asset);
 };
 
 template <class C>
@@ -147,9 +175,8 @@ public:
     }
     // An enumeration field with its value names.
     template <class M>
-        requires std::is_enum_v<M>
-    FieldInfo& Enum(std::string name, M C::*member, std::string enumName,
-                    std::vector<std::pair<std::string, int>> values) {
+    requires std::is_enum_v<M> FieldInfo& Enum(std::string name, M C::*member, std::string enumName,
+                                               std::vector<std::pair<std::string, int>> values) {
         FieldInfo& f = Field(std::move(name), member);
         f.type = std::move(enumName);
         f.enumValues = std::move(values);
@@ -182,11 +209,16 @@ public:
     void Shared(std::string name, V* address) {
         SharedInfo s;
         s.name = std::move(name);
-        if constexpr (std::is_same_v<V, bool>) s.kind = FieldKind::Bool;
-        else if constexpr (std::is_same_v<V, int>) s.kind = FieldKind::Int;
-        else if constexpr (std::is_same_v<V, float>) s.kind = FieldKind::Float;
-        else if constexpr (std::is_same_v<V, Vec3>) s.kind = FieldKind::Vec3;
-        else s.kind = FieldKind::String;
+        if constexpr (std::is_same_v<V, bool>)
+            s.kind = FieldKind::Bool;
+        else if constexpr (std::is_same_v<V, int>)
+            s.kind = FieldKind::Int;
+        else if constexpr (std::is_same_v<V, float>)
+            s.kind = FieldKind::Float;
+        else if constexpr (std::is_same_v<V, Vec3>)
+            s.kind = FieldKind::Vec3;
+        else
+            s.kind = FieldKind::String;
         s.address = address;
         info_.shared.push_back(std::move(s));
     }
@@ -211,8 +243,8 @@ bool RegisterScript(const char* name, void (*describe)(ClassBuilder<C>&)) {
 }  // namespace gloam
 
 // Registers a script class; the body that follows describes it through `c`.
-#define GLOAM_SCRIPT(Class)                                                             \
-    static void gloamDescribe_##Class(::gloam::ClassBuilder<Class>& c);                 \
-    [[maybe_unused]] static const bool gloamRegistered_##Class =                        \
-        ::gloam::RegisterScript<Class>(#Class, &gloamDescribe_##Class);                 \
+#define GLOAM_SCRIPT(Class)                                             \
+    static void gloamDescribe_##Class(::gloam::ClassBuilder<Class>& c); \
+    [[maybe_unused]] static const bool gloamRegistered_##Class =        \
+        ::gloam::RegisterScript<Class>(#Class, &gloamDescribe_##Class); \
     static void gloamDescribe_##Class([[maybe_unused]] ::gloam::ClassBuilder<Class>& c)

@@ -19,8 +19,8 @@ struct Material {
     Vec3 colour{0.7f, 0.7f, 0.7f};  // linear RGB, 0 to 1
     float roughness = 0.8f;
     Pattern pattern = Pattern::None;
-    float patternScale = 1.0f;       // pattern repeats per world unit
-    Vec3 emissive{};                 // glows in the dark (hint markers, eyes)
+    float patternScale = 1.0f;  // pattern repeats per world unit
+    Vec3 emissive{};            // glows in the dark (hint markers, eyes)
 };
 
 // Draws a primitive mesh of `size` (world units before the object's scale).
@@ -54,9 +54,9 @@ public:
     float nearPlane = 0.05f;
     float farPlane = 100.0f;
     Vec3 clearColour{0.0f, 0.0f, 0.0f};
-    float ambient = 0.04f;      // weak ambient light in the dark
-    float fogDensity = 0.08f;   // distance fog
-    bool flashlight = true;     // a spot light carried with the camera
+    float ambient = 0.04f;     // weak ambient light in the dark
+    float fogDensity = 0.08f;  // distance fog
+    bool flashlight = true;    // a spot light carried with the camera
     // Where the camera draws: null is the screen.
     RenderTarget* target = nullptr;
     // Renders this camera once, now, into its target (or the screen).

@@ -44,8 +44,8 @@ private:
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;
-    bool destroyed_ = false;      // destruction requested (takes effect at end of frame)
-    bool admitted_ = false;       // the engine has run its first refresh
+    bool destroyed_ = false;  // destruction requested (takes effect at end of frame)
+    bool admitted_ = false;   // the engine has run its first refresh
 };
 
 class GameObject final : public Entity {

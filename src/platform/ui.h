@@ -96,7 +96,7 @@ public:
     void SetText(std::string t) { text_ = std::move(t); }
     float fontSize = 28.0f;  // reference pixels
     Vec3 colour{1, 1, 1};
-    float alpha = 1.0f;      // message animators fade it
+    float alpha = 1.0f;  // message animators fade it
     enum class Align { Left, Centre, Right } align = Align::Centre;
 
 private:

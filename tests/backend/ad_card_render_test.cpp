@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "backend/gl_fixture.h"
-#include "engine/local_ads.h"
+#include "engine/ads/local_ads.h"
 #include "platform/ui.h"
 
 namespace gloam::testing {

@@ -103,7 +103,8 @@ TEST_F(AlAudioTest, MixerParameterInDecibelsScalesTheSourcesRoutedToIt) {
     struct Case {
         float decibels, gain;
     };
-    for (Case c : {Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f}, Case{6.0206f, 2.0f}, Case{-80.0f, 0.0f}}) {
+    for (Case c :
+         {Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f}, Case{6.0206f, 2.0f}, Case{-80.0f, 0.0f}}) {
         SCOPED_TRACE(c.decibels);
         ASSERT_TRUE(mixer.SetFloat("VolumeDefault", c.decibels));
         EXPECT_NEAR(OneShotLevel(1.0f, 1.0f, "VolumeDefault") / unit, c.gain, 0.03);
@@ -134,9 +135,9 @@ TEST_F(AlAudioTest, OneShotPansToTheSideItComesFrom) {
     };
     // The camera looks along +z: +x is its right until it turns; a yaw of
     // +90 degrees turns it right, to face +x, with +z on its left.
-    for (Case c : {Case{{3, 0, 0}, 0, true}, Case{{-3, 0, 0}, 0, false},
-                   Case{{3, 0, 0}, 180, false}, Case{{0, 0, 3}, 90, false},
-                   Case{{0, 0, 3}, -90, true}}) {
+    for (Case c :
+         {Case{{3, 0, 0}, 0, true}, Case{{-3, 0, 0}, 0, false}, Case{{3, 0, 0}, 180, false},
+          Case{{0, 0, 3}, 90, false}, Case{{0, 0, 3}, -90, true}}) {
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.z << " yaw " << c.cameraYaw);
         listener->SetEulerAngles({0, c.cameraYaw, 0});
         SoundSource& s = SourceAt(c.at);
@@ -190,7 +191,8 @@ TEST_F(AlAudioTest, PauseHoldsEverySoundAndResumeLetsItGoOn) {
     EXPECT_LT(Measure().Both(), 1e-4);
     device->Resume();
     // Two tones of equal level and different pitch: the square root of 2 louder.
-    EXPECT_NEAR(Measure().Both() / playing, std::sqrt(2.0), 0.1) << "both voices sound after the return";
+    EXPECT_NEAR(Measure().Both() / playing, std::sqrt(2.0), 0.1)
+        << "both voices sound after the return";
 }
 
 TEST_F(AlAudioTest, LoopingAmbienceStartsWithItsObjectAndKeepsGoing) {
@@ -219,7 +221,6 @@ TEST_F(AlAudioTest, DestroyedSourceFallsSilent) {
     Frame();
     EXPECT_LT(Measure().Both(), 1e-4);
 }
-
 
 class AlSoundCardTest : public WorldTest {};
 

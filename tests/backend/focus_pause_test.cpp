@@ -4,7 +4,7 @@
 
 #include "backend/al/al_audio_device.h"
 #include "backend/sdl/sdl_input.h"
-#include "engine/pointers.h"
+#include "engine/input/pointers.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {

@@ -16,7 +16,8 @@ std::vector<uint8_t> Picture(int w, int h) {
     std::vector<uint8_t> v;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            v.insert(v.end(), {uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t(x < w / 2 ? 40 : 200)});
+            v.insert(v.end(),
+                     {uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t(x < w / 2 ? 40 : 200)});
     return v;
 }
 

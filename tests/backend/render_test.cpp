@@ -62,13 +62,19 @@ TEST_F(Render, SmallSceneMatchesGoldenImage) {
     Camera& cam = MakeCamera({0, 1.5f, 4}, true);
     cam.Object().SetLocalEulerAngles({10, 180, 0});  // down a little, toward -z
     cam.fogDensity = 0.06f;
-    Mesh("Floor", Primitive::Plane, {0, 0, 0}, {10, 1, 10}, {0.5f, 0.5f, 0.5f}, Pattern::Checker, 1);
-    Mesh("Wall", Primitive::Box, {0, 1.5f, -2}, {6, 3, 0.2f}, {0.5f, 0.22f, 0.15f}, Pattern::Brick, 2);
-    Mesh("Crate", Primitive::Box, {-1.6f, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, {0.45f, 0.3f, 0.16f}, Pattern::Wood, 2);
-    Mesh("Ball", Primitive::Sphere, {0, 0.5f, 0.5f}, {1, 1, 1}, {0.5f, 0.5f, 0.52f}, Pattern::Stone, 3);
-    Mesh("Statue", Primitive::Capsule, {1.5f, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, {0.7f, 0.68f, 0.62f}, Pattern::Plaster);
+    Mesh("Floor", Primitive::Plane, {0, 0, 0}, {10, 1, 10}, {0.5f, 0.5f, 0.5f}, Pattern::Checker,
+         1);
+    Mesh("Wall", Primitive::Box, {0, 1.5f, -2}, {6, 3, 0.2f}, {0.5f, 0.22f, 0.15f}, Pattern::Brick,
+         2);
+    Mesh("Crate", Primitive::Box, {-1.6f, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, {0.45f, 0.3f, 0.16f},
+         Pattern::Wood, 2);
+    Mesh("Ball", Primitive::Sphere, {0, 0.5f, 0.5f}, {1, 1, 1}, {0.5f, 0.5f, 0.52f}, Pattern::Stone,
+         3);
+    Mesh("Statue", Primitive::Capsule, {1.5f, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, {0.7f, 0.68f, 0.62f},
+         Pattern::Plaster);
     Mesh("Post", Primitive::Cylinder, {2.6f, 0.75f, -1}, {0.4f, 1.5f, 0.4f}, {0.3f, 0.3f, 0.35f});
-    Mesh("Sign", Primitive::Quad, {-2.6f, 1.8f, -1.85f}, {1, 0.6f, 1}, {0.1f, 0.1f, 0.1f}).material.emissive = {0.6f, 0.1f, 0.05f};
+    Mesh("Sign", Primitive::Quad, {-2.6f, 1.8f, -1.85f}, {1, 0.6f, 1}, {0.1f, 0.1f, 0.1f})
+        .material.emissive = {0.6f, 0.1f, 0.05f};
     MakeLight({0.5f, 2.5f, 1.5f}).colour = {1, 0.85f, 0.6f};
     Light& spot = MakeLight({-2, 2.8f, 1}, 2.0f, 6.0f);
     spot.type = Light::Type::Spot;
@@ -171,7 +177,8 @@ TEST_F(Render, CameraRendersIntoATargetReadTopRowFirst) {
     RenderTarget target(64, 32);
     cam.target = &target;
     Mesh("Top", Primitive::Quad, {0, 1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {1, 0, 0};
-    Mesh("Bottom", Primitive::Quad, {0, -1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {0, 1, 0};
+    Mesh("Bottom", Primitive::Quad, {0, -1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {0, 1,
+                                                                                            0};
     Frame();
     ASSERT_TRUE(cam.Render());
     SetReadSource(&target);

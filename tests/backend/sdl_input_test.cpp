@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/pointers.h"
+#include "engine/input/pointers.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
@@ -14,7 +14,8 @@ class SdlInputTest : public WorldTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no SDL video: " << SDL_GetError();
         window = SDL_CreateWindow("input", 0, 0, 320, 180, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         input = std::make_unique<SdlInput>(world());
@@ -62,9 +63,11 @@ TEST_F(SdlInputTest, KeysByTheirLetters) {
     struct Case {
         SDL_Keycode sdl;
         gloam::Key key;
-    } cases[] = {{SDLK_f, Key::F}, {SDLK_e, Key::E}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
-                 {SDLK_ESCAPE, Key::Escape}, {SDLK_3, Key::Num3}, {SDLK_F11, Key::F11}, {SDLK_LSHIFT, Key::LeftShift},
-                 {SDLK_SPACE, Key::Space}, {SDLK_CAPSLOCK, Key::Unknown}};
+    } cases[] = {{SDLK_f, Key::F},           {SDLK_e, Key::E},
+                 {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
+                 {SDLK_ESCAPE, Key::Escape}, {SDLK_3, Key::Num3},
+                 {SDLK_F11, Key::F11},       {SDLK_LSHIFT, Key::LeftShift},
+                 {SDLK_SPACE, Key::Space},   {SDLK_CAPSLOCK, Key::Unknown}};
     for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
     Key(SDL_KEYDOWN, SDLK_w);
     EXPECT_TRUE(world().input().Pressed(Key::W));

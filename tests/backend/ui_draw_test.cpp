@@ -142,12 +142,20 @@ TEST(TextDecode, Utf8IntoCodePointsWithBrokenBytesAsQuestionMarks) {
         std::u32string want;
     } cases[] = {
         {"Cheie", U"Cheie"},
-        {"\xC8\x99i \xC8\x9B" "a\xC4\x83", U"\u0219i \u021Ba\u0103"},  // și ța + ă
+        {"\xC8\x99i \xC8\x9B"
+         "a\xC4\x83",
+         U"\u0219i \u021Ba\u0103"},  // și ța + ă
         {"\xE2\x80\xA6", U"\u2026"},
-        {"a\xC8", U"a?"},                // cut short at the end
-        {"\xC8" "a", U"?a"},             // a lead byte without its follower
+        {"a\xC8", U"a?"},  // cut short at the end
+        {"\xC8"
+         "a",
+         U"?a"},  // a lead byte without its follower
         {"\xFF\xFE", U"??"},
-        {"\xE2\x80" "b", U"?" "?" "b"},   // both bytes of a broken sequence
+        {"\xE2\x80"
+         "b",
+         U"?"
+         "?"
+         "b"},  // both bytes of a broken sequence
     };
     for (const Case& c : cases) {
         auto got = gl::TextAtlas::Decode(c.text);

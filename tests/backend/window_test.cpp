@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "backend/gl_fixture.h"
-#include "engine/scene_loader.h"
-#include "engine/ui_layout.h"
+#include "engine/scene/loader.h"
+#include "engine/ui/ui_layout.h"
 
 extern char** environ;
 
@@ -39,7 +39,9 @@ public:
             std::string_view kv(*p);
             bool replaced = false;
             for (auto& s : env)
-                if (kv.substr(0, kv.find('=') + 1) == std::string_view(s).substr(0, s.find('=') + 1)) replaced = true;
+                if (kv.substr(0, kv.find('=') + 1) ==
+                    std::string_view(s).substr(0, s.find('=') + 1))
+                    replaced = true;
             if (!replaced) e.push_back(*p);
         }
         for (auto& s : env) e.push_back(s.data());
@@ -67,7 +69,8 @@ public:
     void Stop() {
         if (!Running()) return;
         kill(pid_, SIGTERM);
-        for (int i = 0; i < 50 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 50 && Running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (Running()) kill(pid_, SIGKILL);
         Wait();
     }
@@ -81,16 +84,19 @@ protected:
     void SetUp() override {
         xvfb_ = Which("Xvfb");
         import_ = Which("import");
-        if (xvfb_.empty() || import_.empty()) GTEST_SKIP() << "Xvfb or import is missing (scripts/setup.sh installs them)";
+        if (xvfb_.empty() || import_.empty())
+            GTEST_SKIP() << "Xvfb or import is missing (scripts/setup.sh installs them)";
         // A display number of our own, so parallel runs do not meet.
         for (int n = 140 + int(getpid() % 200); n < 400; ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
                 display_ = ":" + std::to_string(n);
                 break;
             }
-        server_ = std::make_unique<Child>(
-            std::vector<std::string>{xvfb_, display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
-            std::vector<std::string>{});
+        server_ =
+            std::make_unique<Child>(std::vector<std::string>{xvfb_, display_, "-screen", "0",
+                                                             "1920x1080x24", "-nolisten", "tcp"},
+                                    std::vector<std::string>{});
         for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + display_.substr(1))) << "Xvfb did not start";
@@ -103,7 +109,8 @@ protected:
         return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"};
     }
     void StartGame(std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv{GLOAM_GLOAM_EXE, "--data-dir", data_.path(), "--size", "1280x720"};
+        std::vector<std::string> argv{GLOAM_GLOAM_EXE, "--data-dir", data_.path(), "--size",
+                                      "1280x720"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         game_ = std::make_unique<Child>(argv, Env());
     }
@@ -172,7 +179,8 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     ASSERT_TRUE(ContinueButtonAt(x, y)) << "the menu has no continue button";
     StartGame();
     fs::path out(GLOAM_TEST_BINARY_DIR);
-    std::string menuShot = (out / "window_menu.png").string(), levelShot = (out / "window_level1.png").string();
+    std::string menuShot = (out / "window_menu.png").string(),
+                levelShot = (out / "window_level1.png").string();
     ASSERT_GT(WaitForLitFrame(menuShot, 30), 0.05) << "the menu never showed; see " << menuShot;
     std::vector<uint8_t> menu, level;
     int w, h;
@@ -185,7 +193,9 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     auto changedShare = [&] {
         size_t changed = 0;
         for (size_t i = 0; i + 2 < level.size() && i + 2 < menu.size(); i += 3)
-            if (std::abs(int(level[i]) - int(menu[i])) + std::abs(int(level[i + 1]) - int(menu[i + 1])) > 40)
+            if (std::abs(int(level[i]) - int(menu[i])) +
+                    std::abs(int(level[i + 1]) - int(menu[i + 1])) >
+                40)
                 ++changed;
         return level.empty() ? 0.0 : double(changed) / double(level.size() / 3);
     };
@@ -193,7 +203,8 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_TRUE(Shot(levelShot, level, w, h));
-    } while ((changedShare() < 0.05 || Lit(level) < 0.05) && std::chrono::steady_clock::now() < end);
+    } while ((changedShare() < 0.05 || Lit(level) < 0.05) &&
+             std::chrono::steady_clock::now() < end);
     // A moment later still: not a frame caught in the middle of the fade.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Shot(levelShot, level, w, h));
@@ -209,9 +220,11 @@ TEST_F(Window, FrameLimitEndsTheGameWithSuccess) {
 
 // Runs gloam with no display; its exit status and what it printed.
 int RunNoDisplay(const std::string& args, std::string& text) {
-    std::string out = (fs::temp_directory_path() / ("gloam-args-" + std::to_string(getpid()))).string();
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GLOAM_GLOAM_EXE +
-                      " --data-dir " + out + " " + args + " > " + out + ".txt 2>&1";
+    std::string out =
+        (fs::temp_directory_path() / ("gloam-args-" + std::to_string(getpid()))).string();
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                      GLOAM_GLOAM_EXE + " --data-dir " + out + " " + args + " > " + out +
+                      ".txt 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream in(out + ".txt");
     text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

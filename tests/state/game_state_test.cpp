@@ -2,7 +2,6 @@
 // class-wide flags starting false or 0 and surviving a scene load.
 #include "game/state/prefs_keys.h"
 #include "game/state/shared_flags.h"
-
 #include "platform/level.h"
 #include "platform/prefs.h"
 #include "support/world_fixture.h"

@@ -2,7 +2,6 @@
 // checks, any-collider exits, re-evaluation at each stay, enter-only panels
 // staying hidden until re-entry, two colliders inside, a destroyed panel.
 #include "game/state/zones.h"
-
 #include "platform/registry.h"
 #include "support/world_fixture.h"
 
@@ -67,7 +66,9 @@ struct TriggerOnly : Script {  // I
     }
 };
 
-GLOAM_SCRIPT(StayPanel) { c.Field("canvas", &StayPanel::canvas); }
+GLOAM_SCRIPT(StayPanel) {
+    c.Field("canvas", &StayPanel::canvas);
+}
 
 class ZoneVariantTest : public WorldTest {
 protected:
@@ -192,10 +193,10 @@ TEST_F(ZoneVariantTest, ChestStateChoosesThePanel) {
         bool canvas, key;
     };
     const Case cases[] = {
-        {0, false, false, true, true, false},   // closed: the chest panel
-        {1, false, true, false, false, true},   // open, key inside: the key panel
-        {1, true, true, true, true, false},     // key already held: key panel hidden only
-        {2, false, true, true, true, true},     // taken: nothing changes
+        {0, false, false, true, true, false},  // closed: the chest panel
+        {1, false, true, false, false, true},  // open, key inside: the key panel
+        {1, true, true, true, true, false},    // key already held: key panel hidden only
+        {2, false, true, true, true, true},    // taken: nothing changes
     };
     auto& h = Script<ChestPanels>();
     GameObject& keyPanel = MakePanel("KeyPanel");

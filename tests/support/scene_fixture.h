@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/scene_loader.h"
+#include "engine/scene/loader.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {

@@ -11,8 +11,8 @@ TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path() /
-                ("gloam-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(rd()));
+                ("gloam-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 "-" + std::to_string(rd()));
     std::filesystem::create_directories(base);
     path_ = base.string();
 }
@@ -36,7 +36,9 @@ WorldTest::WorldTest() : world_(std::make_unique<World>(TestOptions(data_.path()
     SeedRandom(1234);
 }
 
-WorldTest::~WorldTest() { world_.reset(); }
+WorldTest::~WorldTest() {
+    world_.reset();
+}
 
 void WorldTest::RestartWorld() {
     world_.reset();
@@ -95,7 +97,9 @@ Button& WorldTest::ButtonOf(GameObject& panel) {
     return *b;
 }
 
-void WorldTest::Frame(float dt) { world_->Frame(dt); }
+void WorldTest::Frame(float dt) {
+    world_->Frame(dt);
+}
 
 void WorldTest::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Frame(dt);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/script.h"

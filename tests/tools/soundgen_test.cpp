@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets.h"
-#include "engine/log.h"
-#include "engine/sound_files.h"
+#include "engine/services/assets.h"
+#include "engine/services/log.h"
+#include "engine/services/sound_files.h"
 
 namespace gloam::testing {
 namespace {
@@ -35,10 +35,10 @@ TEST(SoundGen, EveryClipIsThereMonoOfItsLengthAndAudible) {
         float minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"knock", 0.3f, 1.0f},         {"creak", 0.8f, 2.5f},         {"key_pickup", 0.2f, 1.0f},
-        {"chest", 0.8f, 2.5f},         {"brick_hit", 0.2f, 1.0f},     {"wood_hit", 0.2f, 1.0f},
-        {"lever", 0.4f, 1.5f},         {"statue_rumble", 1.5f, 4.0f}, {"ghost_whisper", 0.8f, 3.0f},
-        {"ghost_scream", 0.6f, 2.5f},  {"footsteps", 1.0f, 3.0f},     {"drone", 4.0f, 20.0f},
+        {"knock", 0.3f, 1.0f},        {"creak", 0.8f, 2.5f},         {"key_pickup", 0.2f, 1.0f},
+        {"chest", 0.8f, 2.5f},        {"brick_hit", 0.2f, 1.0f},     {"wood_hit", 0.2f, 1.0f},
+        {"lever", 0.4f, 1.5f},        {"statue_rumble", 1.5f, 4.0f}, {"ghost_whisper", 0.8f, 3.0f},
+        {"ghost_scream", 0.6f, 2.5f}, {"footsteps", 1.0f, 3.0f},     {"drone", 4.0f, 20.0f},
     };
     AssetStore store;
     LogSink log;

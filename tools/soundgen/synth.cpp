@@ -8,8 +8,12 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-size_t Samples(float seconds) { return size_t(std::max(0.0f, seconds) * float(kRate)); }
-float TimeOf(size_t i) { return float(i) / float(kRate); }
+size_t Samples(float seconds) {
+    return size_t(std::max(0.0f, seconds) * float(kRate));
+}
+float TimeOf(size_t i) {
+    return float(i) / float(kRate);
+}
 
 // A decaying sine: the body of a thud or a struck partial.
 Buffer Partial(float hz, float seconds, float decayPerSecond, float phase = 0) {
@@ -34,7 +38,8 @@ Buffer NoiseHit(Noise& n, float centreHz, float q, float seconds, float decayPer
 Buffer DullHit(Noise& n, float cutoffHz, float seconds, float decayPerSecond) {
     Buffer b(Samples(seconds));
     LowPass lp(cutoffHz);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = lp(n.White()) * std::exp(-decayPerSecond * TimeOf(i));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = lp(n.White()) * std::exp(-decayPerSecond * TimeOf(i));
     return b;
 }
 
@@ -81,8 +86,8 @@ Buffer KeyPickup() {
     for (int hit = 0; hit < 2; ++hit) {
         Buffer ring = Silence(0.45f);
         for (int p = 0; p < 4; ++p)
-            MixAt(ring, Partial(partials[p] * (hit ? 1.06f : 1.0f), 0.45f, 9.0f + 4.0f * float(p)), 0,
-                  1.0f / float(p + 1));
+            MixAt(ring, Partial(partials[p] * (hit ? 1.06f : 1.0f), 0.45f, 9.0f + 4.0f * float(p)),
+                  0, 1.0f / float(p + 1));
         MixAt(ring, NoiseHit(n, 6000, 1.5f, 0.02f, 200), 0, 0.6f);
         MixAt(out, ring, 0.13f * float(hit), hit ? 0.7f : 1.0f);
     }
@@ -123,7 +128,8 @@ Buffer Lever() {
         MixAt(out, NoiseHit(n, 2500, 6, 0.03f, 150), 0.06f * float(k), 0.6f);
     Buffer clank = Silence(0.35f);
     const float partials[] = {610, 1130, 1720, 2590};
-    for (int p = 0; p < 4; ++p) MixAt(clank, Partial(partials[p], 0.35f, 12.0f + 3.0f * float(p)), 0, 1.0f / float(p + 1));
+    for (int p = 0; p < 4; ++p)
+        MixAt(clank, Partial(partials[p], 0.35f, 12.0f + 3.0f * float(p)), 0, 1.0f / float(p + 1));
     MixAt(out, clank, 0.53f, 1.2f);
     return out;
 }
@@ -153,7 +159,8 @@ Buffer GhostWhisper() {
             f1.Tune(1100 + 700 * std::sin(kTwoPi * 0.9f * t), 6);
             f2.Tune(2500 + 600 * std::sin(kTwoPi * 1.3f * t + 1.0f), 8);
         }
-        float syllables = std::max(0.0f, std::sin(kTwoPi * 2.6f * t)) * std::sin(3.14159f * t / 1.6f);
+        float syllables =
+            std::max(0.0f, std::sin(kTwoPi * 2.6f * t)) * std::sin(3.14159f * t / 1.6f);
         float w = n.White();
         out[i] = (f1(w) + 0.7f * f2(w)) * syllables;
     }
@@ -168,7 +175,8 @@ Buffer GhostScream() {
     float phase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         float t = TimeOf(i);
-        float sweep = t < 0.35f ? 480 + 420 * t / 0.35f : 900 - 300 * (t - 0.35f) / (seconds - 0.35f);
+        float sweep =
+            t < 0.35f ? 480 + 420 * t / 0.35f : 900 - 300 * (t - 0.35f) / (seconds - 0.35f);
         float hz = sweep * (1.0f + 0.03f * std::sin(kTwoPi * 6.5f * t));
         phase += hz / float(kRate);
         float v = 0;
@@ -199,8 +207,11 @@ Buffer Drone() {
     struct P {
         float hz, amp, phase;
     };
-    std::vector<P> parts = {{55.0f, 1.0f, 0}, {55.125f, 0.8f, 1.0f}, {82.5f, 0.4f, 2.0f},
-                            {110.25f, 0.25f, 0.5f}, {164.875f, 0.12f, 1.5f}};
+    std::vector<P> parts = {{55.0f, 1.0f, 0},
+                            {55.125f, 0.8f, 1.0f},
+                            {82.5f, 0.4f, 2.0f},
+                            {110.25f, 0.25f, 0.5f},
+                            {164.875f, 0.12f, 1.5f}};
     for (int k = 0; k < 40; ++k)  // a bed of air, also whole cycles
         parts.push_back({float(800 + int(n.Uniform(0, 2400))) / 8.0f, 0.02f, n.Uniform(0, kTwoPi)});
     for (size_t i = 0; i < out.size(); ++i) {
@@ -242,7 +253,9 @@ float BandPass::operator()(float x) {
 
 LowPass::LowPass(float cutoffHz) : a_(1.0f - std::exp(-kTwoPi * cutoffHz / float(kRate))) {}
 
-Buffer Silence(float seconds) { return Buffer(Samples(seconds), 0.0f); }
+Buffer Silence(float seconds) {
+    return Buffer(Samples(seconds), 0.0f);
+}
 
 void MixAt(Buffer& dst, const Buffer& src, float atSeconds, float gain) {
     size_t at = Samples(atSeconds);
@@ -268,12 +281,18 @@ void Declick(Buffer& b, float seconds) {
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> r = {
-        {"knock", Knock},           {"creak", CreakSound},
-        {"key_pickup", KeyPickup},  {"chest", Chest},
-        {"brick_hit", BrickHit},    {"wood_hit", WoodHit},
-        {"lever", Lever},           {"statue_rumble", StatueRumble},
-        {"ghost_whisper", GhostWhisper}, {"ghost_scream", GhostScream},
-        {"footsteps", Footsteps},   {"drone", Drone},
+        {"knock", Knock},
+        {"creak", CreakSound},
+        {"key_pickup", KeyPickup},
+        {"chest", Chest},
+        {"brick_hit", BrickHit},
+        {"wood_hit", WoodHit},
+        {"lever", Lever},
+        {"statue_rumble", StatueRumble},
+        {"ghost_whisper", GhostWhisper},
+        {"ghost_scream", GhostScream},
+        {"footsteps", Footsteps},
+        {"drone", Drone},
     };
     return r;
 }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "capture_scene.h"
-#include "engine/background_jobs.h"
+#include "engine/services/background_jobs.h"
 #include "platform/files.h"
 #include "platform/input.h"
 
@@ -30,7 +30,8 @@ double MeanSeconds(const benchmark::State& state, std::chrono::duration<double> 
 // The off-screen render and read-back a capture needs, without the capture.
 class Readback {
 public:
-    explicit Readback(Camera& camera) : camera_(camera), target_(kWidth, kHeight, 24), pixels_(kWidth, kHeight) {}
+    explicit Readback(Camera& camera)
+        : camera_(camera), target_(kWidth, kHeight, 24), pixels_(kWidth, kHeight) {}
     void operator()() {
         camera_.target = &target_;
         camera_.Render();

@@ -1,6 +1,7 @@
 #pragma once
 // The sample room seen by a camera carrying ScreenShot, drawn by the GL
-// renderer on a headless context into an off-screen screen, plus the process memory figures the benchmarks report.
+// renderer on a headless context into an off-screen screen, plus the process memory figures the
+// benchmarks report.
 
 #include <unistd.h>
 
@@ -10,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/capture/screen_shot.h"
 #include "platform/files.h"
 #include "platform/render.h"
@@ -28,8 +29,12 @@ inline long StatusKb(const char* key) {
     std::fclose(f);
     return kb;
 }
-inline long ResidentKb() { return StatusKb("VmRSS:"); }
-inline long PeakResidentKb() { return StatusKb("VmHWM:"); }
+inline long ResidentKb() {
+    return StatusKb("VmRSS:");
+}
+inline long PeakResidentKb() {
+    return StatusKb("VmHWM:");
+}
 // Starts the peak over from the current size.
 inline void ResetPeakResident() {
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
@@ -73,8 +78,9 @@ public:
 private:
     static std::string MakeDir() {
         static int serial = 0;
-        auto d = std::filesystem::temp_directory_path() /
-                 ("gloam-capture-bench-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        auto d =
+            std::filesystem::temp_directory_path() /
+            ("gloam-capture-bench-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::create_directories(d / "screenshots");
         return d.string();
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 
@@ -14,7 +14,9 @@ namespace {
 
 // The world has +x right, +y up and +z forward; OpenAL's space is the same
 // with z mirrored, so a sound on the camera's right is heard on the right.
-Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
+Vec3 ToAl(Vec3 v) {
+    return {v.x, v.y, -v.z};
+}
 
 // Rooms are small: full level within 1.5 units, fading with distance after.
 constexpr float kReferenceDistance = 1.5f;
@@ -22,7 +24,9 @@ constexpr float kMaxDistance = 40.0f;
 // Mixer volumes at or below this are silence, as faders go.
 constexpr float kSilentDecibels = -80.0f;
 
-uint64_t KeyOf(Handle h) { return uint64_t(h.index) << 32 | h.generation; }
+uint64_t KeyOf(Handle h) {
+    return uint64_t(h.index) << 32 | h.generation;
+}
 
 // The first mixer, in name order, that exposes the parameter.
 bool MixerParam(const AssetStore& assets, std::string_view param, float& decibels) {
@@ -44,8 +48,15 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
         auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
             alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         device = open ? open(nullptr) : nullptr;
-        attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                 ALC_FREQUENCY, options.sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+        attrs = {ALC_FORMAT_CHANNELS_SOFT,
+                 ALC_STEREO_SOFT,
+                 ALC_FORMAT_TYPE_SOFT,
+                 ALC_FLOAT_SOFT,
+                 ALC_FREQUENCY,
+                 options.sampleRate,
+                 ALC_HRTF_SOFT,
+                 ALC_FALSE,
+                 0};
     } else {
         device = alcOpenDevice(nullptr);
         attrs = {ALC_HRTF_SOFT, ALC_FALSE, 0};
@@ -63,7 +74,8 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
     }
     ALCint rate = options.sampleRate;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
-    std::unique_ptr<AlAudioDevice> d(new AlAudioDevice(world, device, context, options.loopback, rate));
+    std::unique_ptr<AlAudioDevice> d(
+        new AlAudioDevice(world, device, context, options.loopback, rate));
     world.audio = d.get();
     world.Info(std::string("AUDIO: ") + (options.loopback ? "loopback mix" : "playing through ") +
                (options.loopback ? "" : alcGetString(device, ALC_DEVICE_SPECIFIER)) + " at " +
@@ -92,7 +104,9 @@ AlAudioDevice::~AlAudioDevice() {
     alcCloseDevice(device_);
 }
 
-void AlAudioDevice::Warn(const std::string& line) { world_.Warn("AUDIO: " + line); }
+void AlAudioDevice::Warn(const std::string& line) {
+    world_.Warn("AUDIO: " + line);
+}
 
 AlAudioDevice::SourceState& AlAudioDevice::StateOf(SoundSource& s) {
     SourceState& st = sources_[&s];
@@ -234,7 +248,8 @@ void AlAudioDevice::VolumeChanged(SoundSource& s) {
     if (it == sources_.end()) return;
     float base = BaseGain(s);
     if (it->second.main) alSourcef(it->second.main, AL_GAIN, base);
-    for (VoiceState& v : it->second.voices) alSourcef(v.al, AL_GAIN, base * std::max(0.0f, v.scale));
+    for (VoiceState& v : it->second.voices)
+        alSourcef(v.al, AL_GAIN, base * std::max(0.0f, v.scale));
 }
 
 void AlAudioDevice::SourceGone(SoundSource& s) {
@@ -313,8 +328,8 @@ void AlAudioDevice::Resume() {
 std::vector<float> AlAudioDevice::Render(int frames) {
     std::vector<float> out(size_t(std::max(0, frames)) * 2, 0.0f);
     if (!loopback_ || frames <= 0) return out;
-    static auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (render) render(device_, out.data(), frames);
     return out;
 }

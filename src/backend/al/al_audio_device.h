@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio_device.h"
+#include "engine/devices/audio_device.h"
 #include "platform/ref.h"
 
 namespace gloam {

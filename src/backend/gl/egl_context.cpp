@@ -10,11 +10,12 @@ namespace gloam::gl {
 namespace {
 
 bool Fail(std::string* error, const char* what) {
-    if (error) *error = std::string(what) + " (EGL error 0x" + [] {
-        char b[16];
-        std::snprintf(b, sizeof b, "%x", unsigned(eglGetError()));
-        return std::string(b);
-    }() + ")";
+    if (error)
+        *error = std::string(what) + " (EGL error 0x" + [] {
+            char b[16];
+            std::snprintf(b, sizeof b, "%x", unsigned(eglGetError()));
+            return std::string(b);
+        }() + ")";
     return false;
 }
 
@@ -25,7 +26,8 @@ EGLDisplay OpenDisplay() {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay)
-            if (EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr))
+            if (EGLDisplay d =
+                    getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr))
                 return d;
     }
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -48,7 +50,8 @@ std::unique_ptr<HeadlessContext> HeadlessContext::Create(std::string* error) {
         if (!eglChooseConfig(dpy, anyAttrs, &config, 1, &count) || count == 0)
             return Fail(error, "no OpenGL ES 3 configuration"), nullptr;
     }
-    const EGLint ctxAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint ctxAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                               EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, ctxAttrs);
     if (ctx == EGL_NO_CONTEXT) return Fail(error, "cannot create an OpenGL ES 3 context"), nullptr;
     if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {

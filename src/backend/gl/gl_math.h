@@ -28,10 +28,18 @@ struct Mat4 {
     static Mat4 Compose(Vec3 t, Quat q, Vec3 s) {
         Vec3 x = q * Vec3{1, 0, 0}, y = q * Vec3{0, 1, 0}, z = q * Vec3{0, 0, 1};
         Mat4 r;
-        r.at(0, 0) = x.x * s.x; r.at(1, 0) = x.y * s.x; r.at(2, 0) = x.z * s.x;
-        r.at(0, 1) = y.x * s.y; r.at(1, 1) = y.y * s.y; r.at(2, 1) = y.z * s.y;
-        r.at(0, 2) = z.x * s.z; r.at(1, 2) = z.y * s.z; r.at(2, 2) = z.z * s.z;
-        r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+        r.at(0, 0) = x.x * s.x;
+        r.at(1, 0) = x.y * s.x;
+        r.at(2, 0) = x.z * s.x;
+        r.at(0, 1) = y.x * s.y;
+        r.at(1, 1) = y.y * s.y;
+        r.at(2, 1) = y.z * s.y;
+        r.at(0, 2) = z.x * s.z;
+        r.at(1, 2) = z.y * s.z;
+        r.at(2, 2) = z.z * s.z;
+        r.at(0, 3) = t.x;
+        r.at(1, 3) = t.y;
+        r.at(2, 3) = t.z;
         return r;
     }
 

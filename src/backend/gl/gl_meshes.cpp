@@ -18,7 +18,9 @@ struct Builder {
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
         return GLushort(v.size() / 6 - 1);
     }
-    void Quad(GLushort a, GLushort b, GLushort c, GLushort d) { i.insert(i.end(), {a, b, c, a, c, d}); }
+    void Quad(GLushort a, GLushort b, GLushort c, GLushort d) {
+        i.insert(i.end(), {a, b, c, a, c, d});
+    }
 
     // A face of the box: normal n, in-plane axes u and w (u x w = n).
     void Face(Vec3 n, Vec3 u, Vec3 w) {
@@ -90,7 +92,8 @@ Mesh Upload(const Builder& b, bool twoSided) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.v.size() * sizeof(float)), b.v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.v.size() * sizeof(float)), b.v.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.i.size() * sizeof(GLushort)), b.i.data(),
@@ -120,7 +123,8 @@ Mesh Make(Primitive p, float capsuleHeight) {
             const int rings = 16;
             for (int r = 0; r <= rings; ++r) {
                 float t = -kPi / 2 + kPi * float(r) / rings;
-                prof.push_back({{0.5f * std::cos(t), 0.5f * std::sin(t)}, {std::cos(t), std::sin(t)}});
+                prof.push_back(
+                    {{0.5f * std::cos(t), 0.5f * std::sin(t)}, {std::cos(t), std::sin(t)}});
             }
             Revolve(b, prof);
             return Upload(b, false);

@@ -10,8 +10,8 @@
 #include "backend/gl/gl_meshes.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_ui.h"
-#include "engine/ui_layout.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/render.h"
 
 namespace gloam::gl {
@@ -46,7 +46,8 @@ float FlickerFactor(float flicker, double time, uint32_t seed) {
     return std::max(f, 0.0f);
 }
 
-LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir, float fullAngle) {
+LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
+               float fullAngle) {
     LightSlot s{};
     s.pos[0] = pos.x, s.pos[1] = pos.y, s.pos[2] = pos.z, s.pos[3] = std::max(range, 0.01f);
     s.colour[0] = colour.x * intensity, s.colour[1] = colour.y * intensity,
@@ -108,9 +109,15 @@ void GlRenderer::SetScreenSize(int width, int height) {
     screenH_ = std::max(1, height);
 }
 
-void GlRenderer::SetScreenTarget(RenderTarget* target) { screenTarget_ = target; }
-int GlRenderer::ScreenWidth() const { return screenTarget_ ? screenTarget_->Width() : screenW_; }
-int GlRenderer::ScreenHeight() const { return screenTarget_ ? screenTarget_->Height() : screenH_; }
+void GlRenderer::SetScreenTarget(RenderTarget* target) {
+    screenTarget_ = target;
+}
+int GlRenderer::ScreenWidth() const {
+    return screenTarget_ ? screenTarget_->Width() : screenW_;
+}
+int GlRenderer::ScreenHeight() const {
+    return screenTarget_ ? screenTarget_->Height() : screenH_;
+}
 
 Camera* GlRenderer::MainCamera(World& world) {
     Camera* any = nullptr;
@@ -144,9 +151,11 @@ bool GlRenderer::Bind(RenderTarget* target, int& w, int& h) {
         if (target->DepthBits() > 0) {
             glGenRenderbuffers(1, &d->depth);
             glBindRenderbuffer(GL_RENDERBUFFER, d->depth);
-            glRenderbufferStorage(GL_RENDERBUFFER,
-                                  target->DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d->depth);
+            glRenderbufferStorage(
+                GL_RENDERBUFFER,
+                target->DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      d->depth);
         }
         target->impl = d;
         targets_.insert(target);
@@ -202,7 +211,9 @@ bool GlRenderer::RenderCamera(World& world, Camera& camera, RenderTarget* target
     return true;
 }
 
-void GlRenderer::DrawUi(World& world, int w, int h) { ui_->Draw(world, w, h); }
+void GlRenderer::DrawUi(World& world, int w, int h) {
+    ui_->Draw(world, w, h);
+}
 
 void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     const GameObject& co = camera.Object();
@@ -248,7 +259,8 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
                 Vec3 p = o->Position();
                 float dist = Distance(p, eye);
                 if (dist - l->range > camera.farPlane) continue;
-                float k = l->intensity * FlickerFactor(l->flicker, world.gameTime, l->handle().index);
+                float k =
+                    l->intensity * FlickerFactor(l->flicker, world.gameTime, l->handle().index);
                 LightSlot s = Slot(p, l->range, l->colour, k, l->type == Light::Type::Spot,
                                    o->Rotation() * Vec3{0, 0, 1}, l->spotAngle);
                 s.score = dist / std::max(l->range, 0.01f);
@@ -256,10 +268,12 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
             }
         }
     }
-    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    std::sort(draws.begin(), draws.end(),
+              [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
     std::sort(lights.begin(), lights.end(), [](auto& a, auto& b) { return a.score < b.score; });
     if (camera.flashlight) {
-        LightSlot f = Slot(eye - up * 0.1f, 14.0f, {1.0f, 0.95f, 0.85f}, 1.6f, true, forward, 56.0f);
+        LightSlot f =
+            Slot(eye - up * 0.1f, 14.0f, {1.0f, 0.95f, 0.85f}, 1.6f, true, forward, 56.0f);
         lights.insert(lights.begin(), f);
     }
     if (lights.size() > size_t(kMaxLights)) lights.resize(size_t(kMaxLights));
@@ -321,7 +335,8 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     glDisable(GL_DEPTH_TEST);
 }
 
-bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out) {
+bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
+                           std::vector<uint8_t>& out) {
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > fullW || y + h > fullH) return false;
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -341,7 +356,8 @@ bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH, std
     return true;
 }
 
-bool GlRenderer::ReadPixels(RenderTarget& source, int x, int y, int w, int h, std::vector<uint8_t>& out) {
+bool GlRenderer::ReadPixels(RenderTarget& source, int x, int y, int w, int h,
+                            std::vector<uint8_t>& out) {
     if (!source.impl) return false;  // never drawn into
     int fw, fh;
     if (!Bind(&source, fw, fh)) return false;

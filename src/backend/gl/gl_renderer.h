@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/render_device.h"
+#include "engine/devices/render_device.h"
 
 namespace gloam {
 class Camera;
 class World;
-}
+}  // namespace gloam
 
 namespace gloam::gl {
 

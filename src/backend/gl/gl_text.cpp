@@ -27,7 +27,8 @@ TextAtlas::~TextAtlas() {
 bool TextAtlas::Load(const std::string& fontFile) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) return false;
-    std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (font.empty()) return false;
     int total = 0;
     for (auto& r : kRanges) total += r.count;
@@ -59,7 +60,8 @@ bool TextAtlas::Load(const std::string& fontFile) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -69,7 +71,8 @@ bool TextAtlas::Load(const std::string& fontFile) {
 
 const void* TextAtlas::Find(char32_t c) const {
     for (const Range& r : ranges_)
-        if (c >= r.first && c < r.first + char32_t(r.count)) return Chars(glyphs_) + r.offset + (c - r.first);
+        if (c >= r.first && c < r.first + char32_t(r.count))
+            return Chars(glyphs_) + r.offset + (c - r.first);
     return c == U'?' ? nullptr : Find(U'?');
 }
 
@@ -103,7 +106,8 @@ float TextAtlas::Measure(std::string_view line, float px) const {
     return w * px / bakedPx_;
 }
 
-void TextAtlas::Layout(std::string_view line, float px, float x, float y, std::vector<float>& out) const {
+void TextAtlas::Layout(std::string_view line, float px, float x, float y,
+                       std::vector<float>& out) const {
     float k = px / bakedPx_;
     float pen = 0;
     for (char32_t c : Decode(line)) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "platform/ui.h"
 
 namespace gloam::gl {
@@ -16,7 +16,8 @@ bool CoversCanvas(const UiElement& e, const Canvas& c) {
 }
 
 // Words of a line wrapped to `width` pixels (no wrapping when width <= 0).
-std::vector<std::string> Wrap(const TextAtlas& atlas, const std::string& text, float px, float width) {
+std::vector<std::string> Wrap(const TextAtlas& atlas, const std::string& text, float px,
+                              float width) {
     std::vector<std::string> out;
     std::istringstream lines(text);
     std::string line;
@@ -80,7 +81,7 @@ void UiPainter::Rect(const UiRect& r, Vec3 c, float alpha, float radius) {
     if (alpha <= 0.0f) return;
     Vec2 half = r.Size() * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-    float v[] = {r.min.x, r.min.y, -half.x, -half.y, r.max.x, r.min.y, half.x, -half.y,
+    float v[] = {r.min.x, r.min.y, -half.x, -half.y, r.max.x, r.min.y, half.x,  -half.y,
                  r.max.x, r.max.y, half.x,  half.y,  r.min.x, r.max.y, -half.x, half.y};
     glUniform4f(p_.colour, c.x, c.y, c.z, std::min(alpha, 1.0f));
     glUniform1i(p_.mode, radius > 0.5f ? 1 : 0);
@@ -117,7 +118,8 @@ void UiPainter::Text(const GameObject& o, const TextLabel& t) {
     if (verts_.empty()) return;
     glUniform4f(p_.colour, t.colour.x, t.colour.y, t.colour.z, std::min(t.alpha, 1.0f));
     glUniform1i(p_.mode, 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(float)), verts_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size() / 4));
 }
 

@@ -10,7 +10,7 @@
 
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_text.h"
-#include "engine/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 namespace gloam {
 class Button;

@@ -14,13 +14,15 @@ void SetError(std::string* error, std::string what) {
 }
 }  // namespace
 
-bool EncodePng(const uint8_t* rgb, int width, int height, std::vector<uint8_t>& out, std::string* error) {
+bool EncodePng(const uint8_t* rgb, int width, int height, std::vector<uint8_t>& out,
+               std::string* error) {
     out.clear();
     if (width <= 0 || height <= 0) {
         SetError(error, "PNG: empty image");
         return false;
     }
-    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                       spng_ctx_free);
     if (!ctx) {
         SetError(error, "PNG: out of memory");
         return false;

@@ -1,8 +1,8 @@
 #include "backend/sdl/focus_pause.h"
 
 #include "backend/sdl/sdl_input.h"
-#include "engine/audio_device.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/devices/audio_device.h"
 
 namespace gloam {
 

@@ -1,16 +1,15 @@
 #include "backend/sdl/game_runner.h"
 
 #include <SDL.h>
-
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
@@ -18,11 +17,11 @@
 #include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
-#include "engine/load_error_overlay.h"
-#include "engine/local_ads.h"
-#include "engine/scene_loader.h"
-#include "engine/sound_files.h"
-#include "engine/ui_layout.h"
+#include "engine/ads/local_ads.h"
+#include "engine/scene/loader.h"
+#include "engine/services/sound_files.h"
+#include "engine/ui/load_error_overlay.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -36,7 +35,8 @@ const Clock::time_point kProcessStart = Clock::now();
 // was a shell before it became the game (exec) started long before: then
 // the statics' time is the honest one (loading never takes a second).
 double MsSinceStart() {
-    double sinceStatics = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+    double sinceStatics =
+        std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
     std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     double uptime = 0;
@@ -106,11 +106,12 @@ int RunHeadless(const GameOptions& o) {
 }
 
 void NoWindow(const std::string& why) {
-    std::fprintf(stderr,
-                 "gloam: cannot open a window: %s.\n"
-                 "  To run without a window:   gloam --headless [--frames N]\n"
-                 "  Or start a virtual screen: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 gloam\n",
-                 why.c_str());
+    std::fprintf(
+        stderr,
+        "gloam: cannot open a window: %s.\n"
+        "  To run without a window:   gloam --headless [--frames N]\n"
+        "  Or start a virtual screen: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 gloam\n",
+        why.c_str());
 }
 
 class Window {
@@ -133,7 +134,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Gloam", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ = SDL_CreateWindow("Gloam", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
         if (!window_) return why = SDL_GetError(), false;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) return why = std::string("no OpenGL ES 3 context: ") + SDL_GetError(), false;
@@ -180,12 +182,20 @@ int RunWindowed(const GameOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) win.ToggleFullscreen();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                win.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_MINIMIZED: focus.SetFocused(false); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_RESTORED: focus.SetFocused(true); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        focus.SetFocused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        focus.SetFocused(true);
+                        break;
+                    default:
+                        break;
                 }
             }
             if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
@@ -210,14 +220,16 @@ int RunWindowed(const GameOptions& o) {
         if (first) {
             first = false;
             char line[96];
-            std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start", MsSinceStart());
+            std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start",
+                          MsSinceStart());
             world.Info(line);
         }
         input.AfterFrame(focus.Focused());
         // Where swaps do not wait for the display (virtual screens) hold the pace at 60.
         auto spent = Clock::now() - now;
         if (spent < kFrame)
-            SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
+            SDL_Delay(Uint32(
+                std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
     }
     return 0;
 }

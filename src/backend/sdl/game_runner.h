@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace gloam {
 
 struct GameOptions {
     WorldOptions world;
-    int scene = 0;          // build index to start at
+    int scene = 0;  // build index to start at
     bool headless = false;
-    long frames = -1;       // stop after this many frames; -1 runs until quit (headless: 180)
+    long frames = -1;  // stop after this many frames; -1 runs until quit (headless: 180)
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string dataRoot;   // scenes and prefabs; empty: the built-in data directory
-    bool adsFail = false;   // every advertisement fails to show (to demonstrate the failure paths)
+    std::string dataRoot;  // scenes and prefabs; empty: the built-in data directory
+    bool adsFail = false;  // every advertisement fails to show (to demonstrate the failure paths)
 };
 
 // Exit status: 0 after a normal quit, 1 when no window or GL could be had.

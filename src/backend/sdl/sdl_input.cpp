@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/pointers.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/input/pointers.h"
 
 namespace gloam {
 
@@ -12,20 +12,36 @@ Key KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        default: return Key::Unknown;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -52,7 +68,8 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
     if (!create) return -1;
     // The lowest free number, so the first finger down is always 0.
     int slot = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& p) { return p.second == slot; })) ++slot;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& p) { return p.second == slot; }))
+        ++slot;
     fingers_.push_back({id, slot});
     return slot;
 }
@@ -64,7 +81,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
             if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyDown(k);
-            if (e.key.keysym.sym == SDLK_ESCAPE) in.cursorLocked = false;  // Escape always frees the cursor
+            if (e.key.keysym.sym == SDLK_ESCAPE)
+                in.cursorLocked = false;  // Escape always frees the cursor
             return true;
         case SDL_KEYUP:
             if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyUp(k);
@@ -85,8 +103,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            int id = e.button.button == SDL_BUTTON_LEFT ? -1 : e.button.button == SDL_BUTTON_RIGHT ? -2
-                     : e.button.button == SDL_BUTTON_MIDDLE ? -3 : 0;
+            int id = e.button.button == SDL_BUTTON_LEFT     ? -1
+                     : e.button.button == SDL_BUTTON_RIGHT  ? -2
+                     : e.button.button == SDL_BUTTON_MIDDLE ? -3
+                                                            : 0;
             if (id == 0) return true;
             // A captured mouse has no place of its own: a press starts at the
             // screen's centre, on the look field, and drags from there.
@@ -118,9 +138,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 router.Move(slot, at);
             } else {
                 router.Up(slot, at);
-                fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                              [&](auto& p) { return p.first == e.tfinger.fingerId; }),
-                               fingers_.end());
+                fingers_.erase(
+                    std::remove_if(fingers_.begin(), fingers_.end(),
+                                   [&](auto& p) { return p.first == e.tfinger.fingerId; }),
+                    fingers_.end());
             }
             return true;
         }

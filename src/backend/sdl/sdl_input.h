@@ -35,7 +35,7 @@ private:
     World& world_;
     SDL_Window* window_ = nullptr;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
-    std::vector<int> buttonsDown_;                        // mouse pointer ids held
+    std::vector<int> buttonsDown_;                       // mouse pointer ids held
     bool captured_ = false;
     // While captured the mouse has no place on the screen; its moves add up
     // here so drags (looking) go on without bounds.

@@ -76,9 +76,11 @@ struct WriteJob {
                 if (!EncodePng(fileData.data(), width, height, out, &error)) return false;
                 break;
             case ScreenShot::Format::JPG:
-                if (!EncodeJpeg(fileData.data(), width, height, kJpegQuality, out, &error)) return false;
+                if (!EncodeJpeg(fileData.data(), width, height, kJpegQuality, out, &error))
+                    return false;
                 break;
-            default: return true;
+            default:
+                return true;
         }
         pixels.swap(fileData);
         fileData.swap(out);
@@ -101,14 +103,20 @@ struct ShowAgain {
 
 const char* ScreenShot::Extension(Format f) {
     switch (f) {
-        case Format::RAW: return "raw";
-        case Format::JPG: return "jpg";
-        case Format::PNG: return "png";
-        default: return "ppm";
+        case Format::RAW:
+            return "raw";
+        case Format::JPG:
+            return "jpg";
+        case Format::PNG:
+            return "png";
+        default:
+            return "ppm";
     }
 }
 
-void ScreenShot::CaptureScreenshot() { captureScreenshot = true; }
+void ScreenShot::CaptureScreenshot() {
+    captureScreenshot = true;
+}
 
 void ScreenShot::OnFrame() {
     captureScreenshot = captureScreenshot || KeyPressed(Key::K);
@@ -133,7 +141,8 @@ void ScreenShot::OnFrame() {
         if (!renderTexture) {
             renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
             rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
-            screenShot = std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
+            screenShot =
+                std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
         }
         captured = RenderCapture(*camera);
         if (captured) pixels = TakePixels();
@@ -157,8 +166,11 @@ void ScreenShot::OnFrame() {
     job.buffers = buffers_;
     switch (format) {
         case Format::PNG:
-        case Format::JPG: job.encode = format; break;
-        case Format::RAW: break;
+        case Format::JPG:
+            job.encode = format;
+            break;
+        case Format::RAW:
+            break;
         default: {
             std::string header =
                 "P6\n" + std::to_string(job.width) + " " + std::to_string(job.height) + "\n255\n";
@@ -185,7 +197,8 @@ bool ScreenShot::RenderCapture(Camera& camera) {
     camera.target = renderTexture.get();
     bool ok = camera.Render();
     SetReadSource(renderTexture.get());
-    ok = ok && screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
+    ok = ok &&
+         screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
     camera.target = previousTarget;
     SetReadSource(previousSource);
     return ok;
@@ -198,11 +211,12 @@ std::string ScreenShot::uniqueFilename(int width, int height) {
         if (IsEditor()) folder = FullPath(folder + "/..");
         folder += "/screenshots";
         CreateDirectories(folder);  // a failure shows when the file is created
-        std::string pattern = "screen_" + std::to_string(width) + "x" + std::to_string(height) + "*." + ext;
+        std::string pattern =
+            "screen_" + std::to_string(width) + "x" + std::to_string(height) + "*." + ext;
         counter = int32_t(ListFiles(folder, pattern).size());
     }
-    std::string name = folder + "/screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" +
-                       std::to_string(counter) + "." + ext;
+    std::string name = folder + "/screen_" + std::to_string(width) + "x" + std::to_string(height) +
+                       "_" + std::to_string(counter) + "." + ext;
     ++counter;
     return name;
 }
@@ -212,9 +226,13 @@ std::string ScreenShot::ReserveFile(int width, int height) {
     for (int i = 0; i < kMaxSkippedNames; ++i) {
         std::string name = uniqueFilename(width, height);
         switch (CreateNewFile(name, &error)) {
-            case CreateResult::Created: return name;
-            case CreateResult::Exists: continue;  // never overwrite: take the next number
-            case CreateResult::Failed: LogWarning("SCREENSHOT: capture lost: " + error); return {};
+            case CreateResult::Created:
+                return name;
+            case CreateResult::Exists:
+                continue;  // never overwrite: take the next number
+            case CreateResult::Failed:
+                LogWarning("SCREENSHOT: capture lost: " + error);
+                return {};
         }
     }
     LogWarning("SCREENSHOT: capture lost: no free file name in " + folder);

@@ -34,12 +34,12 @@ public:
     std::string folder;  // empty: settled at the first capture
 
     // State, public for the registry and for tests.
-    Rect rect;                                     // the area read back
-    std::unique_ptr<RenderTarget> renderTexture;   // fixed size once made
+    Rect rect;                                    // the area read back
+    std::unique_ptr<RenderTarget> renderTexture;  // fixed size once made
     std::unique_ptr<CaptureTexture> screenShot;
-    int32_t counter = 0;                           // number of the next file
-    bool captureScreenshot = false;                // one capture asked for
-    bool captureVideo = false;                     // "v" held in this frame
+    int32_t counter = 0;             // number of the next file
+    bool captureScreenshot = false;  // one capture asked for
+    bool captureVideo = false;       // "v" held in this frame
 
     // Takes a capture at the next frame (for an on-screen button).
     void CaptureScreenshot();

@@ -3,7 +3,7 @@
 // so the game adds the controller's full description to the component table.
 #include <memory>
 
-#include "engine/scene_components.h"
+#include "engine/scene/component_kinds.h"
 #include "game/controls/mouse_look.h"
 
 namespace gloam::game {
@@ -12,12 +12,17 @@ namespace {
 template <class V>
 void LookValue(ComponentBuilder<CharacterController>& c, const char* name, V MouseLook::*member) {
     c.Property<V>(
-        name, [member](const CharacterController& k) { return MouseLookOf(const_cast<CharacterController&>(k)).*member; },
+        name,
+        [member](const CharacterController& k) {
+            return MouseLookOf(const_cast<CharacterController&>(k)).*member;
+        },
         [member](CharacterController& k, V v) { MouseLookOf(k).*member = v; });
 }
 
 void DescribeController(ComponentBuilder<CharacterController>& c) {
-    c.Help("moves the player with the virtual axes and the jump button, and turns the view with its MouseLook");
+    c.Help(
+        "moves the player with the virtual axes and the jump button, and turns the view with its "
+        "MouseLook");
     c.Field("walkSpeed", &CharacterController::walkSpeed);
     c.Field("jumpHeight", &CharacterController::jumpHeight);
     c.Field("camera", &CharacterController::camera);
@@ -36,7 +41,8 @@ void DescribeController(ComponentBuilder<CharacterController>& c) {
 // Every character controller carries a MouseLook; installed before the
 // description below makes its first controller.
 [[maybe_unused]] const bool kInstalled = [] {
-    CharacterController::SetLookMaker([] { return std::unique_ptr<CharacterLook>(new MouseLook()); });
+    CharacterController::SetLookMaker(
+        [] { return std::unique_ptr<CharacterLook>(new MouseLook()); });
     return true;
 }();
 

@@ -27,9 +27,13 @@ float KnobOffset(float delta, int32_t range) {
 
 // ---- Joystick ---------------------------------------------------------------
 
-void Joystick::OnEnable() { CreateVirtualAxes(); }
+void Joystick::OnEnable() {
+    CreateVirtualAxes();
+}
 
-void Joystick::OnCreate() { m_StartPos = StoredCentre(); }
+void Joystick::OnCreate() {
+    m_StartPos = StoredCentre();
+}
 
 void Joystick::CreateVirtualAxes() {
     m_UseX = axesToUse == AxisOption::Both || axesToUse == AxisOption::OnlyHorizontal;
@@ -76,7 +80,9 @@ void ButtonMove::Place(Vec3 p) {
     MoveInGame->SetPosition(p);
 }
 
-void ButtonMove::OnCreate() { Place(StoredCentre()); }
+void ButtonMove::OnCreate() {
+    Place(StoredCentre());
+}
 
 void ButtonMove::Nudge(float dx, float dy) {
     // Each step starts from the stored place, not from where the objects stand.
@@ -87,10 +93,18 @@ void ButtonMove::Nudge(float dx, float dy) {
     if (dy != 0) Prefs::SetFloat("UpDown", p.y);
 }
 
-void ButtonMove::OnButtonPressUp() { Nudge(0, 10); }
-void ButtonMove::OnButtonPressDown() { Nudge(0, -10); }
-void ButtonMove::OnButtonPressLeft() { Nudge(-10, 0); }
-void ButtonMove::OnButtonPressRight() { Nudge(10, 0); }
+void ButtonMove::OnButtonPressUp() {
+    Nudge(0, 10);
+}
+void ButtonMove::OnButtonPressDown() {
+    Nudge(0, -10);
+}
+void ButtonMove::OnButtonPressLeft() {
+    Nudge(-10, 0);
+}
+void ButtonMove::OnButtonPressRight() {
+    Nudge(10, 0);
+}
 
 void ButtonMove::OnButtonPressReset() {
     Prefs::SetFloat("UpDown", kDefaultUpDown);
@@ -122,7 +136,9 @@ struct JoystickFields {
     }
 };
 
-GLOAM_SCRIPT(Joystick) { JoystickFields::Describe(c); }
+GLOAM_SCRIPT(Joystick) {
+    JoystickFields::Describe(c);
+}
 
 GLOAM_SCRIPT(ButtonMove) {
     c.Field("Move", &ButtonMove::Move);

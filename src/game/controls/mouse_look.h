@@ -17,12 +17,12 @@ public:
     float MinimumX = -90.0f;
     float MaximumX = 90.0f;
     bool smooth = false;
-    float smoothTime = 5.0f;    // fraction per second of the way to the targets
+    float smoothTime = 5.0f;  // fraction per second of the way to the targets
     bool lockCursor = true;
     Quat m_CharacterTargetRot;
     Quat m_CameraTargetRot;
     bool m_cursorIsLocked = true;
-    Vec2 LookAxis{};            // pixels the finger moved since the last frame
+    Vec2 LookAxis{};  // pixels the finger moved since the last frame
 
     void Init(GameObject& character, GameObject& camera) override;
     void LookRotation(GameObject& character, GameObject& camera) override;

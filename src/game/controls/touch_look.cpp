@@ -15,7 +15,9 @@ void FixedTouchField::OnPointerDown(const PointerEvent& e) {
     PointerOld = e.position;
 }
 
-void FixedTouchField::OnPointerUp(const PointerEvent&) { Pressed = false; }
+void FixedTouchField::OnPointerUp(const PointerEvent&) {
+    Pressed = false;
+}
 
 void FixedTouchField::OnFrame() {
     if (!Pressed) {
@@ -46,9 +48,13 @@ void TouchScript::OnFrame() {
 
 // ---- FixedButton ------------------------------------------------------------
 
-void FixedButton::OnPointerDown(const PointerEvent&) { Pressed = true; }
+void FixedButton::OnPointerDown(const PointerEvent&) {
+    Pressed = true;
+}
 
-void FixedButton::OnPointerUp(const PointerEvent&) { Pressed = false; }
+void FixedButton::OnPointerUp(const PointerEvent&) {
+    Pressed = false;
+}
 
 // ---- registration -----------------------------------------------------------
 
@@ -59,8 +65,12 @@ GLOAM_SCRIPT(FixedTouchField) {
     c.Private("Pressed", &FixedTouchField::Pressed);
 }
 
-GLOAM_SCRIPT(TouchScript) { c.Field("TouchField", &TouchScript::TouchField); }
+GLOAM_SCRIPT(TouchScript) {
+    c.Field("TouchField", &TouchScript::TouchField);
+}
 
-GLOAM_SCRIPT(FixedButton) { c.Private("Pressed", &FixedButton::Pressed); }
+GLOAM_SCRIPT(FixedButton) {
+    c.Private("Pressed", &FixedButton::Pressed);
+}
 
 }  // namespace gloam::game

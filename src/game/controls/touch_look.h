@@ -10,9 +10,9 @@ namespace gloam::game {
 
 class FixedTouchField : public Script {
 public:
-    Vec2 TouchDist{};    // pixels moved since the previous frame
-    Vec2 PointerOld{};   // position at the previous frame
-    int PointerId = 0;   // the pointer that went down here: fingers 0 and up, mouse negative
+    Vec2 TouchDist{};   // pixels moved since the previous frame
+    Vec2 PointerOld{};  // position at the previous frame
+    int PointerId = 0;  // the pointer that went down here: fingers 0 and up, mouse negative
     bool Pressed = false;
 
     void OnPointerDown(const PointerEvent& e) override;

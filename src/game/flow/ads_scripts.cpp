@@ -34,12 +34,15 @@ GLOAM_SCRIPT(Banner) {
 
 void Hint::OnCreate() {
     myButton = Object().Find<Button>();
-    if (myButton.IsSet()) myButton->AddHandler(*this, &Hint::ShowRewardedVideo, "Hint.ShowRewardedVideo");
+    if (myButton.IsSet())
+        myButton->AddHandler(*this, &Hint::ShowRewardedVideo, "Hint.ShowRewardedVideo");
     Ads().AddListener(*this);
     Ads().Initialise(gameId, true);
 }
 
-void Hint::ShowRewardedVideo() { Ads().Show(myPlacementId); }
+void Hint::ShowRewardedVideo() {
+    Ads().Show(myPlacementId);
+}
 
 // Any finished advertisement counts, whichever script asked for it.
 void Hint::OnAdFinish(const std::string&, AdResult result) {
@@ -73,7 +76,9 @@ void Hint::Describe(ClassBuilder<Hint>& c) {
     c.Field("myPlacementId", &Hint::myPlacementId);
 }
 
-GLOAM_SCRIPT(Hint) { Hint::Describe(c); }
+GLOAM_SCRIPT(Hint) {
+    Hint::Describe(c);
+}
 
 // ---- PlayAd ----------------------------------------------------------------
 
@@ -82,7 +87,9 @@ void PlayAd::OnCreate() {
     Ads().Initialise(gameId, true);
 }
 
-void PlayAd::ShowRewardedVideo() { Ads().Show(myPlacementId); }
+void PlayAd::ShowRewardedVideo() {
+    Ads().Show(myPlacementId);
+}
 
 void PlayAd::OnAdFinish(const std::string&, AdResult result) {
     if (result == AdResult::Failed)
@@ -106,6 +113,8 @@ void PlayAd::Describe(ClassBuilder<PlayAd>& c) {
     c.Handler("ShowRewardedVideo", &PlayAd::ShowRewardedVideo);
 }
 
-GLOAM_SCRIPT(PlayAd) { PlayAd::Describe(c); }
+GLOAM_SCRIPT(PlayAd) {
+    PlayAd::Describe(c);
+}
 
 }  // namespace gloam::game

@@ -38,13 +38,25 @@ void Hands::OnButtonPressHand() {
 }
 
 // Reloading the whole menu puts its panels back as the menu data has them.
-void Hands::OnButtonPressHandBack() { LoadScene(0); }
+void Hands::OnButtonPressHandBack() {
+    LoadScene(0);
+}
 
-void Hands::OnButtonPressImage1() { Choose(0); }
-void Hands::OnButtonPressImage2() { Choose(1); }
-void Hands::OnButtonPressImage3() { Choose(2); }
-void Hands::OnButtonPressImage4() { Choose(3); }
-void Hands::OnButtonPressImage5() { Choose(4); }
+void Hands::OnButtonPressImage1() {
+    Choose(0);
+}
+void Hands::OnButtonPressImage2() {
+    Choose(1);
+}
+void Hands::OnButtonPressImage3() {
+    Choose(2);
+}
+void Hands::OnButtonPressImage4() {
+    Choose(3);
+}
+void Hands::OnButtonPressImage5() {
+    Choose(4);
+}
 
 GLOAM_SCRIPT(Hands) {
     c.Field("Canvas1", &Hands::Canvas1);

@@ -42,7 +42,9 @@ void NextLevel::ShowRewardedVideo() {
         Log("Rewarded video is not ready at the moment! Please try again later!");
 }
 
-void NextLevel::OnDestroyed() { Ads().RemoveListener(*this); }
+void NextLevel::OnDestroyed() {
+    Ads().RemoveListener(*this);
+}
 
 // The exit asks for readiness itself when it needs it.
 void NextLevel::OnAdReady(const std::string&) {}
@@ -62,7 +64,9 @@ void NextLevel::Describe(ClassBuilder<NextLevel>& c) {
     c.Handler("ShowRewardedVideo", &NextLevel::ShowRewardedVideo);
 }
 
-GLOAM_SCRIPT(NextLevel) { NextLevel::Describe(c); }
+GLOAM_SCRIPT(NextLevel) {
+    NextLevel::Describe(c);
+}
 
 // ---- SaveGame, End, NewGame ------------------------------------------------
 

@@ -18,7 +18,9 @@ constexpr int kStarsForBonus = 10;
 
 // ---- MENUNEW ---------------------------------------------------------------
 
-void MENUNEW::Strike() { Hand->Play("Hit"); }
+void MENUNEW::Strike() {
+    Hand->Play("Hit");
+}
 
 void MENUNEW::OnButtonPress1() {
     Strike();
@@ -43,9 +45,13 @@ void MENUNEW::OnButtonPress4() {
     Wood->Play();
 }
 
-void MENUNEW::ButtonDevs() { Canvas->SetActive(true); }
+void MENUNEW::ButtonDevs() {
+    Canvas->SetActive(true);
+}
 
-void MENUNEW::OnButtonPressAds() { OpenLink(Settings::StoreLink()); }
+void MENUNEW::OnButtonPressAds() {
+    OpenLink(Settings::StoreLink());
+}
 
 void MENUNEW::OnFrame() {
     // The phone's back button leaves the game from the menu, unasked.
@@ -97,7 +103,9 @@ void MenuButtons::StarBack() {
     Star->SetActive(false);
 }
 
-void MenuButtons::Unlock() { LoadScene(kBonusLevel); }
+void MenuButtons::Unlock() {
+    LoadScene(kBonusLevel);
+}
 
 GLOAM_SCRIPT(MenuButtons) {
     c.Field("Main", &MenuButtons::Main);
@@ -116,17 +124,39 @@ GLOAM_SCRIPT(MenuButtons) {
 
 // ---- MENU ------------------------------------------------------------------
 
-void MENU::Level1() { LoadScene(1); }
-void MENU::Level5() { LoadScene(5); }
-void MENU::Level10() { LoadScene(10); }
-void MENU::Level12() { LoadScene(12); }
-void MENU::Level15() { LoadScene(15); }
-void MENU::Level19() { LoadScene(21); }  // the entry named 19 opens build index 21
-void MENU::Level22() { LoadScene(22); }
-void MENU::Level23() { LoadScene(23); }
-void MENU::Level25() { LoadScene(25); }
-void MENU::Level26() { LoadScene(26); }
-void MENU::Level30() { LoadScene(30); }
+void MENU::Level1() {
+    LoadScene(1);
+}
+void MENU::Level5() {
+    LoadScene(5);
+}
+void MENU::Level10() {
+    LoadScene(10);
+}
+void MENU::Level12() {
+    LoadScene(12);
+}
+void MENU::Level15() {
+    LoadScene(15);
+}
+void MENU::Level19() {
+    LoadScene(21);
+}  // the entry named 19 opens build index 21
+void MENU::Level22() {
+    LoadScene(22);
+}
+void MENU::Level23() {
+    LoadScene(23);
+}
+void MENU::Level25() {
+    LoadScene(25);
+}
+void MENU::Level26() {
+    LoadScene(26);
+}
+void MENU::Level30() {
+    LoadScene(30);
+}
 
 void MENU::Level0() {
     Prefs::SetInt("Level", 1);
@@ -151,9 +181,13 @@ GLOAM_SCRIPT(MENU) {
 // ---- Star ------------------------------------------------------------------
 
 // No zone exit: the panel stays until its exit button hides it.
-void Star::OnZoneEnter(Collider& other) { zones::ShowForPlayer(other, Canvas); }
+void Star::OnZoneEnter(Collider& other) {
+    zones::ShowForPlayer(other, Canvas);
+}
 
-void Star::OnButtonPressExit() { zones::Hide(Canvas); }
+void Star::OnButtonPressExit() {
+    zones::Hide(Canvas);
+}
 
 GLOAM_SCRIPT(Star) {
     c.Field("Canvas", &Star::Canvas);

@@ -56,7 +56,9 @@ GLOAM_SCRIPT(Pause) {
 
 // The slider raises its value-changed event (bound to SetLevel in the scene)
 // only when the stored value differs from where it starts.
-void SetVolume::OnCreate() { slider->SetValue(Prefs::GetFloat("MusicVolume", 1)); }
+void SetVolume::OnCreate() {
+    slider->SetValue(Prefs::GetFloat("MusicVolume", 1));
+}
 
 // The slider's range is the mixer parameter's range (decibels): no conversion.
 void SetVolume::SetLevel(float sliderValue) {

@@ -28,9 +28,13 @@ void BookShelfStatue::OnCreate() {
     isPressed = false;
 }
 
-void BookShelfStatue::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void BookShelfStatue::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void BookShelfStatue::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void BookShelfStatue::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void BookShelfStatue::PortalButtonPressed() {
     if (!HoldsShelfItem(CanvasBook)) return;
@@ -73,9 +77,13 @@ void BookshelfOpen::OnCreate() {
     isPressed = false;
 }
 
-void BookshelfOpen::OnZoneStay(Collider& other) { zones::ShowForPlayer(other, canvas); }
+void BookshelfOpen::OnZoneStay(Collider& other) {
+    zones::ShowForPlayer(other, canvas);
+}
 
-void BookshelfOpen::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void BookshelfOpen::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void BookshelfOpen::PortalButtonPressed() {
     if (!HoldsShelfItem(CanvasBook)) return;
@@ -99,9 +107,13 @@ void LVL5Bookshelf::OnCreate() {
     isPressed = false;
 }
 
-void LVL5Bookshelf::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void LVL5Bookshelf::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void LVL5Bookshelf::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void LVL5Bookshelf::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void LVL5Bookshelf::PortalButtonPressed() {
     if (!HoldsShelfItem(CanvasBook)) return;
@@ -117,11 +129,17 @@ void LVL5Bookshelf::PortalButtonPressed() {
 
 // ---- Bookshelfanim ---------------------------------------------------------
 
-void Bookshelfanim::OnCreate() { isPressed = false; }
+void Bookshelfanim::OnCreate() {
+    isPressed = false;
+}
 
-void Bookshelfanim::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void Bookshelfanim::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void Bookshelfanim::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void Bookshelfanim::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void Bookshelfanim::PortalButtonPressed() {
     Maner->Play("Scene");
@@ -163,8 +181,12 @@ void DescribeBookDoor(ClassBuilder<S>& c) {
     c.Shared("isPressed", &S::isPressed);
 }
 
-GLOAM_SCRIPT(BookshelfOpen) { DescribeBookDoor(c); }
-GLOAM_SCRIPT(LVL5Bookshelf) { DescribeBookDoor(c); }
+GLOAM_SCRIPT(BookshelfOpen) {
+    DescribeBookDoor(c);
+}
+GLOAM_SCRIPT(LVL5Bookshelf) {
+    DescribeBookDoor(c);
+}
 
 GLOAM_SCRIPT(Bookshelfanim) {
     c.Field("canvas", &Bookshelfanim::canvas);

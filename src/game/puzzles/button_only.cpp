@@ -16,18 +16,26 @@ void AxeWardrobe::OnCreate() {
     TakeHammer::Hammer = false;
 }
 
-void AxeWardrobe::OnButtonPressAxe() { TakeAxe::Axe = true; }
+void AxeWardrobe::OnButtonPressAxe() {
+    TakeAxe::Axe = true;
+}
 
 void AxeWardrobe::OnButtonPressBook() {
     TakeBook::Key = true;
     UnlockLevel3Shared::Cheie = true;
 }
 
-void AxeWardrobe::OnButtonPressKey() { TakeKey::Key = true; }
+void AxeWardrobe::OnButtonPressKey() {
+    TakeKey::Key = true;
+}
 
-void AxeWardrobe::OnButtonPressHammer() { TakeHammer::Hammer = true; }
+void AxeWardrobe::OnButtonPressHammer() {
+    TakeHammer::Hammer = true;
+}
 
-void AxeWardrobe::OnButtonPressKeyEye() { TakeKeyEye::Key = true; }
+void AxeWardrobe::OnButtonPressKeyEye() {
+    TakeKeyEye::Key = true;
+}
 
 GLOAM_SCRIPT(AxeWardrobe) {
     c.Handler("OnButtonPressAxe", &AxeWardrobe::OnButtonPressAxe);
@@ -53,7 +61,9 @@ GLOAM_SCRIPT(Wardrobe) {
 
 // ---- Command ---------------------------------------------------------------
 
-void Command::OnButtonPress() { SomeText->SetTrigger("Book"); }
+void Command::OnButtonPress() {
+    SomeText->SetTrigger("Book");
+}
 
 GLOAM_SCRIPT(Command) {
     c.Field("SomeText", &Command::SomeText);

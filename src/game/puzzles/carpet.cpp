@@ -6,9 +6,13 @@
 
 namespace gloam::game {
 
-void Carpet::OnZoneEnter(Collider& other) { zones::ShowForPlayer(other, Canvas); }
+void Carpet::OnZoneEnter(Collider& other) {
+    zones::ShowForPlayer(other, Canvas);
+}
 
-void Carpet::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void Carpet::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
 void Carpet::OnButtonPress() {
     Destroy(Canvas);

@@ -8,15 +8,23 @@ namespace gloam::game {
 
 // ---- ChestEmpty ------------------------------------------------------------
 
-void ChestEmpty::OnZoneStay(Collider& other) { zones::ShowForPlayer(other, Canvas); }
+void ChestEmpty::OnZoneStay(Collider& other) {
+    zones::ShowForPlayer(other, Canvas);
+}
 
-void ChestEmpty::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void ChestEmpty::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
-GLOAM_SCRIPT(ChestEmpty) { c.Field("Canvas", &ChestEmpty::Canvas); }
+GLOAM_SCRIPT(ChestEmpty) {
+    c.Field("Canvas", &ChestEmpty::Canvas);
+}
 
 // ---- Chest -----------------------------------------------------------------
 
-void Chest::OnFrame() { isTrigger = false; }
+void Chest::OnFrame() {
+    isTrigger = false;
+}
 
 void Chest::CufarButtonPressed() {
     if (isTrigger) return;
@@ -37,9 +45,13 @@ GLOAM_SCRIPT(Chest) {
 
 // ---- ChestFull -------------------------------------------------------------
 
-void ChestFull::OnCreate() { Open = 0; }
+void ChestFull::OnCreate() {
+    Open = 0;
+}
 
-void ChestFull::OnFrame() { isTrigger = false; }
+void ChestFull::OnFrame() {
+    isTrigger = false;
+}
 
 // Opens once per level: only while closed, and once per frame.
 void ChestFull::CufarButtonPressed() {

@@ -7,7 +7,9 @@
 namespace gloam::game {
 // ---- ItemFull --------------------------------------------------------------
 
-void ItemFull::OnCreate() { isOpen = false; }
+void ItemFull::OnCreate() {
+    isOpen = false;
+}
 
 void ItemFull::OnZoneEnter(Collider& other) {
     zones::TwoPanelEnter(other, isOpen, Canvas, KeyCanvas);
@@ -54,7 +56,9 @@ GLOAM_SCRIPT(ItemFull) {
 
 // ---- ItemFullEye -----------------------------------------------------------
 
-void ItemFullEye::OnCreate() { isOpen = false; }
+void ItemFullEye::OnCreate() {
+    isOpen = false;
+}
 
 void ItemFullEye::OnZoneEnter(Collider& other) {
     zones::TwoPanelEnter(other, isOpen, Canvas, KeyCanvas);
@@ -106,9 +110,13 @@ GLOAM_SCRIPT(ItemFullEye) {
 
 // ---- ItemEmpty -------------------------------------------------------------
 
-void ItemEmpty::OnZoneEnter(Collider& other) { zones::ShowForPlayer(other, Canvas); }
+void ItemEmpty::OnZoneEnter(Collider& other) {
+    zones::ShowForPlayer(other, Canvas);
+}
 
-void ItemEmpty::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void ItemEmpty::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
 void ItemEmpty::OnButtonPress() {
     Item->Play("Scene");

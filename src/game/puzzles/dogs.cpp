@@ -45,18 +45,36 @@ void GiveEye(D& dog) {
 
 // ---- Dog -------------------------------------------------------------------
 
-void Dog::OnCreate() { Eyes = 0; }
-void Dog::OnZoneStay(Collider& other) { EyeStay(*this, other); }
-void Dog::OnZoneExit(Collider&) { zones::Hide(CanvasDog); }
-void Dog::OnFrame() { Log(std::to_string(TakeEyeShared::Eye)); }
-void Dog::OnButtonPress() { GiveEye(*this); }
+void Dog::OnCreate() {
+    Eyes = 0;
+}
+void Dog::OnZoneStay(Collider& other) {
+    EyeStay(*this, other);
+}
+void Dog::OnZoneExit(Collider&) {
+    zones::Hide(CanvasDog);
+}
+void Dog::OnFrame() {
+    Log(std::to_string(TakeEyeShared::Eye));
+}
+void Dog::OnButtonPress() {
+    GiveEye(*this);
+}
 
 // ---- DogHand ---------------------------------------------------------------
 
-void DogHand::OnCreate() { Eyes = 0; }
-void DogHand::OnZoneStay(Collider& other) { EyeStay(*this, other); }
-void DogHand::OnZoneExit(Collider&) { zones::Hide(CanvasDog); }
-void DogHand::OnButtonPress() { GiveEye(*this); }
+void DogHand::OnCreate() {
+    Eyes = 0;
+}
+void DogHand::OnZoneStay(Collider& other) {
+    EyeStay(*this, other);
+}
+void DogHand::OnZoneExit(Collider&) {
+    zones::Hide(CanvasDog);
+}
+void DogHand::OnButtonPress() {
+    GiveEye(*this);
+}
 
 // ---- registration ----------------------------------------------------------
 

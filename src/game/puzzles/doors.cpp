@@ -9,12 +9,18 @@ namespace gloam::game {
 
 // ---- locked doors ----------------------------------------------------------
 
-void LockedDoor::OnCreate() { Open = false; }
+void LockedDoor::OnCreate() {
+    Open = false;
+}
 
 // The panel goes at the next zone stay after opening, not in the press.
-void LockedDoor::OnZoneStay(Collider& other) { zones::DoorStay(Open, other, Canvas); }
+void LockedDoor::OnZoneStay(Collider& other) {
+    zones::DoorStay(Open, other, Canvas);
+}
 
-void LockedDoor::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void LockedDoor::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
 void LockedDoor::OnButtonPress() {
     bool& key = HeldKey();
@@ -30,15 +36,27 @@ void LockedDoor::OnButtonPress() {
     DoorSound->Play();
 }
 
-bool& OpenDoor::HeldKey() { return TakeKey::Key; }
+bool& OpenDoor::HeldKey() {
+    return TakeKey::Key;
+}
 
-bool& OpenDoorBack::HeldKey() { return TakeKey::Key; }
-void OpenDoorBack::LetThrough() { Col->Find<BoxCollider>()->SetEnabled(false); }
+bool& OpenDoorBack::HeldKey() {
+    return TakeKey::Key;
+}
+void OpenDoorBack::LetThrough() {
+    Col->Find<BoxCollider>()->SetEnabled(false);
+}
 
-bool& OpenDoorEye::HeldKey() { return TakeKeyEye::Key; }
+bool& OpenDoorEye::HeldKey() {
+    return TakeKeyEye::Key;
+}
 
-bool& OpenDoorBackEye::HeldKey() { return TakeKeyEye::Key; }
-void OpenDoorBackEye::LetThrough() { Col->Find<BoxCollider>()->SetEnabled(false); }
+bool& OpenDoorBackEye::HeldKey() {
+    return TakeKeyEye::Key;
+}
+void OpenDoorBackEye::LetThrough() {
+    Col->Find<BoxCollider>()->SetEnabled(false);
+}
 
 GLOAM_SCRIPT(OpenDoor) {
     c.Field("CanvasKey", &OpenDoor::CanvasKey);
@@ -84,11 +102,17 @@ GLOAM_SCRIPT(OpenDoorBackEye) {
 
 // ---- Usa -------------------------------------------------------------------
 
-void Usa::OnCreate() { Open = false; }
+void Usa::OnCreate() {
+    Open = false;
+}
 
-void Usa::OnZoneStay(Collider&) { zones::UsedFlagStay(Open, canvas); }
+void Usa::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(Open, canvas);
+}
 
-void Usa::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void Usa::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void Usa::OnButtonDoorPress() {
     if (!UnlockLevel3Shared::Cheie) {

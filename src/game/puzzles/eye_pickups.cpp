@@ -28,9 +28,13 @@ void TakeEye::OnCreate() {
     PickSound->SetVolume(2);
 }
 
-void TakeEye::OnZoneStay(Collider& other) { zones::ShowForPlayer(other, canvas); }
+void TakeEye::OnZoneStay(Collider& other) {
+    zones::ShowForPlayer(other, canvas);
+}
 
-void TakeEye::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeEye::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeEye::OnButtonPress() {
     if (isTrigger) return;
@@ -66,9 +70,13 @@ void TakeEyeHand::OnCreate() {
     PickSound->SetVolume(2);
 }
 
-void TakeEyeHand::OnZoneStay(Collider& other) { zones::ShowForPlayer(other, canvas); }
+void TakeEyeHand::OnZoneStay(Collider& other) {
+    zones::ShowForPlayer(other, canvas);
+}
 
-void TakeEyeHand::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeEyeHand::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeEyeHand::OnButtonPress() {
     // A hand holding the key cannot take an eye.

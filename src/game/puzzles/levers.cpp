@@ -8,13 +8,17 @@ namespace gloam::game {
 
 // ---- Lever -----------------------------------------------------------------
 
-void Lever::OnCreate() { LeverCount = 0; }
+void Lever::OnCreate() {
+    LeverCount = 0;
+}
 
 void Lever::OnZoneEnter(Collider& other) {
     if (zones::IsPlayer(other) && LeverCount <= 4) zones::Show(canvas);
 }
 
-void Lever::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void Lever::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void Lever::OnButtonPress() {
     if (LeverCount != 3) {
@@ -41,11 +45,17 @@ void Lever::OnButtonPress() {
 
 // ---- LeverStatue -----------------------------------------------------------
 
-void LeverStatue::OnCreate() { isPressed = false; }
+void LeverStatue::OnCreate() {
+    isPressed = false;
+}
 
-void LeverStatue::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void LeverStatue::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void LeverStatue::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void LeverStatue::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void LeverStatue::PortalButtonPressed() {
     Maner->Play("Scene");

@@ -7,13 +7,17 @@ namespace gloam::game {
 
 // ---- TakeKey ---------------------------------------------------------------
 
-void TakeKey::OnCreate() { Key = false; }
+void TakeKey::OnCreate() {
+    Key = false;
+}
 
 void TakeKey::OnZoneStay(Collider& other) {
     zones::PickupStay(other, Key, canvas, [this] { Hands(); });
 }
 
-void TakeKey::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeKey::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeKey::Hands() {
     Hand->SetActive(true);
@@ -44,13 +48,17 @@ GLOAM_SCRIPT(TakeKey) {
 
 // ---- TakeKeyEye ------------------------------------------------------------
 
-void TakeKeyEye::OnCreate() { Key = false; }
+void TakeKeyEye::OnCreate() {
+    Key = false;
+}
 
 void TakeKeyEye::OnZoneStay(Collider& other) {
     zones::PickupStay(other, Key, canvas, [this] { Hands(); });
 }
 
-void TakeKeyEye::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeKeyEye::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeKeyEye::Hands() {
     Hand->SetActive(true);
@@ -82,13 +90,17 @@ GLOAM_SCRIPT(TakeKeyEye) {
 
 // ---- TakeBook --------------------------------------------------------------
 
-void TakeBook::OnCreate() { Key = false; }
+void TakeBook::OnCreate() {
+    Key = false;
+}
 
 void TakeBook::OnZoneStay(Collider& other) {
     zones::PickupStay(other, Key, canvas, [this] { Hands(); });
 }
 
-void TakeBook::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeBook::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeBook::Hands() {
     Hand->SetActive(true);
@@ -128,7 +140,9 @@ void TakeAxe::OnZoneStay(Collider& other) {
     zones::PickupStay(other, Axe, canvas, [this] { Hands(); });
 }
 
-void TakeAxe::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeAxe::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 // The axe sounds when it reaches the hand, not at the press.
 void TakeAxe::Hands() {
@@ -138,7 +152,9 @@ void TakeAxe::Hands() {
     PickSound->Play();
 }
 
-void TakeAxe::OnButtonPress() { Axe = true; }
+void TakeAxe::OnButtonPress() {
+    Axe = true;
+}
 
 GLOAM_SCRIPT(TakeAxe) {
     c.Field("canvas", &TakeAxe::canvas);
@@ -151,13 +167,17 @@ GLOAM_SCRIPT(TakeAxe) {
 
 // ---- TakeHammer ------------------------------------------------------------
 
-void TakeHammer::OnCreate() { Hammer = false; }
+void TakeHammer::OnCreate() {
+    Hammer = false;
+}
 
 void TakeHammer::OnZoneStay(Collider& other) {
     zones::PickupStay(other, Hammer, canvas, [this] { Hands(); });
 }
 
-void TakeHammer::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void TakeHammer::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void TakeHammer::Hands() {
     Hand->SetActive(true);

@@ -12,7 +12,9 @@ namespace gloam::game {
 namespace {
 
 // p + (target - p) * f, landing exactly on the target once f reaches 1.
-Vec3 Approach(Vec3 p, Vec3 target, float f) { return f >= 1 ? target : p + (target - p) * f; }
+Vec3 Approach(Vec3 p, Vec3 target, float f) {
+    return f >= 1 ? target : p + (target - p) * f;
+}
 
 }  // namespace
 
@@ -75,15 +77,25 @@ struct TeleportDoorSteps {
 
 // Cleared at creation like DoorLVL11's flag, so the door works again when
 // its level is played again.
-void DoorTeleport::OnCreate() { isPressed = false; }
+void DoorTeleport::OnCreate() {
+    isPressed = false;
+}
 
-void DoorTeleport::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void DoorTeleport::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void DoorTeleport::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void DoorTeleport::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
-void DoorTeleport::OnFrame() { TeleportDoorSteps::Hold(*this, 180, {-8.9f, 0.03f, -17.33f}); }
+void DoorTeleport::OnFrame() {
+    TeleportDoorSteps::Hold(*this, 180, {-8.9f, 0.03f, -17.33f});
+}
 
-void DoorTeleport::PortalButtonPressed() { TeleportDoorSteps::Press(*this); }
+void DoorTeleport::PortalButtonPressed() {
+    TeleportDoorSteps::Press(*this);
+}
 
 Sequence DoorTeleport::Portal() {
     TeleportDoorSteps::TakeOver(*this);
@@ -93,15 +105,25 @@ Sequence DoorTeleport::Portal() {
 
 // ---- DoorLVL11 -------------------------------------------------------------
 
-void DoorLVL11::OnCreate() { isPressed = false; }
+void DoorLVL11::OnCreate() {
+    isPressed = false;
+}
 
-void DoorLVL11::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void DoorLVL11::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void DoorLVL11::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void DoorLVL11::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
-void DoorLVL11::OnFrame() { TeleportDoorSteps::Hold(*this, r, {x, y, z}); }
+void DoorLVL11::OnFrame() {
+    TeleportDoorSteps::Hold(*this, r, {x, y, z});
+}
 
-void DoorLVL11::PortalButtonPressed() { TeleportDoorSteps::Press(*this); }
+void DoorLVL11::PortalButtonPressed() {
+    TeleportDoorSteps::Press(*this);
+}
 
 Sequence DoorLVL11::Portal() {
     TeleportDoorSteps::TakeOver(*this);

@@ -8,11 +8,17 @@ namespace gloam::game {
 
 // ---- UnlockLevel1 ----------------------------------------------------------
 
-void UnlockLevel1::OnCreate() { isPressed = false; }
+void UnlockLevel1::OnCreate() {
+    isPressed = false;
+}
 
-void UnlockLevel1::OnZoneStay(Collider&) { zones::UsedFlagStay(isPressed, canvas); }
+void UnlockLevel1::OnZoneStay(Collider&) {
+    zones::UsedFlagStay(isPressed, canvas);
+}
 
-void UnlockLevel1::OnZoneExit(Collider&) { zones::Hide(canvas); }
+void UnlockLevel1::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
 
 void UnlockLevel1::PortalButtonPressed() {
     Maner->Play("Scene");

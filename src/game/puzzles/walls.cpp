@@ -19,7 +19,9 @@ void BrickWall::OnZoneStay(Collider& other) {
     isPressed = false;
 }
 
-void BrickWall::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void BrickWall::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
 void BrickWall::OnButtonPress() {
     if (!TakeHammerShared::Hammer) {
@@ -58,7 +60,9 @@ void WoodWall::OnZoneStay(Collider& other) {
     isPressed = false;
 }
 
-void WoodWall::OnZoneExit(Collider&) { zones::Hide(Canvas); }
+void WoodWall::OnZoneExit(Collider&) {
+    zones::Hide(Canvas);
+}
 
 void WoodWall::OnButtonPress() {
     if (!TakeAxeShared::Axe) {
@@ -121,7 +125,11 @@ struct WallsRegistration {
     }
 };
 
-GLOAM_SCRIPT(BrickWall) { WallsRegistration::Brick(c); }
-GLOAM_SCRIPT(WoodWall) { WallsRegistration::Wood(c); }
+GLOAM_SCRIPT(BrickWall) {
+    WallsRegistration::Brick(c);
+}
+GLOAM_SCRIPT(WoodWall) {
+    WallsRegistration::Wood(c);
+}
 
 }  // namespace gloam::game

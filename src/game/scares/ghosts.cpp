@@ -19,7 +19,9 @@ void GlideStep(const Ref<GameObject>& ghost, float target, float speed, float Ve
 
 // ---- GhostAnim --------------------------------------------------------------
 
-void GhostAnim::OnCreate() { trigger = false; }
+void GhostAnim::OnCreate() {
+    trigger = false;
+}
 
 void GhostAnim::OnZoneEnter(Collider& other) {
     if (zones::PlayerEntered(other)) trigger = true;
@@ -41,7 +43,9 @@ Sequence GhostAnim::Scare() {
 
 // ---- GhostMoveX and GhostMoveZ ----------------------------------------------
 
-void GhostMoveX::OnCreate() { trigger = false; }
+void GhostMoveX::OnCreate() {
+    trigger = false;
+}
 
 void GhostMoveX::OnZoneEnter(Collider& other) {
     if (zones::PlayerEntered(other)) trigger = true;
@@ -63,7 +67,9 @@ Sequence GhostMoveX::Glide() {
     co_await WaitFrame();
 }
 
-void GhostMoveZ::OnCreate() { trigger = false; }
+void GhostMoveZ::OnCreate() {
+    trigger = false;
+}
 
 void GhostMoveZ::OnZoneEnter(Collider& other) {
     if (zones::PlayerEntered(other)) trigger = true;
@@ -113,7 +119,8 @@ Sequence GhostTowards::Approach() {
     // Arrival is judged by x alone; the last step lands exactly on the target.
     if (ghost->Position().x != target->Position().x) {
         if (ghost->ActiveInScene())
-            ghost->SetPosition(MoveTowards(ghost->Position(), target->Position(), speed * FrameDuration()));
+            ghost->SetPosition(
+                MoveTowards(ghost->Position(), target->Position(), speed * FrameDuration()));
         co_return;
     }
     active = false;
@@ -133,7 +140,9 @@ Sequence GhostTowards::Vanish() {
 
 // ---- GhostTrigger -----------------------------------------------------------
 
-void GhostTrigger::OnCreate() { active = false; }
+void GhostTrigger::OnCreate() {
+    active = false;
+}
 
 void GhostTrigger::OnZoneEnter(Collider& other) {
     if (zones::PlayerEntered(other)) active = true;
@@ -185,6 +194,8 @@ GLOAM_SCRIPT(GhostTowards) {
     c.Field("active", &GhostTowards::active);
 }
 
-GLOAM_SCRIPT(GhostTrigger) { c.Shared("active", &GhostTrigger::active); }
+GLOAM_SCRIPT(GhostTrigger) {
+    c.Shared("active", &GhostTrigger::active);
+}
 
 }  // namespace gloam::game

@@ -9,20 +9,42 @@
 namespace gloam::game {
 
 // Held items.
-struct TakeKeyShared { static inline bool Key = false; };     // an ordinary door key
-struct TakeKeyEyeShared { static inline bool Key = false; };  // the key of the eye doors
-struct TakeBookShared { static inline bool Key = false; };    // a book
-struct TakeAxeShared { static inline bool Axe = false; };
-struct TakeHammerShared { static inline bool Hammer = false; };
+struct TakeKeyShared {
+    static inline bool Key = false;
+};  // an ordinary door key
+struct TakeKeyEyeShared {
+    static inline bool Key = false;
+};  // the key of the eye doors
+struct TakeBookShared {
+    static inline bool Key = false;
+};  // a book
+struct TakeAxeShared {
+    static inline bool Axe = false;
+};
+struct TakeHammerShared {
+    static inline bool Hammer = false;
+};
 // The item the bookshelves and the Usa door accept: a book or the chest key.
-struct UnlockLevel3Shared { static inline bool Cheie = false; };
+struct UnlockLevel3Shared {
+    static inline bool Cheie = false;
+};
 
 // Counters.
-struct TakeEyeShared { static inline int Eye = 0; };      // eyes carried for Dog
-struct TakeEyeHandShared { static inline int Eye = 0; };  // eyes carried for DogHand
-struct DogShared { static inline int Eyes = 0; };         // eyes given to Dog
-struct DogHandShared { static inline int Eyes = 0; };     // eyes given to DogHand
-struct ChestFullShared { static inline int Open = 0; };   // 0 closed, 1 open with key, 2 key taken
+struct TakeEyeShared {
+    static inline int Eye = 0;
+};  // eyes carried for Dog
+struct TakeEyeHandShared {
+    static inline int Eye = 0;
+};  // eyes carried for DogHand
+struct DogShared {
+    static inline int Eyes = 0;
+};  // eyes given to Dog
+struct DogHandShared {
+    static inline int Eyes = 0;
+};  // eyes given to DogHand
+struct ChestFullShared {
+    static inline int Open = 0;
+};  // 0 closed, 1 open with key, 2 key taken
 struct LeverShared {
 protected:
     static inline int LeverCount = 0;  // pulls so far, shared by every lever
@@ -30,18 +52,38 @@ protected:
 };
 
 // Used-once flags: true once used, which keeps the panel hidden.
-struct BookShelfStatueShared { static inline bool isPressed = false; };
-struct LVL5BookshelfShared { static inline bool isPressed = false; };
-struct BookshelfanimShared { static inline bool isPressed = false; };
-struct LeverStatueShared { static inline bool isPressed = false; };
-struct UnlockLevel1Shared { static inline bool isPressed = false; };
-struct DoorLVL11Shared { static inline bool isPressed = false; };
-struct DoorTeleportShared { static inline bool isPressed = false; };
+struct BookShelfStatueShared {
+    static inline bool isPressed = false;
+};
+struct LVL5BookshelfShared {
+    static inline bool isPressed = false;
+};
+struct BookshelfanimShared {
+    static inline bool isPressed = false;
+};
+struct LeverStatueShared {
+    static inline bool isPressed = false;
+};
+struct UnlockLevel1Shared {
+    static inline bool isPressed = false;
+};
+struct DoorLVL11Shared {
+    static inline bool isPressed = false;
+};
+struct DoorTeleportShared {
+    static inline bool isPressed = false;
+};
 
 // Other class-wide values.
-struct BookshelfOpenShared { static inline bool isPressed = false; };  // never read
-struct GhostTriggerShared { static inline bool active = false; };      // never read
-struct JoystickShared { static inline Vec3 m_StartPos{}; };            // the stick's centre
+struct BookshelfOpenShared {
+    static inline bool isPressed = false;
+};  // never read
+struct GhostTriggerShared {
+    static inline bool active = false;
+};  // never read
+struct JoystickShared {
+    static inline Vec3 m_StartPos{};
+};  // the stick's centre
 
 // Reads and writes the values that their owner keeps private (tests, tools).
 struct SharedFlagsAccess {

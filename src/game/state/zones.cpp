@@ -2,11 +2,17 @@
 
 namespace gloam::game::zones {
 
-bool IsPlayer(const Collider& other) { return other.Object().HasTag("Player"); }
+bool IsPlayer(const Collider& other) {
+    return other.Object().HasTag("Player");
+}
 
-void Show(const Ref<GameObject>& panel) { panel->SetActive(true); }
+void Show(const Ref<GameObject>& panel) {
+    panel->SetActive(true);
+}
 
-void Hide(const Ref<GameObject>& panel) { panel->SetActive(false); }
+void Hide(const Ref<GameObject>& panel) {
+    panel->SetActive(false);
+}
 
 void ShowForPlayer(const Collider& other, const Ref<GameObject>& panel) {
     if (IsPlayer(other)) Show(panel);
@@ -25,7 +31,7 @@ void DoorStay(bool open, const Collider& other, const Ref<GameObject>& panel) {
 }
 
 void TwoPanelEnter(const Collider& other, bool isOpen, const Ref<GameObject>& canvas,
-                          const Ref<GameObject>& keyCanvas) {
+                   const Ref<GameObject>& keyCanvas) {
     if (!IsPlayer(other)) return;
     if (!isOpen) {
         Show(canvas);
@@ -37,7 +43,7 @@ void TwoPanelEnter(const Collider& other, bool isOpen, const Ref<GameObject>& ca
 }
 
 void ChestStateStay(const int& open, const bool& cheie, const Ref<GameObject>& canvas,
-                           const Ref<GameObject>& canvaskey) {
+                    const Ref<GameObject>& canvaskey) {
     if (open == 1) {
         if (!cheie) {
             Show(canvaskey);
@@ -52,6 +58,8 @@ void ChestStateStay(const int& open, const bool& cheie, const Ref<GameObject>& c
     }
 }
 
-bool PlayerEntered(const Collider& other) { return IsPlayer(other); }
+bool PlayerEntered(const Collider& other) {
+    return IsPlayer(other);
+}
 
 }  // namespace gloam::game::zones

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render_device.h"
+#include "engine/devices/render_device.h"
 #include "game/capture/screen_shot.h"
 #include "platform/files.h"
 #include "platform/render.h"

@@ -81,18 +81,22 @@ TEST_P(CaptureNumbering, ContinuesAfterMatchingFilesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folder, CaptureNumbering,
-    ::testing::Values(
-        NumberingCase{Format::PPM, {}, "screen_1920x1080_0.ppm"},
-        NumberingCase{Format::PPM,
-                      {"screen_1920x1080_0.ppm", "screen_1920x1080_1.ppm", "screen_1920x1080_2.ppm"},
-                      "screen_1920x1080_3.ppm"},
-        NumberingCase{Format::PPM,
-                      {"screen_1920x1080_0.ppm", "screen_1280x720_0.ppm", "screen_1280x720_1.ppm",
-                       "screen_1920x1080_0.png", "screen_1920x1080_1.raw", "notes.txt"},
-                      "screen_1920x1080_1.ppm"},
-        NumberingCase{Format::RAW, {"screen_1920x1080_0.ppm", "screen_1920x1080_1.ppm"},
-                      "screen_1920x1080_0.raw"}),
-    [](const ::testing::TestParamInfo<NumberingCase>& i) { return "Case" + std::to_string(i.index); });
+    ::testing::Values(NumberingCase{Format::PPM, {}, "screen_1920x1080_0.ppm"},
+                      NumberingCase{Format::PPM,
+                                    {"screen_1920x1080_0.ppm", "screen_1920x1080_1.ppm",
+                                     "screen_1920x1080_2.ppm"},
+                                    "screen_1920x1080_3.ppm"},
+                      NumberingCase{Format::PPM,
+                                    {"screen_1920x1080_0.ppm", "screen_1280x720_0.ppm",
+                                     "screen_1280x720_1.ppm", "screen_1920x1080_0.png",
+                                     "screen_1920x1080_1.raw", "notes.txt"},
+                                    "screen_1920x1080_1.ppm"},
+                      NumberingCase{Format::RAW,
+                                    {"screen_1920x1080_0.ppm", "screen_1920x1080_1.ppm"},
+                                    "screen_1920x1080_0.raw"}),
+    [](const ::testing::TestParamInfo<NumberingCase>& i) {
+        return "Case" + std::to_string(i.index);
+    });
 
 TEST_F(CaptureTest, RawIsThePixelsAloneAndPpmAddsTheHeader) {
     shot->format = Format::RAW;
@@ -160,7 +164,8 @@ TEST_F(CaptureTest, ExistingFileOfTheNextNumberIsKept) {
     Put(shot->folder + "/screen_64x32_0.ppm", "keep me");
     Put(shot->folder + "/screen_64x32_1.ppm", "and me");
     PressK();
-    EXPECT_EQ(Read(shot->folder + "/screen_64x32_0.ppm"), std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_EQ(Read(shot->folder + "/screen_64x32_0.ppm"),
+              std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
     EXPECT_EQ(Read(shot->folder + "/screen_64x32_1.ppm").size(), 6u);
     EXPECT_EQ(Read(shot->folder + "/screen_64x32_2.ppm").size(), 13u + 6144u);
     EXPECT_EQ(shot->counter, 3);
@@ -259,8 +264,10 @@ TEST(ScreenShotRegistry, FieldsAndFormatAreRegisteredInOrder) {
     const FieldInfo* f = info->FindField("format");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->kind, FieldKind::Enum);
-    EXPECT_THAT(f->enumValues, ElementsAre(std::pair<std::string, int>{"RAW", 0}, std::pair<std::string, int>{"JPG", 1},
-                                           std::pair<std::string, int>{"PNG", 2}, std::pair<std::string, int>{"PPM", 3}));
+    EXPECT_THAT(
+        f->enumValues,
+        ElementsAre(std::pair<std::string, int>{"RAW", 0}, std::pair<std::string, int>{"JPG", 1},
+                    std::pair<std::string, int>{"PNG", 2}, std::pair<std::string, int>{"PPM", 3}));
     EXPECT_NE(info->FindHandler("CaptureScreenshot"), nullptr);
     auto fresh = info->make();
     auto& s = static_cast<game::ScreenShot&>(*fresh);

@@ -1,10 +1,10 @@
 // The scare and control classes as `gloam scripts --json` lists them for
 // level data, and the character controller's values in the component table.
-#include <map>
-
 #include <gtest/gtest.h>
 
-#include "engine/scene_components.h"
+#include <map>
+
+#include "engine/scene/component_kinds.h"
 #include "support/scripts_json.h"
 
 namespace gloam::testing {
@@ -17,8 +17,8 @@ struct Expected {
 };
 
 TEST(ControlsRegistry, ListsTheTenClassesWithFieldsInOrderHandlersAndSharedValues) {
-    const std::vector<std::string> glide = {"ghost", "Trigger", "x", "speed", "trigger", "GhostAudio",
-                                            "ghostsound"};
+    const std::vector<std::string> glide = {"ghost",   "Trigger",    "x",         "speed",
+                                            "trigger", "GhostAudio", "ghostsound"};
     std::vector<std::string> glideZ = glide;
     glideZ[2] = "z";
     const std::map<std::string, Expected> expected = {
@@ -27,14 +27,14 @@ TEST(ControlsRegistry, ListsTheTenClassesWithFieldsInOrderHandlersAndSharedValue
         {"GhostMoveX", {glide, {}, {}}},
         {"GhostMoveZ", {glideZ, {}, {}}},
         {"GhostTowards",
-         {{"ghost", "target", "Trigger", "ghostface", "speed", "trigger", "GhostAudio", "ghostsound",
-           "ghostsound2", "active"},
+         {{"ghost", "target", "Trigger", "ghostface", "speed", "trigger", "GhostAudio",
+           "ghostsound", "ghostsound2", "active"},
           {},
           {}}},
         {"GhostTrigger", {{}, {}, {"active"}}},
         {"Joystick",
-         {{"MovementRange", "axesToUse", "horizontalAxisName", "verticalAxisName", "-m_UseX", "-m_UseY",
-           "-m_HorizontalVirtualAxis", "-m_VerticalVirtualAxis"},
+         {{"MovementRange", "axesToUse", "horizontalAxisName", "verticalAxisName", "-m_UseX",
+           "-m_UseY", "-m_HorizontalVirtualAxis", "-m_VerticalVirtualAxis"},
           {"CreateVirtualAxes"},
           {"m_StartPos"}}},
         {"ButtonMove",
@@ -66,7 +66,8 @@ TEST(ControlsRegistry, ListsTheTenClassesWithFieldsInOrderHandlersAndSharedValue
 
     std::map<std::string, nlohmann::json> fields;
     for (auto& c : j["classes"])
-        for (auto& f : c["fields"]) fields[c["name"].get<std::string>() + "." + f["name"].get<std::string>()] = f;
+        for (auto& f : c["fields"])
+            fields[c["name"].get<std::string>() + "." + f["name"].get<std::string>()] = f;
     EXPECT_EQ(fields["Joystick.MovementRange"]["default"], 100);
     EXPECT_EQ(fields["Joystick.axesToUse"]["kind"], "enum");
     EXPECT_EQ(fields["Joystick.axesToUse"]["default"], "Both");
@@ -84,10 +85,10 @@ TEST(ControlsRegistry, TheControllerCarriesItsMouseLookValues) {
     ASSERT_NE(k, nullptr);
     std::vector<std::string> names;
     for (const ComponentField& f : k->fields) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"enabled", "walkSpeed", "jumpHeight", "camera", "stepHeight",
-                                               "gravity", "XSensitivity", "YSensitivity",
-                                               "clampVerticalRotation", "MinimumX", "MaximumX", "smooth",
-                                               "smoothTime", "lockCursor"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"enabled", "walkSpeed", "jumpHeight", "camera",
+                                               "stepHeight", "gravity", "XSensitivity",
+                                               "YSensitivity", "clampVerticalRotation", "MinimumX",
+                                               "MaximumX", "smooth", "smoothTime", "lockCursor"}));
     EXPECT_EQ(k->FindField("XSensitivity")->defaultValue, 2.0);
     EXPECT_EQ(k->FindField("MinimumX")->defaultValue, -90.0);
     EXPECT_EQ(k->FindField("smooth")->defaultValue, false);

@@ -1,8 +1,9 @@
 // The movement stick: knob and axes from drags, the shared centre, and its
 // placement panel.
+#include "game/controls/joystick.h"
+
 #include <gtest/gtest.h>
 
-#include "game/controls/joystick.h"
 #include "platform/prefs.h"
 #include "support/ui_rig.h"
 
@@ -65,8 +66,8 @@ TEST_P(JoystickDragTest, KnobMovesInWholePixelsInsideItsSquare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, JoystickDragTest,
-    ::testing::Values(DragCase{{250, 40.7f}, {100, 40, 0}, 1.0f, 0.4f},     // clamped x, truncated y
-                      DragCase{{-0.9f, 0}, {0, 0, 0}, 0.0f, 0.0f},          // toward zero
+    ::testing::Values(DragCase{{250, 40.7f}, {100, 40, 0}, 1.0f, 0.4f},  // clamped x, truncated y
+                      DragCase{{-0.9f, 0}, {0, 0, 0}, 0.0f, 0.0f},       // toward zero
                       DragCase{{-37.6f, -250}, {-37, -100, 0}, -0.37f, -1.0f},
                       DragCase{{5000, 3000}, {100, 100, 0}, 1.0f, 1.0f}));  // the corner is (1, 1)
 
@@ -205,13 +206,14 @@ TEST_F(ButtonMoveTest, HoldingEBringsTheCentreBackForThisRunOnly) {
 // Each handler's steps run in order; a missing placed object stops it there.
 struct PanelStopCase {
     void (ButtonMove::*press)();
-    bool moveSet;              // Move set (else MoveInGame is the missing one)
-    Vec3 centre;               // m_StartPos afterwards
-    float side, upDown;        // stored afterwards (-1: not stored)
-    Vec3 moveAt;               // where Move stands afterwards
+    bool moveSet;        // Move set (else MoveInGame is the missing one)
+    Vec3 centre;         // m_StartPos afterwards
+    float side, upDown;  // stored afterwards (-1: not stored)
+    Vec3 moveAt;         // where Move stands afterwards
 };
 
-class ButtonMoveStopTest : public ButtonMoveTest, public ::testing::WithParamInterface<PanelStopCase> {};
+class ButtonMoveStopTest : public ButtonMoveTest,
+                           public ::testing::WithParamInterface<PanelStopCase> {};
 
 TEST_P(ButtonMoveStopTest, AMissingObjectStopsTheRestOfThePress) {
     const PanelStopCase& c = GetParam();
@@ -223,7 +225,8 @@ TEST_P(ButtonMoveStopTest, AMissingObjectStopsTheRestOfThePress) {
         panel->Move = Ref<GameObject>();
     ButtonMove* p = panel;
     auto press = c.press;
-    world().Invoke(p, [p, press] { (p->*press)(); }, "the press");
+    world().Invoke(
+        p, [p, press] { (p->*press)(); }, "the press");
     EXPECT_EQ(Warnings(c.moveSet ? "field 'MoveInGame'" : "field 'Move'"), 1);
     EXPECT_EQ(Joystick::m_StartPos, c.centre);
     EXPECT_EQ(Prefs::GetFloat("Side", -1), c.side);
@@ -238,8 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         PanelStopCase{&ButtonMove::OnButtonPressUp, false, {1, 1, 0}, -1, -1, {408, 330, 0}},
         PanelStopCase{&ButtonMove::OnButtonPressUp, true, {1, 1, 0}, -1, -1, {408, 340, 0}},
         // Reset stores and moves the centre before it places the objects.
-        PanelStopCase{&ButtonMove::OnButtonPressReset, false, {408, 330, 0}, 408, 330, {408, 330, 0}},
-        PanelStopCase{&ButtonMove::OnButtonPressReset, true, {408, 330, 0}, 408, 330, {408, 330, 0}}));
+        PanelStopCase{
+            &ButtonMove::OnButtonPressReset, false, {408, 330, 0}, 408, 330, {408, 330, 0}},
+        PanelStopCase{
+            &ButtonMove::OnButtonPressReset, true, {408, 330, 0}, 408, 330, {408, 330, 0}}));
 
 }  // namespace
 }  // namespace gloam::testing

@@ -1,10 +1,11 @@
 // MouseLook as the character controller calls it: turning, the pitch
 // clamp, smoothing, and the cursor lock.
+#include "game/controls/mouse_look.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/controls/mouse_look.h"
 #include "support/player_rig.h"
 
 namespace gloam::testing {

@@ -1,9 +1,10 @@
 // The touch field's per-frame travel, the look it feeds, and the
 // press-and-hold button.
+#include "game/controls/touch_look.h"
+
 #include <gtest/gtest.h>
 
 #include "game/controls/mouse_look.h"
-#include "game/controls/touch_look.h"
 #include "support/player_rig.h"
 #include "support/ui_rig.h"
 
@@ -107,11 +108,13 @@ struct CopyStopCase {
     const char* warning;
 };
 
-class TouchScriptStopTest : public TouchFieldTest, public ::testing::WithParamInterface<CopyStopCase> {};
+class TouchScriptStopTest : public TouchFieldTest,
+                            public ::testing::WithParamInterface<CopyStopCase> {};
 
 TEST_P(TouchScriptStopTest, StopsAtTheFirstMissingPart) {
     const CopyStopCase& c = GetParam();
-    GameObject& player = c.controller ? *MakeWalkingPlayer(world()).player : Make("Player", nullptr, "Player");
+    GameObject& player =
+        c.controller ? *MakeWalkingPlayer(world()).player : Make("Player", nullptr, "Player");
     auto& copier = player.Add<TouchScript>();
     if (c.field) copier.TouchField = field;
     Frames(2);
@@ -119,11 +122,11 @@ TEST_P(TouchScriptStopTest, StopsAtTheFirstMissingPart) {
     EXPECT_EQ(Warnings("TouchScript"), 1);  // one cause only
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MissingParts, TouchScriptStopTest,
-    ::testing::Values(CopyStopCase{false, false, "a reference is not set"},
-                      CopyStopCase{false, true, "a reference is not set"},
-                      CopyStopCase{true, false, "field 'TouchField' is not set"}));
+INSTANTIATE_TEST_SUITE_P(MissingParts, TouchScriptStopTest,
+                         ::testing::Values(CopyStopCase{false, false, "a reference is not set"},
+                                           CopyStopCase{false, true, "a reference is not set"},
+                                           CopyStopCase{true, false,
+                                                        "field 'TouchField' is not set"}));
 
 TEST_F(TouchFieldTest, FixedButtonIsPressedWhileHeld) {
     GameObject& b = MakeElement(world(), canvas, "Jump", {100, 600}, {80, 80});

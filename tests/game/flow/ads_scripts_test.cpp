@@ -1,8 +1,9 @@
 // The banner, rewarded hints and rewarded stars over the local ads service.
-#include "engine/settings.h"
 #include "game/flow/ads_scripts.h"
-#include "game/flow/level_flow.h"
+
+#include "engine/services/settings.h"
 #include "flow_fixture.h"
+#include "game/flow/level_flow.h"
 #include "platform/time.h"
 
 namespace gloam::testing {
@@ -27,7 +28,8 @@ protected:
         GameObject& o = Make("HintButton");
         if (withButton) o.Add<Button>();
         auto& h = o.Add<Hint>();
-        for (const char* name : {"MarkerA", "MarkerB"}) h.hint.push_back(Ref<GameObject>(MakeInactive(name)));
+        for (const char* name : {"MarkerA", "MarkerB"})
+            h.hint.push_back(Ref<GameObject>(MakeInactive(name)));
         return h;
     }
     // A secret star with its panel, whose ad button carries PlayAd.

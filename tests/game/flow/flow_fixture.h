@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/local_ads.h"
+#include "engine/ads/local_ads.h"
 #include "platform/animation.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
@@ -21,7 +21,9 @@ protected:
     FlowTest() { InstallScenes(); }
 
     // Registers the builder of a build index; other indices load empty.
-    void Scene(int buildIndex, std::function<void()> build) { scenes_[buildIndex] = std::move(build); }
+    void Scene(int buildIndex, std::function<void()> build) {
+        scenes_[buildIndex] = std::move(build);
+    }
     // Loads now, outside a frame, and runs one frame so creation happens.
     void Start(int buildIndex) {
         world().LoadNow(buildIndex);

@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
+#include "flow_fixture.h"
 #include "game/flow/ads_scripts.h"
 #include "game/flow/hand_skins.h"
 #include "game/flow/level_flow.h"
 #include "game/flow/menu.h"
 #include "game/flow/pause_volume.h"
-#include "flow_fixture.h"
 #include "platform/audio.h"
 #include "platform/time.h"
 
@@ -32,7 +32,9 @@ struct Row {
     int effectsDone;    // steps that ran before the stop
 };
 
-void PrintTo(const Row& r, std::ostream* os) { *os << r.rig << "." << r.field; }
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.rig << "." << r.field;
+}
 
 class FlowMissingReferenceTest : public FlowTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -54,8 +56,9 @@ protected:
         if (!Unset("Wood")) m.Wood = wood;
         Prefs::SetInt("Level", 4);
         return {"MENUNEW", Call(m, &MENUNEW::OnButtonPress1), [this, &hand, &transition, &wood] {
-                    return std::vector<bool>{hand.StartCount("Hit") == 1, transition.TriggerCount("Stop") == 1,
-                                             world().PendingLoad() == 4, wood.CountOf(SoundEvent::Play) == 1};
+                    return std::vector<bool>{
+                        hand.StartCount("Hit") == 1, transition.TriggerCount("Stop") == 1,
+                        world().PendingLoad() == 4, wood.CountOf(SoundEvent::Play) == 1};
                 }};
     }
     Rig Options() {  // MenuButtons.OnButtonPress
@@ -72,7 +75,8 @@ protected:
         if (!Unset("Hand")) m.Hand = hand;
         m.Wood = wood;
         return {"MenuButtons", Call(m, &MenuButtons::OnButtonPress), [&] {
-                    return std::vector<bool>{!main.ActiveSelf(), options.ActiveSelf(), hand.StartCount("Hit") == 1,
+                    return std::vector<bool>{!main.ActiveSelf(), options.ActiveSelf(),
+                                             hand.StartCount("Hit") == 1,
                                              wood.CountOf(SoundEvent::Play) == 1};
                 }};
     }
@@ -83,7 +87,8 @@ protected:
         if (!Unset("Stars")) m.Stars = stars;
         if (!Unset("Texts")) m.Texts = texts;
         Prefs::SetInt("Secret", 3);
-        return {"MenuButtons", [] {}, [&] {
+        return {"MenuButtons", [] {},
+                [&] {
                     return std::vector<bool>{texts.Text() == "3", !stars.Interactable()};
                 }};
     }
@@ -101,7 +106,8 @@ protected:
         for (int i = 0; i < 5; ++i) (*buttons)[i]->SetInteractable(i == 2);
         return {"Hands", Call(h, &Hands::OnButtonPressImage3), [buttons] {
                     std::vector<bool> out{Prefs::GetInt("Hand", 0) == 2};
-                    for (int i = 0; i < 5; ++i) out.push_back((*buttons)[i]->Interactable() == (i != 2));
+                    for (int i = 0; i < 5; ++i)
+                        out.push_back((*buttons)[i]->Interactable() == (i != 2));
                     return out;
                 }};
     }
@@ -116,9 +122,11 @@ protected:
             objects->push_back(&o);
             if (!Unset(name.c_str())) *hands[i] = o;
         }
-        return {"HandSelector", [] {}, [objects] {
+        return {"HandSelector", [] {},
+                [objects] {
                     std::vector<bool> out;
-                    for (int i = 0; i < 5; ++i) out.push_back((*objects)[i]->ActiveSelf() == (i == 0));
+                    for (int i = 0; i < 5; ++i)
+                        out.push_back((*objects)[i]->ActiveSelf() == (i == 0));
                     return out;
                 }};
     }
@@ -140,7 +148,8 @@ protected:
         v.slider = slider;
         if (!Unset("mixer")) v.mixer = Ref<Mixer>(mixer.get());
         Prefs::SetFloat("MusicVolume", 0);
-        return {"SetVolume", [this, &v] { world().Invoke(&v, [&] { v.SetLevel(-12); }); }, [this] {
+        return {"SetVolume", [this, &v] { world().Invoke(&v, [&] { v.SetLevel(-12); }); },
+                [this] {
                     float m = 0;
                     mixer->GetFloat("VolumeDefault", m);
                     return std::vector<bool>{m == -12, Prefs::GetFloat("MusicVolume", 0) == -12};
@@ -153,9 +162,12 @@ protected:
         if (!Unset("Star")) p.Star = star;
         if (!Unset("Canvas")) p.Canvas = panel;
         return {"PlayAd",
-                [this, &p] { world().Invoke(&p, [&] { p.OnAdFinish("rewardedVideo", AdResult::Finished); }); },
+                [this, &p] {
+                    world().Invoke(&p, [&] { p.OnAdFinish("rewardedVideo", AdResult::Finished); });
+                },
                 [&] {
-                    return std::vector<bool>{Prefs::GetInt("Secret", 0) == 1, !star.ActiveSelf(), !panel.ActiveSelf()};
+                    return std::vector<bool>{Prefs::GetInt("Secret", 0) == 1, !star.ActiveSelf(),
+                                             !panel.ActiveSelf()};
                 }};
     }
     Rig Offer() {  // NewGame at creation on a fresh install
@@ -164,15 +176,22 @@ protected:
         GameObject& load = Make("Load");
         if (!Unset("New")) g.New = newObject;
         if (!Unset("Load")) g.Load = load;
-        return {"NewGame", [] {}, [&] { return std::vector<bool>{newObject.ActiveSelf(), !load.ActiveSelf()}; }};
+        return {"NewGame", [] {},
+                [&] {
+                    return std::vector<bool>{newObject.ActiveSelf(), !load.ActiveSelf()};
+                }};
     }
 
     Rig Build(const std::string& name) {
         const std::map<std::string, Rig (FlowMissingReferenceTest::*)()> rigs = {
-            {"Continue", &FlowMissingReferenceTest::Continue},   {"Options", &FlowMissingReferenceTest::Options},
-            {"StarCount", &FlowMissingReferenceTest::StarCount}, {"Skin3", &FlowMissingReferenceTest::Skin3},
-            {"Selector", &FlowMissingReferenceTest::Selector},   {"Paused", &FlowMissingReferenceTest::Paused},
-            {"Volume", &FlowMissingReferenceTest::Volume},       {"StarReward", &FlowMissingReferenceTest::StarReward},
+            {"Continue", &FlowMissingReferenceTest::Continue},
+            {"Options", &FlowMissingReferenceTest::Options},
+            {"StarCount", &FlowMissingReferenceTest::StarCount},
+            {"Skin3", &FlowMissingReferenceTest::Skin3},
+            {"Selector", &FlowMissingReferenceTest::Selector},
+            {"Paused", &FlowMissingReferenceTest::Paused},
+            {"Volume", &FlowMissingReferenceTest::Volume},
+            {"StarReward", &FlowMissingReferenceTest::StarReward},
             {"Offer", &FlowMissingReferenceTest::Offer},
         };
         return (this->*rigs.at(name))();
@@ -190,7 +209,8 @@ TEST_P(FlowMissingReferenceTest, StopsThatHandlerAtThatPointWithOneWarning) {
     rig.act();
 
     const std::vector<bool> effects = rig.effects();
-    for (size_t i = 0; i < effects.size(); ++i) EXPECT_EQ(effects[i], int(i) < row.effectsDone) << "step " << i;
+    for (size_t i = 0; i < effects.size(); ++i)
+        EXPECT_EQ(effects[i], int(i) < row.effectsDone) << "step " << i;
     const bool warns = *row.field != 0;
     EXPECT_EQ(Warnings(), warns ? 1 : 0);
     if (warns) {
@@ -201,14 +221,16 @@ TEST_P(FlowMissingReferenceTest, StopsThatHandlerAtThatPointWithOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FlowMissingReferenceTest,
-    ::testing::Values(Row{"Continue", "", 4}, Row{"Continue", "Hand", 0}, Row{"Continue", "transition", 1},
-                      Row{"Continue", "Wood", 3}, Row{"Options", "Options", 1}, Row{"Options", "Hand", 2},
-                      Row{"StarCount", "", 2}, Row{"StarCount", "Texts", 0}, Row{"StarCount", "Stars", 1},
-                      Row{"Skin3", "", 6}, Row{"Skin3", "Image2", 2}, Row{"Skin3", "Image5", 5},
-                      Row{"Selector", "", 5}, Row{"Selector", "Hand3", 2}, Row{"Paused", "Canvas", 1},
-                      Row{"Volume", "", 2}, Row{"Volume", "mixer", 0}, Row{"StarReward", "", 3},
-                      Row{"StarReward", "Star", 1}, Row{"StarReward", "Canvas", 2}, Row{"Offer", "", 2},
-                      Row{"Offer", "New", 0}, Row{"Offer", "Load", 1}));
+    ::testing::Values(Row{"Continue", "", 4}, Row{"Continue", "Hand", 0},
+                      Row{"Continue", "transition", 1}, Row{"Continue", "Wood", 3},
+                      Row{"Options", "Options", 1}, Row{"Options", "Hand", 2},
+                      Row{"StarCount", "", 2}, Row{"StarCount", "Texts", 0},
+                      Row{"StarCount", "Stars", 1}, Row{"Skin3", "", 6}, Row{"Skin3", "Image2", 2},
+                      Row{"Skin3", "Image5", 5}, Row{"Selector", "", 5},
+                      Row{"Selector", "Hand3", 2}, Row{"Paused", "Canvas", 1}, Row{"Volume", "", 2},
+                      Row{"Volume", "mixer", 0}, Row{"StarReward", "", 3},
+                      Row{"StarReward", "Star", 1}, Row{"StarReward", "Canvas", 2},
+                      Row{"Offer", "", 2}, Row{"Offer", "New", 0}, Row{"Offer", "Load", 1}));
 
 }  // namespace
 }  // namespace gloam::testing

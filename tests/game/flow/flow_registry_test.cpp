@@ -1,9 +1,9 @@
 // The level-flow classes as `gloam scripts --json` lists them for level data.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace gloam::testing {
@@ -26,7 +26,8 @@ nlohmann::json ScriptsJson() {
 
 TEST(FlowRegistry, ListsTheFifteenClassesWithFieldsInOrderAndHandlers) {
     const std::map<std::string, Expected> expected = {
-        {"NextLevel", {{"transition", "-gameId", "-mySurfacingId", "-testMode"}, {"ShowRewardedVideo"}}},
+        {"NextLevel",
+         {{"transition", "-gameId", "-mySurfacingId", "-testMode"}, {"ShowRewardedVideo"}}},
         {"SaveGame", {{}, {}}},
         {"End", {{}, {}}},
         {"NewGame", {{"New", "Load"}, {}}},
@@ -39,13 +40,14 @@ TEST(FlowRegistry, ListsTheFifteenClassesWithFieldsInOrderAndHandlers) {
           {"OnButtonPress", "OnButtonPressBack", "StarButton", "StarBack", "Unlock"}}},
         {"MENU",
          {{},
-          {"Level1", "Level5", "Level10", "Level12", "Level15", "Level19", "Level22", "Level23", "Level25",
-           "Level26", "Level30", "Level0"}}},
+          {"Level1", "Level5", "Level10", "Level12", "Level15", "Level19", "Level22", "Level23",
+           "Level25", "Level26", "Level30", "Level0"}}},
         {"Star", {{"Canvas", "ButtonAd"}, {"OnButtonPressExit"}}},
         {"Hands",
          {{"Canvas1", "Canvas2", "HandCanvas", "Image1", "Image2", "Image3", "Image4", "Image5"},
-          {"OnButtonPressHand", "OnButtonPressHandBack", "OnButtonPressImage1", "OnButtonPressImage2",
-           "OnButtonPressImage3", "OnButtonPressImage4", "OnButtonPressImage5"}}},
+          {"OnButtonPressHand", "OnButtonPressHandBack", "OnButtonPressImage1",
+           "OnButtonPressImage2", "OnButtonPressImage3", "OnButtonPressImage4",
+           "OnButtonPressImage5"}}},
         {"HandSelector", {{"Hand1", "Hand2", "Hand3", "Hand4", "Hand5"}, {}}},
         {"Pause",
          {{"Canvas", "CanvasControls"},
@@ -76,7 +78,8 @@ TEST(FlowRegistry, ConstructorDefaultsAreListed) {
     ASSERT_TRUE(j.is_object());
     std::map<std::string, nlohmann::json> fields;
     for (auto& c : j["classes"])
-        for (auto& f : c["fields"]) fields[c["name"].get<std::string>() + "." + f["name"].get<std::string>()] = f;
+        for (auto& f : c["fields"])
+            fields[c["name"].get<std::string>() + "." + f["name"].get<std::string>()] = f;
     EXPECT_EQ(fields["NextLevel.mySurfacingId"]["default"], "video");
     EXPECT_EQ(fields["NextLevel.testMode"]["default"], true);
     EXPECT_EQ(fields["Banner.placementId"]["default"], "Banner");
@@ -86,7 +89,8 @@ TEST(FlowRegistry, ConstructorDefaultsAreListed) {
     const std::string id = fields["Banner.gameId"]["default"].get<std::string>();
     EXPECT_EQ(id.size(), 7u);
     EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
-    for (const char* f : {"NextLevel.gameId", "Hint.gameId", "PlayAd.gameId"}) EXPECT_EQ(fields[f]["default"], id);
+    for (const char* f : {"NextLevel.gameId", "Hint.gameId", "PlayAd.gameId"})
+        EXPECT_EQ(fields[f]["default"], id);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The hand-skin chooser and the skin shown in a level.
 #include "game/flow/hand_skins.h"
+
 #include "flow_fixture.h"
 
 namespace gloam::testing {
@@ -43,7 +44,8 @@ protected:
     }
     std::vector<bool> Shown(HandSelector& s) {
         std::vector<bool> out;
-        for (auto* r : {&s.Hand1, &s.Hand2, &s.Hand3, &s.Hand4, &s.Hand5}) out.push_back((*r)->ActiveSelf());
+        for (auto* r : {&s.Hand1, &s.Hand2, &s.Hand3, &s.Hand4, &s.Hand5})
+            out.push_back((*r)->ActiveSelf());
         return out;
     }
     Ref<HandSelector> selector;
@@ -81,8 +83,9 @@ TEST_F(HandsTest, PressingASkinStoresItsValueAndMovesTheMark) {
     Hands& chooser = Chooser();
     Frame();
     const std::pair<void (Hands::*)(), int> presses[] = {
-        {&Hands::OnButtonPressImage3, 2}, {&Hands::OnButtonPressImage5, 4}, {&Hands::OnButtonPressImage1, 0},
-        {&Hands::OnButtonPressImage2, 1}, {&Hands::OnButtonPressImage4, 3},
+        {&Hands::OnButtonPressImage3, 2}, {&Hands::OnButtonPressImage5, 4},
+        {&Hands::OnButtonPressImage1, 0}, {&Hands::OnButtonPressImage2, 1},
+        {&Hands::OnButtonPressImage4, 3},
     };
     for (auto [handler, value] : presses) {
         (chooser.*handler)();

@@ -1,14 +1,16 @@
 // Leaving a level through its exit zone, and the progress kept in "Level".
-#include "game/flow/ads_scripts.h"
 #include "game/flow/level_flow.h"
+
 #include "flow_fixture.h"
+#include "game/flow/ads_scripts.h"
 
 namespace gloam::testing {
 namespace {
 
 using game::NextLevel;
 
-constexpr const char* kNotReady = "Rewarded video is not ready at the moment! Please try again later!";
+constexpr const char* kNotReady =
+    "Rewarded video is not ready at the moment! Please try again later!";
 
 class LevelFlowTest : public FlowTest {
 protected:
@@ -181,8 +183,9 @@ TEST_P(SaveGameTest, LevelOnlyGrowsWhenALevelIsCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SaveGameTest,
-                         ::testing::Values(SaveCase{0, 1, 1}, SaveCase{0, 4, 4}, SaveCase{20, 12, 20},
-                                           SaveCase{20, 20, 20}, SaveCase{20, 21, 21}));
+                         ::testing::Values(SaveCase{0, 1, 1}, SaveCase{0, 4, 4},
+                                           SaveCase{20, 12, 20}, SaveCase{20, 20, 20},
+                                           SaveCase{20, 21, 21}));
 
 TEST_F(ProgressTest, FirstLevelWritesNothingOnAFreshInstall) {
     SavingLevel(1);
@@ -229,9 +232,8 @@ TEST_P(NewGameTest, ShowsNewOnAFreshInstallAndContinueOnceALevelAboveOneWasReach
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, NewGameTest,
-                         ::testing::Values(NewGameCase{0, true}, NewGameCase{1, true}, NewGameCase{2, false},
-                                           NewGameCase{25, false}));
-
+                         ::testing::Values(NewGameCase{0, true}, NewGameCase{1, true},
+                                           NewGameCase{2, false}, NewGameCase{25, false}));
 
 TEST_F(LevelFlowTest, ReachingTheNextLevelRecordsItThere) {
     Level(2);
@@ -239,7 +241,8 @@ TEST_F(LevelFlowTest, ReachingTheNextLevelRecordsItThere) {
     Start(2);
     WalkIn();
     RunFor(0.5f);
-    EXPECT_FALSE(Prefs::HasKey("Level"));  // written when the next level is created, not at the exit
+    EXPECT_FALSE(
+        Prefs::HasKey("Level"));  // written when the next level is created, not at the exit
     RunFor(1);
     EXPECT_EQ(Scene(), 3);
     EXPECT_EQ(Prefs::GetInt("Level", 1), 3);

@@ -1,6 +1,7 @@
 // The main menu, its star panel, the level select and the secret stars.
-#include "engine/settings.h"
 #include "game/flow/menu.h"
+
+#include "engine/services/settings.h"
 #include "flow_fixture.h"
 #include "platform/audio.h"
 
@@ -8,8 +9,8 @@ namespace gloam::testing {
 namespace {
 
 using game::MENU;
-using game::MENUNEW;
 using game::MenuButtons;
+using game::MENUNEW;
 
 class MenuTest : public FlowTest {
 protected:
@@ -137,7 +138,8 @@ TEST_P(SecretTest, CountShownAndBonusOnlyAtExactlyTen) {
 
 INSTANTIATE_TEST_SUITE_P(Stars, SecretTest,
                          ::testing::Values(SecretCase{-1, "0", false}, SecretCase{9, "9", false},
-                                           SecretCase{10, "10", true}, SecretCase{11, "11", false}));
+                                           SecretCase{10, "10", true},
+                                           SecretCase{11, "11", false}));
 
 TEST_F(MenuButtonsTest, OptionsAndStarPanelsSwitchWithTheMainPanel) {
     MenuButtons& m = Buttons();

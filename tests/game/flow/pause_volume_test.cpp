@@ -1,7 +1,8 @@
 // The pause panel, the back key, and the music volume slider.
+#include "game/flow/pause_volume.h"
+
 #include <memory>
 
-#include "game/flow/pause_volume.h"
 #include "flow_fixture.h"
 #include "platform/time.h"
 
@@ -30,14 +31,16 @@ protected:
 
 TEST_F(PauseTest, ButtonsAndBackKeyGiveTheirTimeScaleAndPanel) {
     struct Case {
-        const char* steps;  // p: pause button, r: resume, b: back key, c: controls, k: back from controls
+        const char*
+            steps;  // p: pause button, r: resume, b: back key, c: controls, k: back from controls
         float timeScale;
         bool panel;
         bool controls;
     };
     const Case cases[] = {
-        {"p", 0, true, false},  {"pr", 1, false, false}, {"b", 1, true, false},  {"br", 1, false, false},
-        {"pc", 0, false, true}, {"pck", 0, true, false}, {"bc", 1, false, true}, {"bcb", 1, true, true},
+        {"p", 0, true, false},   {"pr", 1, false, false}, {"b", 1, true, false},
+        {"br", 1, false, false}, {"pc", 0, false, true},  {"pck", 0, true, false},
+        {"bc", 1, false, true},  {"bcb", 1, true, true},
     };
     for (const Case& c : cases) {
         SetTimeScale(1);
@@ -45,11 +48,21 @@ TEST_F(PauseTest, ButtonsAndBackKeyGiveTheirTimeScaleAndPanel) {
         pause->CanvasControls->SetActive(false);
         for (const char* s = c.steps; *s; ++s) {
             switch (*s) {
-                case 'p': pause->OnButtonPress(); break;
-                case 'r': pause->OnButtonBack(); break;
-                case 'c': pause->OnButtonPressControls(); break;
-                case 'k': pause->OnButtonPressBackControls(); break;
-                case 'b': Back(); break;
+                case 'p':
+                    pause->OnButtonPress();
+                    break;
+                case 'r':
+                    pause->OnButtonBack();
+                    break;
+                case 'c':
+                    pause->OnButtonPressControls();
+                    break;
+                case 'k':
+                    pause->OnButtonPressBackControls();
+                    break;
+                case 'b':
+                    Back();
+                    break;
             }
             Frame();
         }

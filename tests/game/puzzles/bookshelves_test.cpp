@@ -1,15 +1,16 @@
 // Bookshelves: the statue portal, the two book doors and the one that needs no item.
+#include "game/puzzles/bookshelves.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/bookshelves.h"
 #include "game/state/shared_flags.h"
 #include "trace_fixture.h"
 
 namespace gloam::testing {
 namespace {
 
-using game::BookshelfOpen;
 using game::Bookshelfanim;
+using game::BookshelfOpen;
 using game::BookShelfStatue;
 using game::CameraShake;
 using game::LVL5Bookshelf;
@@ -105,8 +106,8 @@ TEST_F(BookDoorTest, BookshelfOpenOpensOnceAndGoes) {
     game::UnlockLevel3Shared::Cheie = game::TakeBookShared::Key = true;
 
     Press(*canvas);
-    EXPECT_THAT(TracedFrame(),
-                ElementsAre("Book.shown", "Hand.hidden", "Maner.Scene", "Door.Scene", "DoorSound.play"));
+    EXPECT_THAT(TracedFrame(), ElementsAre("Book.shown", "Hand.hidden", "Maner.Scene", "Door.Scene",
+                                           "DoorSound.play"));
     EXPECT_FALSE(game::UnlockLevel3Shared::Cheie);
     EXPECT_FALSE(game::TakeBookShared::Key);
     EXPECT_FALSE(object.IsAlive());
@@ -140,8 +141,8 @@ TEST_F(BookDoorTest, LVL5BookshelfOpensAndItsFlagHidesThePanel) {
     game::UnlockLevel3Shared::Cheie = game::TakeBookShared::Key = true;
 
     Press(*s.canvas);
-    EXPECT_THAT(TracedFrame(),
-                ElementsAre("Book.shown", "Hand.hidden", "Maner.Scene", "Door.Scene", "DoorSound.play"));
+    EXPECT_THAT(TracedFrame(), ElementsAre("Book.shown", "Hand.hidden", "Maner.Scene", "Door.Scene",
+                                           "DoorSound.play"));
     EXPECT_TRUE(game::LVL5BookshelfShared::isPressed);
     EXPECT_FALSE(game::UnlockLevel3Shared::Cheie);
     EXPECT_FALSE(game::TakeBookShared::Key);
@@ -166,8 +167,8 @@ TEST_F(BookshelfanimTest, OpensWithNoItemAndSwitchesItsHintOff) {
     Enter(player, s.Object());
 
     Press(*s.canvas);
-    EXPECT_THAT(TracedFrame(),
-                ElementsAre("Maner.Scene", "Door.Scene", "LeverSound.play", "LeverSound.once Book 1"));
+    EXPECT_THAT(TracedFrame(), ElementsAre("Maner.Scene", "Door.Scene", "LeverSound.play",
+                                           "LeverSound.once Book 1"));
     EXPECT_TRUE(game::BookshelfanimShared::isPressed);
     EXPECT_FALSE(MeshOn(*s.Hint));
     EXPECT_TRUE(s.Hint->ActiveSelf());
@@ -180,8 +181,10 @@ TEST_F(BookshelfanimTest, OpensWithNoItemAndSwitchesItsHintOff) {
 class StatuePortalTest : public TracedPuzzleTest {
 protected:
     StatuePortalTest()
-        : player(MakeControlledPlayer()), camera(Make("Camera", &player)),
-          shake(camera.Add<CameraShake>()), hand(Make("Hand", &player)),
+        : player(MakeControlledPlayer()),
+          camera(Make("Camera", &player)),
+          shake(camera.Add<CameraShake>()),
+          hand(Make("Hand", &player)),
           portal(Interactable<BookShelfStatue>("Portal", {4, 0, 4})) {
         camera.SetLocalPosition(kCameraAt);
         hand.SetLocalPosition(kHandAt);

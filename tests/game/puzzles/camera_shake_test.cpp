@@ -1,7 +1,8 @@
 // The camera shake: strong jolts, then gentle ones, then the camera put back.
+#include "game/puzzles/camera_shake.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/camera_shake.h"
 #include "trace_fixture.h"
 
 namespace gloam::testing {
@@ -18,7 +19,9 @@ constexpr float kDt = 0.0625f;
 class CameraShakeTest : public TracedPuzzleTest {
 protected:
     CameraShakeTest()
-        : rig(Make("Rig")), camera(Make("Camera", &rig)), shake(camera.Add<CameraShake>()),
+        : rig(Make("Rig")),
+          camera(Make("Camera", &rig)),
+          shake(camera.Add<CameraShake>()),
           starter(Make("Starter").Add<Starter>()) {
         rig.SetPosition({10, 20, 30});
         camera.SetLocalPosition(kStart);
@@ -82,14 +85,14 @@ TEST_P(ShakePhasesTest, JoltsFollowThePhasesAndTheCameraIsPutBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShakePhasesTest,
-                         ::testing::Values(Phases{0.25f, 0.5f, 4, 4},    // both
-                                           Phases{1.5f, 2, 24, 8},       // as the portal uses it
-                                           Phases{0, 0.25f, 0, 4},       // no strong phase
+                         ::testing::Values(Phases{0.25f, 0.5f, 4, 4},  // both
+                                           Phases{1.5f, 2, 24, 8},     // as the portal uses it
+                                           Phases{0, 0.25f, 0, 4},     // no strong phase
                                            Phases{-1, 0.25f, 0, 4},
                                            Phases{0.25f, 0.125f, 4, 0},  // no gentle phase
                                            Phases{0.25f, 0.25f, 4, 0},
-                                           Phases{0.01f, 0, 1, 0},       // at least one jolt
-                                           Phases{0, 0, 0, 0},           // put back at once
+                                           Phases{0.01f, 0, 1, 0},  // at least one jolt
+                                           Phases{0, 0, 0, 0},      // put back at once
                                            Phases{-1, -1, 0, 0}));
 
 TEST_F(CameraShakeTest, APausedGameKeepsJoltingButMakesNoProgress) {

@@ -1,9 +1,10 @@
 // Containers: open, then take the key; the eye hand refuses the key; the
 // empty container only opens and switches off its hints in order.
+#include "game/puzzles/containers.h"
+
 #include <gmock/gmock.h>
 
 #include "game/puzzles/button_only.h"
-#include "game/puzzles/containers.h"
 #include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 

@@ -1,7 +1,8 @@
 // The guard dogs: eyes given one per press, refusals, the door after the fourth.
+#include "game/puzzles/dogs.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/dogs.h"
 #include "game/state/shared_flags.h"
 #include "trace_fixture.h"
 
@@ -27,7 +28,8 @@ protected:
     }
     static int& Carried() { return D::Carried(); }
     std::vector<bool> EyesShown(D& d) {
-        return {d.Eye1->ActiveSelf(), d.Eye2->ActiveSelf(), d.Eye3->ActiveSelf(), d.Eye4->ActiveSelf()};
+        return {d.Eye1->ActiveSelf(), d.Eye2->ActiveSelf(), d.Eye3->ActiveSelf(),
+                d.Eye4->ActiveSelf()};
     }
 };
 

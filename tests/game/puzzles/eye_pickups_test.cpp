@@ -1,8 +1,9 @@
 // Eye pickups: one eye per press, the hand showing the count every frame,
 // the once-per-frame guard, and the hand left as it was once every eye is gone.
+#include "game/puzzles/eye_pickups.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/eye_pickups.h"
 #include "puzzle_fixture.h"
 
 namespace gloam::testing {
@@ -70,7 +71,7 @@ TEST_F(EyeTest, HandShowsOneToFourEyesAndLeavesOtherCountsAlone) {
     GameObject* p;
     MakeEye<TakeEye>(1, &p);
     Frame();
-    const std::pair<int, const char*> rows[] = {{2, "1100"}, {4, "1111"}, {5, "1111"}, {1, "1000"},
+    const std::pair<int, const char*> rows[] = {{2, "1100"},  {4, "1111"}, {5, "1111"}, {1, "1000"},
                                                 {-1, "1000"}, {3, "1110"}, {0, "0000"}};
     for (auto [count, shown] : rows) {
         TakeEye::Eye = count;

@@ -1,7 +1,8 @@
 // The lever set sharing one count, and the statue lever.
+#include "game/puzzles/levers.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/levers.h"
 #include "game/state/shared_flags.h"
 #include "trace_fixture.h"
 
@@ -15,7 +16,8 @@ using ::testing::ElementsAre;
 
 class LeversTest : public TracedPuzzleTest {
 protected:
-    LeversTest() : wardrobe(Clip("Wardrobe")), text(Messages("SomeText")), hintDoor(Marker("HintDoor")) {}
+    LeversTest()
+        : wardrobe(Clip("Wardrobe")), text(Messages("SomeText")), hintDoor(Marker("HintDoor")) {}
 
     // Lever n at x = 10 n, with its own panel, clip, sound and hint.
     Lever& MakeLever(int n) {
@@ -54,7 +56,8 @@ TEST_F(LeversTest, FourLeversShareOneCountAndTheFourthOpensTheWardrobe) {
         Lever& l = *levers[size_t(n - 1)];
         Ref<GameObject> object(l.Object()), canvas = l.canvas, hint = l.Hint;
         std::string id = std::to_string(n);
-        EXPECT_THAT(Pull(player, l), ElementsAre("Levers" + id + ".Scene", "LeverSound" + id + ".play"));
+        EXPECT_THAT(Pull(player, l),
+                    ElementsAre("Levers" + id + ".Scene", "LeverSound" + id + ".play"));
         EXPECT_FALSE(object.IsAlive());
         EXPECT_FALSE(canvas.IsAlive());
         EXPECT_FALSE(MeshOn(*hint));

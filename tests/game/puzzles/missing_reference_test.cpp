@@ -38,7 +38,9 @@ struct Row {
     bool warns;
 };
 
-void PrintTo(const Row& r, std::ostream* os) { *os << r.script << "." << r.field; }
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.script << "." << r.field;
+}
 
 class MissingReferenceTest : public PuzzleTest, public ::testing::WithParamInterface<Row> {
 protected:

@@ -1,12 +1,13 @@
 // Held-item pickups: the press sets the flag, the next zone stay swaps the
 // lying item for the hand model; the key and the book exclude each other.
+#include "game/puzzles/pickups.h"
+
 #include <gmock/gmock.h>
 
 #include <functional>
 
 #include "game/puzzles/button_only.h"
 #include "game/puzzles/eye_pickups.h"
-#include "game/puzzles/pickups.h"
 #include "puzzle_fixture.h"
 
 namespace gloam::testing {
@@ -119,7 +120,9 @@ struct ExclusionCase {
     bool refused;
 };
 
-void PrintTo(const ExclusionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExclusionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExclusionTest : public PickupTest, public ::testing::WithParamInterface<ExclusionCase> {};
 
@@ -291,7 +294,9 @@ struct CreationCase {
     float volume;
 };
 
-void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CreationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 template <class S>
 void AddWithSound(GameObject& o, SoundSource& sound) {
@@ -319,22 +324,29 @@ TEST_P(CreationTest, ClearsOnlyItsOwnFlag) {
 INSTANTIATE_TEST_SUITE_P(
     Pickups, CreationTest,
     ::testing::Values(
-        CreationCase{"TakeKey", AddWithSound<TakeKey>, {false, true, true, true, true, true}, 3,
-                     3, 1},
-        CreationCase{"TakeKeyEye", AddWithSound<TakeKeyEye>, {true, false, true, true, true, true},
-                     3, 3, 1},
+        CreationCase{
+            "TakeKey", AddWithSound<TakeKey>, {false, true, true, true, true, true}, 3, 3, 1},
+        CreationCase{
+            "TakeKeyEye", AddWithSound<TakeKeyEye>, {true, false, true, true, true, true}, 3, 3, 1},
         // The book leaves the shelf item alone: only UnlockLevel3 and BookshelfOpen drop it.
         CreationCase{"TakeBook",
                      [](GameObject& o, SoundSource& s) { o.Add<TakeBook>().Sound = s; },
-                     {true, true, false, true, true, true}, 3, 3, 1},
-        CreationCase{"TakeAxe", AddWithSound<TakeAxe>, {true, true, true, false, true, true}, 3,
-                     3, 2},
-        CreationCase{"TakeHammer", AddWithSound<TakeHammer>, {true, true, true, true, false, true},
-                     3, 3, 1},
-        CreationCase{"TakeEye", AddWithSound<TakeEye>, {true, true, true, true, true, true}, 0,
-                     3, 2},
-        CreationCase{"TakeEyeHand", AddWithSound<TakeEyeHand>, {true, true, true, true, true, true},
-                     3, 0, 2}),
+                     {true, true, false, true, true, true},
+                     3,
+                     3,
+                     1},
+        CreationCase{
+            "TakeAxe", AddWithSound<TakeAxe>, {true, true, true, false, true, true}, 3, 3, 2},
+        CreationCase{
+            "TakeHammer", AddWithSound<TakeHammer>, {true, true, true, true, false, true}, 3, 3, 1},
+        CreationCase{
+            "TakeEye", AddWithSound<TakeEye>, {true, true, true, true, true, true}, 0, 3, 2},
+        CreationCase{"TakeEyeHand",
+                     AddWithSound<TakeEyeHand>,
+                     {true, true, true, true, true, true},
+                     3,
+                     0,
+                     2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,13 @@ namespace gloam::testing {
 
 using namespace game;
 
-PuzzleTest::PuzzleTest() { ClearFlags(); }
+PuzzleTest::PuzzleTest() {
+    ClearFlags();
+}
 
-PuzzleTest::~PuzzleTest() { ClearFlags(); }
+PuzzleTest::~PuzzleTest() {
+    ClearFlags();
+}
 
 void PuzzleTest::ClearFlags() {
     TakeKeyShared::Key = false;
@@ -35,7 +39,9 @@ GameObject& PuzzleTest::MakeItem(const std::string& name, bool active) {
     return o;
 }
 
-Animator& PuzzleTest::MakeAnimator(const std::string& name) { return Make(name).Add<Animator>(); }
+Animator& PuzzleTest::MakeAnimator(const std::string& name) {
+    return Make(name).Add<Animator>();
+}
 
 ClipPlayer& PuzzleTest::MakeClips(const std::string& name, std::vector<std::string> clips,
                                   float length) {

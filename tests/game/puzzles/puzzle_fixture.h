@@ -53,6 +53,8 @@ private:
 };
 
 // Where the test rigs put their zones.
-inline Vec3 Spot(int i) { return {float(i) * 10.0f, 0, 0}; }
+inline Vec3 Spot(int i) {
+    return {float(i) * 10.0f, 0, 0};
+}
 
 }  // namespace gloam::testing

@@ -1,8 +1,9 @@
 // Teleport doors: the two-second carry, the pull, the held facing, the exit
 // turn and the hand skin shown afterwards.
+#include "game/puzzles/teleport_doors.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/teleport_doors.h"
 #include "game/state/shared_flags.h"
 #include "platform/prefs.h"
 #include "trace_fixture.h"
@@ -168,7 +169,7 @@ TYPED_TEST(TeleportDoorsTest, ALongLastFrameTurnsAllTheWay) {
 
 TYPED_TEST(TeleportDoorsTest, ShowsTheHandOfTheChosenSkinAfterwards) {
     struct Case {
-        int hand;  // -100: the key was never written
+        int hand;   // -100: the key was never written
         int shown;  // -1: none
     };
     for (Case c : {Case{-100, 0}, Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4},

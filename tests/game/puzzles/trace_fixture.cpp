@@ -8,7 +8,9 @@ namespace {
 Trace* gTrace = nullptr;
 }  // namespace
 
-Trace* CurrentTrace() { return gTrace; }
+Trace* CurrentTrace() {
+    return gTrace;
+}
 
 void Traced(std::string line) {
     if (gTrace) gTrace->Add(std::move(line));
@@ -63,7 +65,9 @@ TracedAnimator& TracedPuzzleTest::Messages(const std::string& name) {
     return Make(name).Add<TracedAnimator>();
 }
 
-SoundSource& TracedPuzzleTest::Sound(const std::string& name) { return Make(name).Add<SoundSource>(); }
+SoundSource& TracedPuzzleTest::Sound(const std::string& name) {
+    return Make(name).Add<SoundSource>();
+}
 
 Ref<SoundClip> TracedPuzzleTest::SoundAsset(const std::string& name) {
     clips_.push_back(std::make_unique<SoundClip>(name));

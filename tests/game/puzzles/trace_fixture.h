@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_device.h"
+#include "engine/devices/audio_device.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/character.h"
@@ -38,7 +38,9 @@ private:
 // Traces "Name.Trigger".
 class TracedAnimator : public Animator {
 protected:
-    void OnTrigger(std::string_view name) override { Traced(Object().Name() + "." + std::string(name)); }
+    void OnTrigger(std::string_view name) override {
+        Traced(Object().Name() + "." + std::string(name));
+    }
 };
 
 // Traces "Name.shown" and "Name.hidden" as its object is shown and hidden.

@@ -1,7 +1,8 @@
 // The lever that shows a door, and the key in the chest.
+#include "game/puzzles/unlocks.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/unlocks.h"
 #include "game/state/shared_flags.h"
 #include "trace_fixture.h"
 
@@ -46,11 +47,11 @@ TEST_F(UnlockLevel3Test, TheChestStateChoosesThePanelForAnyCollider) {
         bool canvas, canvaskey;  // afterwards
     };
     const Case cases[] = {
-        {0, false, false, true, false},   {0, true, true, true, false},
-        {1, false, false, false, true},   {1, false, true, false, true},
-        {1, true, true, true, false},     {1, true, false, false, false},  // canvas left as it was
-        {2, false, true, true, true},     {2, false, false, false, false},  // nothing changes
-        {3, true, true, true, true},      {-1, false, false, false, false},
+        {0, false, false, true, false}, {0, true, true, true, false},
+        {1, false, false, false, true}, {1, false, true, false, true},
+        {1, true, true, true, false},   {1, true, false, false, false},   // canvas left as it was
+        {2, false, true, true, true},   {2, false, false, false, false},  // nothing changes
+        {3, true, true, true, true},    {-1, false, false, false, false},
     };
     GameObject& crate = MakeBody("Crate");
     Enter(crate, chest.Object());
@@ -76,8 +77,8 @@ TEST_F(UnlockLevel3Test, TakingTheKeyRaisesTheChestStateAndTheItem) {
     ASSERT_TRUE(chest.canvaskey->ActiveSelf());
 
     Press(*chest.canvaskey);
-    EXPECT_THAT(TracedFrame(),
-                ElementsAre("key.hidden", "HandKey.shown", "ChestSound.once Pick 2", "canvaskey.hidden"));
+    EXPECT_THAT(TracedFrame(), ElementsAre("key.hidden", "HandKey.shown", "ChestSound.once Pick 2",
+                                           "canvaskey.hidden"));
     EXPECT_TRUE(game::UnlockLevel3Shared::Cheie);
     EXPECT_EQ(ChestFullShared::Open, 2);
     EXPECT_FALSE(MeshOn(*chest.Hint));

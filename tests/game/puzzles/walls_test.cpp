@@ -1,7 +1,8 @@
 // Brick and plank walls: hits per press, the last hit, refusals, one hit per step.
+#include "game/puzzles/walls.h"
+
 #include <gmock/gmock.h>
 
-#include "game/puzzles/walls.h"
 #include "game/state/shared_flags.h"
 #include "trace_fixture.h"
 
@@ -64,7 +65,8 @@ TEST_F(WallsTest, BrickWallTakesFiveHitsAndTheLastRemovesItsObjectAndPanel) {
             << "hit " << n;
         EXPECT_TRUE(object.IsAlive());
     }
-    EXPECT_THAT(Hit(canvas), ElementsAre("Brick5.Scene", "Hand.Hit", "Hands.hidden", "BrickAudio.play"));
+    EXPECT_THAT(Hit(canvas),
+                ElementsAre("Brick5.Scene", "Hand.Hit", "Hands.hidden", "BrickAudio.play"));
     EXPECT_FALSE(object.IsAlive());
     EXPECT_FALSE(canvas.IsAlive());
     EXPECT_EQ(Warnings(), 0);
@@ -80,7 +82,8 @@ TEST_F(WallsTest, PlankWallTakesThreeHitsAndItsLastHitSoundsFirst) {
 
     EXPECT_THAT(Hit(canvas), ElementsAre("Wood1.Scene", "Hand.Hit", "WoodAudio.play"));
     EXPECT_THAT(Hit(canvas), ElementsAre("Wood2.Scene", "Hand.Hit", "WoodAudio.play"));
-    EXPECT_THAT(Hit(canvas), ElementsAre("WoodAudio.play", "Wood3.Scene", "Hand.Hit", "Hands.hidden"));
+    EXPECT_THAT(Hit(canvas),
+                ElementsAre("WoodAudio.play", "Wood3.Scene", "Hand.Hit", "Hands.hidden"));
     EXPECT_FALSE(object.IsAlive());
     EXPECT_FALSE(canvas.IsAlive());
     EXPECT_EQ(Warnings(), 0);

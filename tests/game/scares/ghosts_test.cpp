@@ -1,11 +1,12 @@
 // Ghost scares: each one's timeline from the zone entry to its end.
+#include "game/scares/ghosts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "game/scares/ghosts.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
@@ -113,12 +114,34 @@ protected:
     float Along() const;  // the ghost's coordinate on the glide's axis
     Vec3 Across() const;  // the other two coordinates
 };
-template <> float& GlideTest<GhostMoveX>::Target() { return ghost.x; }
-template <> float& GlideTest<GhostMoveZ>::Target() { return ghost.z; }
-template <> float GlideTest<GhostMoveX>::Along() const { return ghostObject.Position().x; }
-template <> float GlideTest<GhostMoveZ>::Along() const { return ghostObject.Position().z; }
-template <> Vec3 GlideTest<GhostMoveX>::Across() const { Vec3 p = ghostObject.Position(); p.x = 0; return p; }
-template <> Vec3 GlideTest<GhostMoveZ>::Across() const { Vec3 p = ghostObject.Position(); p.z = 0; return p; }
+template <>
+float& GlideTest<GhostMoveX>::Target() {
+    return ghost.x;
+}
+template <>
+float& GlideTest<GhostMoveZ>::Target() {
+    return ghost.z;
+}
+template <>
+float GlideTest<GhostMoveX>::Along() const {
+    return ghostObject.Position().x;
+}
+template <>
+float GlideTest<GhostMoveZ>::Along() const {
+    return ghostObject.Position().z;
+}
+template <>
+Vec3 GlideTest<GhostMoveX>::Across() const {
+    Vec3 p = ghostObject.Position();
+    p.x = 0;
+    return p;
+}
+template <>
+Vec3 GlideTest<GhostMoveZ>::Across() const {
+    Vec3 p = ghostObject.Position();
+    p.z = 0;
+    return p;
+}
 
 using Gliders = ::testing::Types<GhostMoveX, GhostMoveZ>;
 TYPED_TEST_SUITE(GlideTest, Gliders);
@@ -294,10 +317,18 @@ TEST_P(GhostStopTest, StopsThatStepAtTheMissingReference) {
     face.SetActive(false);
     bool trigger = false;
     switch (c.kind) {
-        case Kind::Anim: Wire(zone.Add<GhostAnim>(), c.unset); break;
-        case Kind::MoveX: Wire(zone.Add<GhostMoveX>(), c.unset); break;
-        case Kind::MoveZ: Wire(zone.Add<GhostMoveZ>(), c.unset); break;
-        case Kind::Towards: Wire(zone.Add<GhostTowards>(), c.unset); break;
+        case Kind::Anim:
+            Wire(zone.Add<GhostAnim>(), c.unset);
+            break;
+        case Kind::MoveX:
+            Wire(zone.Add<GhostMoveX>(), c.unset);
+            break;
+        case Kind::MoveZ:
+            Wire(zone.Add<GhostMoveZ>(), c.unset);
+            break;
+        case Kind::Towards:
+            Wire(zone.Add<GhostTowards>(), c.unset);
+            break;
     }
     Frame();
     Enter(player, zone);

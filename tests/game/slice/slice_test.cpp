@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/scene_loader.h"
-#include "engine/sound_files.h"
-#include "engine/ui_layout.h"
+#include "engine/scene/loader.h"
+#include "engine/services/sound_files.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/level.h"
@@ -26,7 +26,9 @@ protected:
     GameObject& Find(const std::string& path) {
         size_t slash = path.find('/');
         GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos ? root->FindPath(path.substr(slash + 1)).TryGet() : root;
+        GameObject* o = root && slash != std::string::npos
+                            ? root->FindPath(path.substr(slash + 1)).TryGet()
+                            : root;
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
@@ -40,7 +42,9 @@ protected:
     GameObject& player() { return Find("Player"); }
     const Collider* playerCollider() { return player().FindPtr<Collider>(); }
     // Whether the player's capsule fits at `at` (level geometry and closed doors block it).
-    bool Fits(Vec3 at) { return !world().physics().CapsuleOverlaps(0.35f, 1.8f, at, playerCollider()); }
+    bool Fits(Vec3 at) {
+        return !world().physics().CapsuleOverlaps(0.35f, 1.8f, at, playerCollider());
+    }
 
     void Hold(Key k, bool on) {
         bool& held = held_[int(k)];
@@ -117,11 +121,11 @@ TEST_F(SliceTest, EverySceneLoadsWithoutAProblem) {
     }
 }
 
-
 TEST(SliceValidate, GloamValidatePassesEverySliceScene) {
     std::string scenes = std::string(GLOAM_DATA_DIR) + "/scenes/";
     std::string cmd = std::string(GLOAM_GLOAM_EXE) + " validate";
-    for (const char* f : {"menu.json", "level1.json", "level2.json", "end.json", "bonus.json"}) cmd += " " + scenes + f;
+    for (const char* f : {"menu.json", "level1.json", "level2.json", "end.json", "bonus.json"})
+        cmd += " " + scenes + f;
     cmd += " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -137,7 +141,7 @@ TEST_F(SliceTest, EveryMenuButtonLeadsWhereItSays) {
         const char* button;
         const char* shows;  // "" when the button loads a scene instead
         const char* hides;
-        int loads;          // build index loaded, -1 for none
+        int loads;  // build index loaded, -1 for none
     };
     const Case cases[] = {
         {"Menu/Main/OptionsButton", "Menu/Options", "Menu/Main", -1},
@@ -152,7 +156,8 @@ TEST_F(SliceTest, EveryMenuButtonLeadsWhereItSays) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(world().LoadNow(0));
         Frame();
-        if (std::string(c.button).find("Options/") != std::string::npos) PressButton("Menu/Main/OptionsButton");
+        if (std::string(c.button).find("Options/") != std::string::npos)
+            PressButton("Menu/Main/OptionsButton");
         GameObject& b = Find(c.button);
         ASSERT_TRUE(b.ActiveInScene());
         PressButton(c.button);
@@ -247,7 +252,8 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     RunFor(1.5f);
     EXPECT_EQ(Find("Chest1/Model").FindPtr<ClipPlayer>()->StartCount("AOpen"), 1);
     EXPECT_EQ(world().FindObject("Zone"), nullptr);
-    EXPECT_EQ(world().FindObject("GhostGlide"), nullptr) << "the ghost is gone after its two seconds";
+    EXPECT_EQ(world().FindObject("GhostGlide"), nullptr)
+        << "the ghost is gone after its two seconds";
 
     // The exit: the screen fades, and a second later the next level loads.
     ASSERT_TRUE(WalkTo({0, 0.95f, -11.5f}));
@@ -267,7 +273,6 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     EXPECT_FALSE(Shown("Menu/Main/Continue/NewCaption"));
     EXPECT_EQ(Warnings(), 0);
 }
-
 
 TEST_F(SliceTest, LevelTwosGhostDriftsInVanishesAndItsFaceScreams) {
     ASSERT_TRUE(world().LoadNow(2));

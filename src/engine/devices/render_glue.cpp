@@ -1,0 +1,56 @@
+// Cameras, render targets and capture textures over the installed render device.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/world.h"
+#include "engine/devices/render_device.h"
+#include "platform/render.h"
+
+namespace gloam {
+namespace {
+RenderTarget* gReadSource = nullptr;
+}
+
+bool Camera::Render() {
+    World& w = Object().world();
+    return w.renderer && w.renderer->RenderCamera(w, *this, target);
+}
+
+RenderTarget::RenderTarget(int width, int height, int depthBits)
+    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits) {}
+
+RenderTarget::~RenderTarget() {
+    Release();
+    if (gReadSource == this) gReadSource = nullptr;
+}
+
+void RenderTarget::Release() {
+    if (!impl) return;
+    if (World* w = World::CurrentOrNull(); w && w->renderer) w->renderer->ReleaseTarget(*this);
+    impl = nullptr;
+}
+
+void SetReadSource(RenderTarget* target) {
+    gReadSource = target;
+}
+RenderTarget* ReadSource() {
+    return gReadSource;
+}
+
+bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
+    World* world = World::CurrentOrNull();
+    if (!gReadSource || !world || !world->renderer || w <= 0 || h <= 0) return false;
+    // A read of the whole texture goes straight into it: no second frame-sized copy.
+    if (dx == 0 && dy == 0 && w == width_ && h == height_)
+        return world->renderer->ReadPixels(*gReadSource, x, y, w, h, pixels_);
+    std::vector<uint8_t> rows;
+    if (!world->renderer->ReadPixels(*gReadSource, x, y, w, h, rows)) return false;
+    int cw = std::min(w, width_ - dx), ch = std::min(h, height_ - dy);
+    if (cw <= 0 || ch <= 0) return true;
+    for (int r = 0; r < ch; ++r)
+        std::memcpy(&pixels_[(size_t(dy + r) * size_t(width_) + size_t(dx)) * 3],
+                    &rows[size_t(r) * size_t(w) * 3], size_t(cw) * 3);
+    return true;
+}
+
+}  // namespace gloam

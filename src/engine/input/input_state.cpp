@@ -1,0 +1,78 @@
+#include "engine/input/input_state.h"
+
+#include "engine/core/world.h"
+
+namespace gloam {
+
+void InputState::KeyDown(Key k) {
+    if (!held_[size_t(k)]) pressed_[size_t(k)] = true;
+    held_[size_t(k)] = true;
+}
+
+void InputState::KeyUp(Key k) {
+    if (held_[size_t(k)]) released_[size_t(k)] = true;
+    held_[size_t(k)] = false;
+}
+
+void InputState::MouseDown(int b) {
+    if (!Valid(b)) return;
+    if (!mouseHeld_[size_t(b)]) mousePressed_[size_t(b)] = true;
+    mouseHeld_[size_t(b)] = true;
+}
+
+void InputState::MouseUp(int b) {
+    if (!Valid(b)) return;
+    if (mouseHeld_[size_t(b)]) mouseReleased_[size_t(b)] = true;
+    mouseHeld_[size_t(b)] = false;
+}
+
+void InputState::EndFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    mousePressed_.fill(false);
+    mouseReleased_.fill(false);
+    virtuals_.EndFrame();
+}
+
+// The platform's input functions read the running world's state.
+bool KeyPressed(Key k) {
+    return World::Current().input().Pressed(k);
+}
+bool KeyHeld(Key k) {
+    return World::Current().input().Held(k);
+}
+bool KeyReleased(Key k) {
+    return World::Current().input().Released(k);
+}
+bool MouseButtonHeld(int b) {
+    return World::Current().input().MouseHeld(b);
+}
+bool MouseButtonPressed(int b) {
+    return World::Current().input().MousePressed(b);
+}
+bool MouseButtonReleased(int b) {
+    return World::Current().input().MouseReleased(b);
+}
+Vec2 MousePosition() {
+    return World::Current().input().Mouse();
+}
+const std::vector<Touch>& Touches() {
+    return World::Current().input().Touches();
+}
+int TouchCount() {
+    return int(World::Current().input().Touches().size());
+}
+void SetCursorLocked(bool locked) {
+    World::Current().input().cursorLocked = locked;
+}
+void SetCursorVisible(bool visible) {
+    World::Current().input().cursorVisible = visible;
+}
+bool CursorLocked() {
+    return World::Current().input().cursorLocked;
+}
+bool CursorVisible() {
+    return World::Current().input().cursorVisible;
+}
+
+}  // namespace gloam

@@ -1,0 +1,172 @@
+#include "engine/input/pointers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/world.h"
+#include "platform/script.h"
+#include "platform/ui.h"
+
+namespace gloam {
+namespace {
+
+bool Contains(const GameObject& o, const UiElement& e, Vec2 p) {
+    Vec3 c = o.Position();
+    Vec3 s = o.WorldScale();
+    return std::fabs(p.x - c.x) <= e.size.x * std::fabs(s.x) * 0.5f &&
+           std::fabs(p.y - c.y) <= e.size.y * std::fabs(s.y) * 0.5f;
+}
+
+bool TakesPointers(const GameObject& o) {
+    for (auto& c : o.Components()) {
+        if (!c->IsLive()) continue;
+        if (dynamic_cast<const Button*>(c.get())) return true;
+        if (Script* s = c->AsScript(); s && s->moments().pointer) return true;
+    }
+    return false;
+}
+
+// Walks the scene in drawing order, keeping the top-most element under p.
+struct HitSearch {
+    Vec2 p;
+    UiElement* best = nullptr;
+    std::tuple<int, int, long> bestKey{};
+    long index = 0;
+
+    void Visit(GameObject& o, int sortOrder) {
+        if (!o.ActiveSelf()) return;  // walked from the roots, so the parents are active
+        if (Canvas* c = o.FindPtr<Canvas>()) {
+            if (!c->IsLive()) return;
+            sortOrder = c->sortOrder;
+        }
+        ++index;
+        if (UiElement* e = o.FindPtr<UiElement>();
+            e && e->IsLive() && e->receivesPointer && Contains(o, *e, p)) {
+            std::tuple<int, int, long> key{sortOrder, e->order, index};
+            if (!best || key > bestKey) {
+                best = e;
+                bestKey = key;
+            }
+        }
+        for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], sortOrder);
+    }
+};
+
+}  // namespace
+
+void PointerRouter::Down(int pointerId, Vec2 p) {
+    down_[pointerId] = true;
+    TrackInput(Kind::Down, pointerId, p);
+    world_.QueueUi([this, pointerId, p] { Deliver(Kind::Down, pointerId, p); });
+}
+
+void PointerRouter::Move(int pointerId, Vec2 p) {
+    TrackInput(Kind::Drag, pointerId, p);
+    if (!down_.count(pointerId)) return;
+    world_.QueueUi([this, pointerId, p] { Deliver(Kind::Drag, pointerId, p); });
+}
+
+void PointerRouter::Up(int pointerId, Vec2 p) {
+    TrackInput(Kind::Up, pointerId, p);
+    if (!down_.erase(pointerId)) return;
+    world_.QueueUi([this, pointerId, p] { Deliver(Kind::Up, pointerId, p); });
+}
+
+void PointerRouter::TrackInput(Kind kind, int pointerId, Vec2 p) {
+    InputState& in = world_.input();
+    if (pointerId < 0) {
+        in.SetMousePosition(p);
+        int button = -pointerId - 1;
+        if (kind == Kind::Down) in.MouseDown(button);
+        if (kind == Kind::Up) in.MouseUp(button);
+        return;
+    }
+    std::vector<Touch> touches = in.Touches();
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [&](const Touch& t) { return t.fingerId == pointerId; });
+    if (kind == Kind::Up) {
+        if (it != touches.end()) touches.erase(it);
+    } else if (it != touches.end()) {
+        it->position = p;
+    } else if (kind == Kind::Down) {
+        touches.push_back({pointerId, p});
+    }
+    in.SetTouches(std::move(touches));
+}
+
+UiElement* PointerRouter::HitTest(Vec2 p) const {
+    HitSearch search{p};
+    for (GameObject* root : world_.Roots()) search.Visit(*root, 0);
+    return search.best;
+}
+
+GameObject* PointerRouter::Holder(int pointerId) const {
+    auto it = held_.find(pointerId);
+    return it == held_.end() ? nullptr : it->second.holder.TryGet();
+}
+
+void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
+    PointerEvent e{pointerId, p};
+    if (kind == Kind::Down) {
+        Held h;
+        if (UiElement* hit = HitTest(p)) {
+            h.element = Ref<UiElement>(hit);
+            for (GameObject* o = &hit->Object(); o; o = o->ParentPtr())
+                if (TakesPointers(*o)) {
+                    h.holder = Ref<GameObject>(o);
+                    break;
+                }
+        }
+        held_[pointerId] = h;
+        GameObject* o = h.holder.TryGet();
+        if (!o) return;
+        if (Button* b = o->FindPtr<Button>(); b && b->IsLive() && b->Interactable()) b->held = true;
+        Send(*o, kind, e);
+        return;
+    }
+    auto it = held_.find(pointerId);
+    if (it == held_.end()) return;
+    Ref<GameObject> holder = it->second.holder;
+    if (kind == Kind::Up) held_.erase(it);
+    GameObject* o = holder.TryGet();
+    if (!o || !o->ActiveInScene()) return;
+    Send(*o, kind, e);
+    if (kind != Kind::Up) return;
+    Button* b = o->FindPtr<Button>();
+    if (!b || !b->held) return;
+    b->held = false;
+    // A press needs the pointer to come up over what it went down on.
+    UiElement* hit = HitTest(p);
+    for (GameObject* up = hit ? &hit->Object() : nullptr; up; up = up->ParentPtr())
+        if (up == o) {
+            b->Press();
+            break;
+        }
+}
+
+void PointerRouter::Send(GameObject& o, Kind kind, const PointerEvent& e) {
+    std::vector<Handle> scripts;
+    for (auto& c : o.Components())
+        if (Script* s = c->AsScript(); s && s->moments().pointer) scripts.push_back(s->handle());
+    for (Handle h : scripts) {
+        auto* s = static_cast<Script*>(detail::Resolve(h));
+        if (!s || !s->IsLive()) continue;
+        switch (kind) {
+            case Kind::Down:
+                world_.Invoke(
+                    s, [&] { s->OnPointerDown(e); }, "the pointer down handler");
+                break;
+            case Kind::Drag:
+                world_.Invoke(
+                    s, [&] { s->OnPointerDrag(e); }, "the pointer drag handler");
+                break;
+            case Kind::Up:
+                world_.Invoke(
+                    s, [&] { s->OnPointerUp(e); }, "the pointer up handler");
+                break;
+        }
+    }
+}
+
+}  // namespace gloam

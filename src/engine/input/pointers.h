@@ -1,0 +1,62 @@
+#pragma once
+// Routes pointers (fingers and the mouse) to on-screen elements.
+//
+// Devices call Down, Move and Up between frames with the pointer's id (0 and
+// up for fingers, a small number per finger while it is down; -1 for the
+// primary mouse button, -2 secondary, -3 middle) and its screen position in
+// pixels, y upward. The router keeps the input state in step at once (a
+// finger's touch is listed from Down to Up; a mouse pointer sets the mouse
+// position and its button), and delivers the events in the pointer and
+// button phase of the next frame, in the order they came:
+// - Down hits the top-most element under the pointer (canvases by sortOrder,
+//   then elements by order, later ones first on a tie) that takes pointers.
+//   The pointer then stays with the nearest object at or above that element
+//   that carries a button or a script with pointer handlers.
+// - Move of a pointer that is down is a drag, sent to that object.
+// - Up goes to that object too; a button that the pointer went down on is
+//   pressed when it comes up over the same element.
+// A device with a mouse also calls Move with no button down (-1) so that
+// the mouse position follows it; nothing is delivered for it.
+
+#include <map>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace gloam {
+
+class GameObject;
+class UiElement;
+class World;
+struct PointerEvent;
+
+class PointerRouter {
+public:
+    explicit PointerRouter(World& w) : world_(w) {}
+
+    void Down(int pointerId, Vec2 screenPos);
+    void Move(int pointerId, Vec2 screenPos);
+    void Up(int pointerId, Vec2 screenPos);
+
+    // The top-most live element that takes pointers at `p`, or null.
+    UiElement* HitTest(Vec2 p) const;
+    // The object a pointer that is down stays with, or null.
+    GameObject* Holder(int pointerId) const;
+    bool IsDown(int pointerId) const { return down_.count(pointerId) != 0; }
+
+private:
+    enum class Kind { Down, Drag, Up };
+    struct Held {
+        Ref<GameObject> holder;  // where the events go
+        Ref<UiElement> element;  // what it went down on
+    };
+    void Deliver(Kind kind, int pointerId, Vec2 p);
+    void Send(GameObject& o, Kind kind, const PointerEvent& e);
+    void TrackInput(Kind kind, int pointerId, Vec2 p);
+
+    World& world_;
+    std::map<int, Held> held_;  // delivered state, by pointer
+    std::map<int, bool> down_;  // as the device reported it
+};
+
+}  // namespace gloam

@@ -1,0 +1,131 @@
+#include "engine/scene/loader.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/scene/builder.h"
+#include "engine/scene/check.h"
+#include "engine/scene/reader.h"
+
+namespace gloam {
+
+const std::string* SceneIndex::Find(int buildIndex) const {
+    for (auto& [i, f] : scenes)
+        if (i == buildIndex) return &f;
+    return nullptr;
+}
+
+bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
+    scenes.clear();
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        out.push_back({path, "", "cannot read the scene list"});
+        return false;
+    }
+    size_t before = out.size();
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        out.push_back({path, "", "the scene list is an object with an array \"scenes\""});
+        return false;
+    }
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const nlohmann::json& e = j["scenes"][i];
+        std::string p = "/scenes/" + std::to_string(i);
+        if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() ||
+            !e.contains("file") || !e["file"].is_string()) {
+            out.push_back({path, p, "a scene entry is {\"index\": n, \"file\": \"name.json\"}"});
+            continue;
+        }
+        int index = e["index"].get<int>();
+        std::string file = e["file"].get<std::string>();
+        if (file.find("..") != std::string::npos || file.empty() || file[0] == '/') {
+            out.push_back(
+                {path, p + "/file", "a scene file is a name inside the scenes directory"});
+            continue;
+        }
+        if (Find(index)) {
+            out.push_back(
+                {path, p + "/index", "build index " + std::to_string(index) + " is listed twice"});
+            continue;
+        }
+        scenes.emplace_back(index, file);
+    }
+    std::sort(scenes.begin(), scenes.end());
+    return out.size() == before;
+}
+
+SceneLoader::SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+bool SceneLoader::PrepareText(const std::string& file, const std::string& text, ScenePlan& plan,
+                              std::vector<SceneProblem>& out) const {
+    size_t before = out.size();
+    SceneReader reader(PrefabsDir(), out);
+    reader.ReadScene(file, text, plan);
+    if (out.size() == before) CheckPlan(plan, out);
+    return out.size() == before;
+}
+
+bool SceneLoader::Prepare(const std::string& path, ScenePlan& plan,
+                          std::vector<SceneProblem>& out) const {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        out.push_back({path, "", "cannot read the file"});
+        return false;
+    }
+    return PrepareText(path, text, plan, out);
+}
+
+bool SceneLoader::Finish(World& world, const ScenePlan& plan, std::vector<SceneProblem>& problems,
+                         const std::string& what) const {
+    if (!problems.empty()) {
+        for (const SceneProblem& p : problems) world.Warn("SCENE: " + p.Line());
+        world.Warn("SCENE: " + what + " not loaded (" + std::to_string(problems.size()) +
+                   (problems.size() == 1 ? " problem" : " problems") +
+                   "); the current scene stays");
+        last_ = std::move(problems);
+        return false;
+    }
+    last_.clear();
+    world.ClearScene();
+    BuildPlan(world, plan);
+    world.FlushPending();
+    return true;
+}
+
+bool SceneLoader::Load(World& world, const std::string& path) const {
+    ScenePlan plan;
+    std::vector<SceneProblem> problems;
+    Prepare(path, plan, problems);
+    return Finish(world, plan, problems, path);
+}
+
+bool SceneLoader::LoadText(World& world, const std::string& file, const std::string& text) const {
+    ScenePlan plan;
+    std::vector<SceneProblem> problems;
+    PrepareText(file, text, plan, problems);
+    return Finish(world, plan, problems, file);
+}
+
+bool SceneLoader::LoadIndex(World& world, int buildIndex) const {
+    SceneIndex index;
+    std::vector<SceneProblem> problems;
+    index.Read(ScenesDir() + "/index.json", problems);
+    const std::string* file = index.Find(buildIndex);
+    ScenePlan plan;
+    if (!file)
+        problems.push_back({ScenesDir() + "/index.json", "",
+                            "no scene has build index " + std::to_string(buildIndex)});
+    else
+        Prepare(ScenesDir() + "/" + *file, plan, problems);
+    if (!Finish(world, plan, problems, "scene " + std::to_string(buildIndex))) return false;
+    world.activeBuildIndex = buildIndex;
+    return true;
+}
+
+void SceneLoader::Install(World& world) const {
+    SceneLoader copy = *this;
+    world.SetSceneSource(
+        [copy](World& w, int buildIndex) { return copy.LoadIndex(w, buildIndex); });
+}
+
+}  // namespace gloam

@@ -1,0 +1,81 @@
+#pragma once
+// A scene file read and checked, before anything of it exists in the world:
+// the object tree after prefab expansion and overrides, with every value
+// still as written and where it was written (file, JSON pointer, scope).
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component_kinds.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace gloam {
+
+struct SceneProblem {
+    std::string file;
+    std::string pointer;  // JSON pointer into `file`; empty for the whole file
+    std::string what;
+    // "file: /objects/3/name: what"
+    std::string Line() const;
+};
+
+// One field value as a file wrote it.
+struct PlanValue {
+    std::string name;
+    nlohmann::json value;
+    int file = 0;
+    std::string pointer;
+    int scope = -1;  // node whose file wrote it (a prefab instance's root), -1: the scene
+};
+
+struct PlanComponent {
+    const ComponentKind* kind = nullptr;
+    std::vector<PlanValue> values;
+    int file = 0;
+    std::string pointer;
+};
+
+struct PlanScript {
+    const ClassInfo* cls = nullptr;
+    std::vector<PlanValue> values;
+    int file = 0;
+    std::string pointer;
+};
+
+struct PlanNode {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{};  // local Euler angles, degrees
+    Vec3 scale{1, 1, 1};
+    int parent = -1;
+    std::vector<int> children;
+    std::vector<PlanComponent> components;
+    std::vector<PlanScript> scripts;
+    std::string prefab;  // the prefab this node is the root of an instance of, if any
+    int file = 0;
+    std::string pointer;
+
+    PlanComponent* FindComponent(const ComponentKind* k);
+    PlanScript* FindScript(const ClassInfo* c);
+    const PlanScript* FindScript(std::string_view cls) const;
+};
+
+struct PlanMixer {
+    std::string name;
+    std::vector<std::pair<std::string, float>> params;
+};
+
+struct ScenePlan {
+    std::string name;
+    std::vector<std::string> files;  // files[0] is the scene file
+    std::vector<PlanNode> nodes;     // parents before their children
+    std::vector<int> roots;
+    std::vector<PlanMixer> mixers;
+};
+
+}  // namespace gloam

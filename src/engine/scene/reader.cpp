@@ -1,0 +1,486 @@
+#include "engine/scene/reader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/json_kinds.h"
+
+namespace gloam {
+namespace {
+
+using Doc = SceneReader::Doc;
+constexpr int kMaxDepth = 64;
+
+const std::vector<std::string> kObjectKeys = {"name",     "tag",    "active",     "position",
+                                              "rotation", "scale",  "components", "scripts",
+                                              "children", "prefab", "overrides"};
+
+bool Allowed(const std::vector<std::string>& keys, const std::string& k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+std::string ParseMessage(const std::exception& e) {
+    std::string m = e.what();
+    if (m.rfind("[json.exception.", 0) == 0) {
+        size_t close = m.find("] ");
+        if (close != std::string::npos) m = m.substr(close + 2);
+    }
+    return "bad JSON: " + m;
+}
+
+// Reports the problems of a custom field's structure; references wait for the whole tree.
+class ShapeCheck : public FieldCheck {
+public:
+    ShapeCheck(std::vector<SceneProblem>& out, std::string file, std::string base)
+        : out_(out), file_(std::move(file)), base_(std::move(base)) {}
+    void Problem(const std::string& where, const std::string& what) override {
+        out_.push_back({file_, base_ + where, what});
+    }
+    void NeedChild(const std::string&, const std::string&) override {}
+    void NeedHandler(const std::string&, const std::string&, const std::string&, const std::string&,
+                     bool) override {}
+
+private:
+    std::vector<SceneProblem>& out_;
+    std::string file_, base_;
+};
+
+bool SafePrefabName(const std::string& n) {
+    if (n.empty() || n.size() > 100) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
+void SetValue(std::vector<PlanValue>& values, PlanValue v) {
+    for (auto& e : values)
+        if (e.name == v.name) {
+            e = std::move(v);
+            return;
+        }
+    values.push_back(std::move(v));
+}
+
+void RemoveValue(std::vector<PlanValue>& values, const std::string& name) {
+    values.erase(
+        std::remove_if(values.begin(), values.end(), [&](auto& v) { return v.name == name; }),
+        values.end());
+}
+
+}  // namespace
+
+std::string SceneProblem::Line() const {
+    return pointer.empty() ? file + ": " + what : file + ": " + pointer + ": " + what;
+}
+
+PlanComponent* PlanNode::FindComponent(const ComponentKind* k) {
+    for (auto& c : components)
+        if (c.kind == k) return &c;
+    return nullptr;
+}
+
+PlanScript* PlanNode::FindScript(const ClassInfo* c) {
+    for (auto& s : scripts)
+        if (s.cls == c) return &s;
+    return nullptr;
+}
+
+const PlanScript* PlanNode::FindScript(std::string_view cls) const {
+    for (auto& s : scripts)
+        if (s.cls->name == cls) return &s;
+    return nullptr;
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+SceneReader::SceneReader(std::string prefabDir, std::vector<SceneProblem>& problems)
+    : prefabDir_(std::move(prefabDir)), problems_(problems) {}
+
+void SceneReader::Problem(int file, const std::string& ptr, const std::string& what) {
+    problems_.push_back({(*files_)[size_t(file)], ptr, what});
+}
+
+int SceneReader::FileIndex(const std::string& file) {
+    auto it = std::find(files_->begin(), files_->end(), file);
+    if (it != files_->end()) return int(it - files_->begin());
+    files_->push_back(file);
+    return int(files_->size()) - 1;
+}
+
+void SceneReader::ReadScene(const std::string& file, const std::string& text, ScenePlan& plan) {
+    files_ = &plan.files;
+    int fi = FileIndex(file);
+    Doc doc;
+    try {
+        doc = Doc::parse(text);
+    } catch (const std::exception& e) {
+        Problem(fi, "", ParseMessage(e));
+        return;
+    }
+    if (!doc.is_object())
+        return Problem(fi, "",
+                       "a scene file holds an object, not " + Describe(nlohmann::json(doc)));
+    for (auto& [k, v] : doc.items())
+        if (!Allowed({"name", "mixers", "objects"}, k))
+            Problem(fi, "/" + PointerToken(k), "unknown field '" + k + "'");
+    if (doc.contains("name")) {
+        if (doc["name"].is_string())
+            plan.name = doc["name"].get<std::string>();
+        else
+            Problem(fi, "/name", "expected a string, got " + Describe(nlohmann::json(doc["name"])));
+    }
+    if (doc.contains("mixers")) ReadMixers(doc["mixers"], plan);
+    if (!doc.contains("objects")) return;
+    if (!doc["objects"].is_array()) return Problem(fi, "/objects", "expected an array of objects");
+    Ctx ctx{plan.nodes, fi, -1};
+    for (size_t i = 0; i < doc["objects"].size(); ++i) {
+        int n = ReadObject(doc["objects"][i], "/objects/" + std::to_string(i), ctx, -1);
+        if (n >= 0) plan.roots.push_back(n);
+    }
+}
+
+void SceneReader::ReadMixers(const Doc& j, ScenePlan& plan) {
+    if (!j.is_array()) return Problem(0, "/mixers", "expected an array of mixers");
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string p = "/mixers/" + std::to_string(i);
+        const Doc& m = j[i];
+        if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
+            Problem(0, p, "a mixer is an object with a name and params");
+            continue;
+        }
+        PlanMixer mixer;
+        mixer.name = m["name"].get<std::string>();
+        for (auto& [k, v] : m.items())
+            if (k != "name" && k != "params")
+                Problem(0, p + "/" + PointerToken(k), "unknown field '" + k + "'");
+        if (m.contains("params")) {
+            if (!m["params"].is_object()) {
+                Problem(0, p + "/params",
+                        "expected an object of parameter names and values in decibels");
+                continue;
+            }
+            for (auto& [k, v] : m["params"].items()) {
+                if (!v.is_number())
+                    Problem(0, p + "/params/" + PointerToken(k), "expected a number");
+                else
+                    mixer.params.emplace_back(k, v.get<float>());
+            }
+        }
+        plan.mixers.push_back(std::move(mixer));
+    }
+}
+
+int SceneReader::ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int parent) {
+    if (ctx.depth >= kMaxDepth) {
+        Problem(ctx.file, ptr, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        return -1;
+    }
+    struct Deeper {
+        int& d;
+        explicit Deeper(int& v) : d(++v) {}
+        ~Deeper() { --d; }
+    } deeper(ctx.depth);
+    if (!j.is_object()) {
+        Problem(ctx.file, ptr, "expected an object, got " + Describe(nlohmann::json(j)));
+        return -1;
+    }
+    for (auto& [k, v] : j.items())
+        if (!Allowed(kObjectKeys, k))
+            Problem(ctx.file, ptr + "/" + PointerToken(k), "unknown field '" + k + "'");
+    int node;
+    if (j.contains("prefab")) {
+        if (!j["prefab"].is_string()) {
+            Problem(ctx.file, ptr + "/prefab", "expected a prefab name");
+            return -1;
+        }
+        std::string name = j["prefab"].get<std::string>();
+        const Template* t = Prefab(name, ptr + "/prefab", ctx);
+        if (!t) return -1;
+        node = Instance(*t, parent, ctx);
+        ctx.nodes[size_t(node)].prefab = name;
+    } else {
+        node = int(ctx.nodes.size());
+        ctx.nodes.emplace_back();
+        ctx.nodes.back().parent = parent;
+        if (parent >= 0) ctx.nodes[size_t(parent)].children.push_back(node);
+        if (j.contains("overrides"))
+            Problem(ctx.file, ptr + "/overrides", "only prefab instances take overrides");
+    }
+    PlanNode& n = ctx.nodes[size_t(node)];
+    n.file = ctx.file;
+    n.pointer = ptr;
+    Patch(node, j, ptr, ctx, !j.contains("prefab"));
+    if (j.contains("prefab") && j.contains("overrides")) {
+        const Doc& o = j["overrides"];
+        if (!o.is_object()) {
+            Problem(ctx.file, ptr + "/overrides", "expected an object of paths and changes");
+        } else {
+            for (auto& [path, patch] : o.items()) {
+                std::string p = ptr + "/overrides/" + PointerToken(path);
+                int target = node;
+                std::string_view rest = path;
+                while (!rest.empty() && target >= 0) {
+                    size_t slash = rest.find('/');
+                    std::string part(rest.substr(0, slash));
+                    int found = -1;
+                    for (int c : ctx.nodes[size_t(target)].children)
+                        if (ctx.nodes[size_t(c)].name == part) found = c;
+                    target = found;
+                    rest = slash == std::string_view::npos ? std::string_view()
+                                                           : rest.substr(slash + 1);
+                }
+                if (target < 0) {
+                    Problem(ctx.file, p,
+                            "no object '" + path + "' in prefab '" +
+                                j["prefab"].get<std::string>() + "'");
+                    continue;
+                }
+                if (!patch.is_object()) {
+                    Problem(ctx.file, p, "expected an object of changes");
+                    continue;
+                }
+                for (auto& [k, v] : patch.items())
+                    if (k == "prefab" || k == "overrides" || !Allowed(kObjectKeys, k))
+                        Problem(ctx.file, p + "/" + PointerToken(k),
+                                "unknown field '" + k + "' in an override");
+                Patch(target, patch, p, ctx, false);
+            }
+        }
+    }
+    return node;
+}
+
+void SceneReader::Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew) {
+    auto vec3 = [&](const char* key, Vec3& out, bool allowNumber) {
+        if (!j.contains(key)) return;
+        const Doc& v = j[key];
+        if (allowNumber && v.is_number()) {
+            float s = v.get<float>();
+            out = {s, s, s};
+            return;
+        }
+        std::string p = KindProblem(FieldKind::Vec3, nlohmann::json(v));
+        if (!p.empty()) return Problem(ctx.file, ptr + "/" + key, p);
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    };
+    auto text = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_string()) return Problem(ctx.file, ptr + "/" + key, "expected a string");
+        out = j[key].get<std::string>();
+    };
+    {
+        PlanNode& n = ctx.nodes[size_t(node)];
+        text("name", n.name);
+        if (isNew && !j.contains("name")) Problem(ctx.file, ptr, "an object needs a name");
+        if (j.contains("name") && n.name.find('/') != std::string::npos)
+            Problem(ctx.file, ptr + "/name", "a name cannot hold '/'");
+        text("tag", n.tag);
+        if (j.contains("active")) {
+            if (j["active"].is_boolean())
+                n.active = j["active"].get<bool>();
+            else
+                Problem(ctx.file, ptr + "/active", "expected true or false");
+        }
+        vec3("position", n.position, false);
+        vec3("rotation", n.rotation, false);
+        vec3("scale", n.scale, true);
+    }
+    if (j.contains("components")) PatchComponents(node, j["components"], ptr + "/components", ctx);
+    if (j.contains("scripts")) PatchScripts(node, j["scripts"], ptr + "/scripts", ctx);
+    if (j.contains("children")) {
+        const Doc& ch = j["children"];
+        if (!ch.is_array())
+            return Problem(ctx.file, ptr + "/children", "expected an array of objects");
+        for (size_t i = 0; i < ch.size(); ++i)
+            ReadObject(ch[i], ptr + "/children/" + std::to_string(i), ctx, node);
+    }
+}
+
+void SceneReader::PatchComponents(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
+    if (!j.is_object()) return Problem(ctx.file, ptr, "expected an object of component kinds");
+    for (auto& [kindName, fields] : j.items()) {
+        std::string p = ptr + "/" + PointerToken(kindName);
+        const ComponentKind* kind = ComponentRegistry::Get().Find(kindName);
+        if (!kind) {
+            Problem(ctx.file, p, "unknown component kind '" + kindName + "'");
+            continue;
+        }
+        auto& comps = ctx.nodes[size_t(node)].components;
+        if (fields.is_null()) {  // an instance drops a component of its prefab
+            comps.erase(
+                std::remove_if(comps.begin(), comps.end(), [&](auto& c) { return c.kind == kind; }),
+                comps.end());
+            continue;
+        }
+        if (!fields.is_object()) {
+            Problem(ctx.file, p,
+                    "expected an object of fields, got " + Describe(nlohmann::json(fields)));
+            continue;
+        }
+        PlanComponent* pc = ctx.nodes[size_t(node)].FindComponent(kind);
+        if (!pc) {
+            comps.emplace_back();
+            pc = &comps.back();
+            pc->kind = kind;
+            pc->file = ctx.file;
+            pc->pointer = p;
+        }
+        for (auto& [fname, value] : fields.items()) {
+            std::string fp = p + "/" + PointerToken(fname);
+            const ComponentField* f = kind->FindField(fname);
+            if (!f) {
+                Problem(ctx.file, fp,
+                        "unknown field '" + fname + "' of component kind '" + kindName + "'");
+                continue;
+            }
+            if (value.is_null()) {
+                RemoveValue(pc->values, fname);
+                continue;
+            }
+            nlohmann::json v(value);
+            if (f->custom) {
+                size_t before = problems_.size();
+                ShapeCheck check(problems_, (*files_)[size_t(ctx.file)], fp);
+                f->check(v, check);
+                if (problems_.size() != before) continue;
+            } else if (std::string bad = KindProblem(f->kind, v, f->enumValues); !bad.empty()) {
+                Problem(ctx.file, fp, bad);
+                continue;
+            }
+            SetValue(pc->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+        }
+    }
+}
+
+void SceneReader::PatchScripts(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
+    if (!j.is_object()) return Problem(ctx.file, ptr, "expected an object of script classes");
+    for (auto& [clsName, fields] : j.items()) {
+        std::string p = ptr + "/" + PointerToken(clsName);
+        const ClassInfo* cls = Registry::Get().Find(clsName);
+        if (!cls) {
+            Problem(ctx.file, p, "unknown script class '" + clsName + "'");
+            continue;
+        }
+        auto& scripts = ctx.nodes[size_t(node)].scripts;
+        if (fields.is_null()) {
+            scripts.erase(std::remove_if(scripts.begin(), scripts.end(),
+                                         [&](auto& s) { return s.cls == cls; }),
+                          scripts.end());
+            continue;
+        }
+        if (!fields.is_object()) {
+            Problem(ctx.file, p,
+                    "expected an object of fields, got " + Describe(nlohmann::json(fields)));
+            continue;
+        }
+        PlanScript* ps = ctx.nodes[size_t(node)].FindScript(cls);
+        if (!ps) {
+            scripts.emplace_back();
+            ps = &scripts.back();
+            ps->cls = cls;
+            ps->file = ctx.file;
+            ps->pointer = p;
+        }
+        for (auto& [fname, value] : fields.items()) {
+            std::string fp = p + "/" + PointerToken(fname);
+            const FieldInfo* f = cls->FindField(fname);
+            if (!f) {
+                Problem(ctx.file, fp, "unknown field '" + fname + "' of class '" + clsName + "'");
+                continue;
+            }
+            if (f->isPrivate) {
+                Problem(
+                    ctx.file, fp,
+                    "field '" + fname + "' of class '" + clsName + "' is not set by level data");
+                continue;
+            }
+            if (value.is_null()) {
+                RemoveValue(ps->values, fname);
+                continue;
+            }
+            nlohmann::json v(value);
+            std::vector<std::string> enums;
+            for (auto& [n, i] : f->enumValues) enums.push_back(n);
+            if (std::string bad = KindProblem(f->kind, v, enums); !bad.empty()) {
+                Problem(ctx.file, fp, bad);
+                continue;
+            }
+            SetValue(ps->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+        }
+    }
+}
+
+int SceneReader::Instance(const Template& t, int parent, Ctx& ctx) {
+    int offset = int(ctx.nodes.size());
+    for (const PlanNode& tn : t.nodes) {
+        ctx.nodes.push_back(tn);
+        PlanNode& n = ctx.nodes.back();
+        n.parent = tn.parent < 0 ? parent : tn.parent + offset;
+        for (int& c : n.children) c += offset;
+        for (auto& c : n.components)
+            for (auto& v : c.values)
+                if (v.scope >= 0) v.scope += offset;
+        for (auto& s : n.scripts)
+            for (auto& v : s.values)
+                if (v.scope >= 0) v.scope += offset;
+    }
+    if (parent >= 0) ctx.nodes[size_t(parent)].children.push_back(offset);
+    return offset;
+}
+
+const SceneReader::Template* SceneReader::Prefab(const std::string& name, const std::string& ptr,
+                                                 Ctx& ctx) {
+    if (!SafePrefabName(name)) {
+        Problem(ctx.file, ptr,
+                "'" + name + "' is not a prefab name (letters, digits, '_' and '-')");
+        return nullptr;
+    }
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+        std::string chain;
+        for (auto& l : loading_) chain += l + " -> ";
+        Problem(ctx.file, ptr, "prefab cycle: " + chain + name);
+        return nullptr;
+    }
+    if (auto it = prefabs_.find(name); it != prefabs_.end())
+        return it->second.ok ? &it->second : nullptr;
+    std::string path = prefabDir_ + "/" + name + ".json";
+    Template& t = prefabs_[name];
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        Problem(ctx.file, ptr, "no prefab named '" + name + "'");
+        return nullptr;
+    }
+    int fi = FileIndex(path);
+    Doc doc;
+    try {
+        doc = Doc::parse(text);
+    } catch (const std::exception& e) {
+        Problem(fi, "", ParseMessage(e));
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("object")) {
+        Problem(fi, "", "a prefab file holds an object with an \"object\" field");
+        return nullptr;
+    }
+    for (auto& [k, v] : doc.items())
+        if (k != "object" && k != "description")
+            Problem(fi, "/" + PointerToken(k), "unknown field '" + k + "'");
+    size_t before = problems_.size();
+    loading_.push_back(name);
+    Ctx inner{t.nodes, fi, 0, ctx.depth};
+    ReadObject(doc["object"], "/object", inner, -1);
+    loading_.pop_back();
+    t.ok = problems_.size() == before && !t.nodes.empty();
+    return t.ok ? &t : nullptr;
+}
+
+}  // namespace gloam

@@ -1,0 +1,285 @@
+#include "engine/scene/validate.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/scene/check.h"
+#include "engine/scene/json_kinds.h"
+#include "engine/scene/reader.h"
+
+namespace gloam {
+namespace {
+
+using nlohmann::json;
+
+struct Box {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    bool empty = true;
+    void Add(Vec3 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        empty = false;
+    }
+    bool Holds(Vec3 p, float slack) const {
+        return p.x >= lo.x - slack && p.x <= hi.x + slack && p.z >= lo.z - slack &&
+               p.z <= hi.z + slack;
+    }
+};
+
+struct Pose {
+    Vec3 pos{};
+    Quat rot{};
+    Vec3 scale{1, 1, 1};
+    Vec3 Apply(Vec3 p) const { return pos + rot * Scale(scale, p); }
+};
+
+std::vector<Pose> WorldPoses(const ScenePlan& plan) {
+    std::vector<Pose> poses(plan.nodes.size());
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+        const PlanNode& n = plan.nodes[i];
+        Pose parent = n.parent >= 0 ? poses[size_t(n.parent)] : Pose{};
+        poses[i].pos = parent.Apply(n.position);
+        poses[i].rot = (parent.rot * Quat::Euler(n.rotation)).Normalized();
+        poses[i].scale = Scale(parent.scale, n.scale);
+    }
+    return poses;
+}
+
+const PlanValue* ValueOf(const std::vector<PlanValue>& values, std::string_view name) {
+    for (auto& v : values)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+Vec3 Vec(const json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+class Validator {
+public:
+    Validator(const SceneLoader& loader, std::vector<std::string>& out)
+        : loader_(loader), out_(out) {
+        std::vector<SceneProblem> problems;
+        index_.Read(loader.ScenesDir() + "/index.json", problems);
+        for (auto& p : problems) out_.push_back(p.Line());
+    }
+
+    void File(const std::string& path) {
+        ScenePlan plan;
+        std::vector<SceneProblem> problems;
+        if (!loader_.Prepare(path, plan, problems)) {
+            for (auto& p : problems) out_.push_back(p.Line());
+            return;
+        }
+        PlanPaths paths(plan);
+        UnsetReferences(plan);
+        Names(plan, paths);
+        Exits(plan, path);
+        Walls(plan);
+        if (BuildIndexOf(path) == 0) Menu(plan);
+    }
+
+    // A prefab on its own: its shape and its own paths; scene paths wait for the scenes.
+    void Prefab(const std::string& name) {
+        ScenePlan plan;
+        std::vector<SceneProblem> problems;
+        SceneReader reader(loader_.PrefabsDir(), problems);
+        reader.ReadScene("prefab " + name, R"({"objects": [{"prefab": ")" + name + R"("}]})", plan);
+        if (problems.empty()) CheckPlan(plan, problems, false);
+        for (auto& p : problems) out_.push_back(p.Line());
+    }
+
+    // A problem of a prefab's part that only its placement makes: shown where the
+    // scene places the instance when the part came from the prefab file.
+    void Report(const ScenePlan& plan, const PlanNode& node, int file, const std::string& ptr,
+                const std::string& tail, const std::string& what) {
+        if (file == node.file)
+            Report(plan, file, ptr, what);
+        else
+            Report(plan, node.file, node.pointer + tail, what);
+    }
+
+    void Report(const ScenePlan& plan, int file, const std::string& ptr, const std::string& what) {
+        out_.push_back(SceneProblem{plan.files[size_t(file)], ptr, what}.Line());
+    }
+
+private:
+    int BuildIndexOf(const std::string& path) const {
+        std::error_code ec;
+        for (auto& [i, f] : index_.scenes)
+            if (std::filesystem::equivalent(loader_.ScenesDir() + "/" + f, path, ec)) return i;
+        return -1;
+    }
+
+    void UnsetReferences(const ScenePlan& plan) {
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanScript& s : n.scripts)
+                for (const FieldInfo& f : s.cls->fields) {
+                    bool ref = f.kind == FieldKind::Object || f.kind == FieldKind::Component ||
+                               f.kind == FieldKind::Script || f.kind == FieldKind::Asset;
+                    if (!ref || f.isPrivate || f.optional || ValueOf(s.values, f.name)) continue;
+                    std::string tail =
+                        "/scripts/" + PointerToken(s.cls->name) + "/" + PointerToken(f.name);
+                    Report(plan, n, s.file, s.pointer + "/" + PointerToken(f.name), tail,
+                           "field '" + f.name + "' of class '" + s.cls->name + "' is not set");
+                }
+    }
+
+    void Names(const ScenePlan& plan, const PlanPaths& paths) {
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanScript& s : n.scripts)
+                for (const NameNeed& need : NameNeeds()) {
+                    if (s.cls->name != need.cls) continue;
+                    const PlanValue* v = ValueOf(s.values, need.field);
+                    if (!v || !v->value.is_string()) continue;
+                    RefText r = RefText::Split(v->value.get<std::string>());
+                    int target = paths.Resolve(r.path, v->scope);
+                    if (target < 0) continue;
+                    const PlanNode& t = plan.nodes[size_t(target)];
+                    const char* kind = need.trigger ? "animator" : "clip_player";
+                    int ci = FindComponentIndex(t, kind, r.type);
+                    if (ci < 0) continue;  // the loader reports a wrong target
+                    const PlanValue* list =
+                        ValueOf(t.components[size_t(ci)].values, need.trigger ? "states" : "clips");
+                    bool found = false;
+                    if (list)
+                        for (const json& e : list->value)
+                            if (e.value(need.trigger ? "trigger" : "name", "") == need.name)
+                                found = true;
+                    if (!found)
+                        Report(plan, v->file, v->pointer,
+                               std::string(need.trigger ? "animator" : "clip player") + " '" +
+                                   paths.PathOf(target) + "' has no " +
+                                   (need.trigger ? "trigger '" : "clip '") + need.name + "' (" +
+                                   need.cls + "." + need.field +
+                                   (need.trigger ? " sets it)" : " plays it)"));
+                }
+    }
+
+    void Exits(const ScenePlan& plan, const std::string& path) {
+        int index = BuildIndexOf(path);
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanScript& s : n.scripts) {
+                if (s.cls->name != "NextLevel") continue;
+                if (index < 0)
+                    Report(plan, s.file, s.pointer,
+                           "NextLevel in a scene that the scene list does not hold");
+                else if (!index_.Find(index + 1))
+                    Report(plan, s.file, s.pointer,
+                           "NextLevel loads build index " + std::to_string(index + 1) +
+                               ", which the scene list lacks");
+            }
+    }
+
+    // The build indices that the menu's buttons can load: each bound level
+    // select entry, and the bonus level. An entry no button reaches loads nothing.
+    void Menu(const ScenePlan& plan) {
+        static const std::map<std::string, int, std::less<>> kLoads = {
+            {"MENU.Level0", 0},        {"MENU.Level1", 1},   {"MENU.Level5", 5},
+            {"MENU.Level10", 10},      {"MENU.Level12", 12}, {"MENU.Level15", 15},
+            {"MENU.Level19", 21},      {"MENU.Level22", 22}, {"MENU.Level23", 23},
+            {"MENU.Level25", 25},      {"MENU.Level26", 26}, {"MENU.Level30", 30},
+            {"MenuButtons.Unlock", 31}};
+        std::set<int> bound;
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanComponent& c : n.components)
+                for (const PlanValue& v : c.values) {
+                    if (v.name != "onPress" || !v.value.is_array()) continue;
+                    for (const json& text : v.value) {
+                        BindingText b;
+                        if (!text.is_string() || !BindingText::Parse(text.get<std::string>(), b))
+                            continue;
+                        auto it = kLoads.find(b.cls + "." + b.handler);
+                        if (it != kLoads.end()) bound.insert(it->second);
+                    }
+                }
+        for (int i : MenuBuildIndices())
+            if (bound.count(i) && !index_.Find(i))
+                out_.push_back(loader_.ScenesDir() +
+                               "/index.json: the level select loads build index " +
+                               std::to_string(i) + ", which the scene list lacks");
+    }
+
+    // Zones are where the player acts; each must lie within the level's walls.
+    void Walls(const ScenePlan& plan) {
+        std::vector<Pose> poses = WorldPoses(plan);
+        Box walls;
+        for (size_t i = 0; i < plan.nodes.size(); ++i)
+            for (const PlanComponent& c : plan.nodes[i].components) {
+                if (!c.kind->Is("collider") || c.kind->name.find("zone") != std::string::npos)
+                    continue;
+                const PlanValue* body = ValueOf(c.values, "body");
+                if (body && body->value.get<bool>()) continue;
+                const PlanValue* center = ValueOf(c.values, "center");
+                const PlanValue* half = ValueOf(c.values, "halfExtents");
+                const PlanValue* radius = ValueOf(c.values, "radius");
+                const PlanValue* height = ValueOf(c.values, "height");
+                Vec3 ce = center ? Vec(center->value) : Vec3{};
+                Vec3 h = half ? Vec(half->value) : Vec3{0.5f, 0.5f, 0.5f};
+                if (!c.kind->Is("box_collider")) {
+                    float r = radius ? radius->value.get<float>() : 0.5f;
+                    float hy = c.kind->Is("capsule_collider")
+                                   ? std::max(r, (height ? height->value.get<float>() : 2.0f) / 2)
+                                   : r;
+                    h = {r, hy, r};
+                }
+                for (int k = 0; k < 8; ++k)
+                    walls.Add(poses[i].Apply(
+                        ce + Vec3{k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z}));
+            }
+        if (walls.empty) return;
+        for (size_t i = 0; i < plan.nodes.size(); ++i)
+            for (const PlanComponent& c : plan.nodes[i].components) {
+                if (c.kind->name.find("zone") == std::string::npos) continue;
+                const PlanValue* center = ValueOf(c.values, "center");
+                Vec3 p = poses[i].Apply(center ? Vec(center->value) : Vec3{});
+                if (!walls.Holds(p, 0.01f)) {
+                    PlanPaths paths(plan);
+                    Report(plan, plan.nodes[i], c.file, c.pointer, "/components/" + c.kind->name,
+                           "zone of '" + paths.PathOf(int(i)) + "' lies outside the level's walls");
+                }
+            }
+    }
+
+    const SceneLoader& loader_;
+    std::vector<std::string>& out_;
+    SceneIndex index_;
+};
+
+}  // namespace
+
+const std::vector<int>& MenuBuildIndices() {
+    static const std::vector<int> k = {0, 1, 5, 10, 12, 15, 21, 22, 23, 25, 26, 30, 31};
+    return k;
+}
+
+std::vector<std::string> ValidateScenes(const SceneLoader& loader,
+                                        const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    Validator v(loader, out);
+    std::vector<std::string> list = files;
+    if (list.empty()) {
+        SceneIndex index;
+        std::vector<SceneProblem> ignored;  // already reported by the validator
+        index.Read(loader.ScenesDir() + "/index.json", ignored);
+        for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
+    }
+    for (const std::string& f : list) v.File(f);
+    if (files.empty()) {
+        std::error_code ec;
+        std::vector<std::string> prefabs;
+        for (auto& e : std::filesystem::directory_iterator(loader.PrefabsDir(), ec))
+            if (e.path().extension() == ".json") prefabs.push_back(e.path().stem().string());
+        std::sort(prefabs.begin(), prefabs.end());
+        for (const std::string& p : prefabs) v.Prefab(p);
+    }
+    // A prefab's problem shows in each scene that uses it; say it once.
+    std::vector<std::string> unique;
+    for (auto& l : out)
+        if (std::find(unique.begin(), unique.end(), l) == unique.end()) unique.push_back(l);
+    return unique;
+}
+
+}  // namespace gloam

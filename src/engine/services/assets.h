@@ -1,0 +1,33 @@
+#pragma once
+// The world's assets: sound clips and mixers by name. They outlive scene
+// loads, so a mixer's volume and a loaded clip's samples stay put.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio.h"
+
+namespace gloam {
+
+class AssetStore {
+public:
+    SoundClip* FindClip(std::string_view name) const;
+    // The clip of that name, created empty (silent) when the store has none yet.
+    SoundClip& Clip(std::string_view name);
+    Mixer* FindMixer(std::string_view name) const;
+    Mixer& GetMixer(std::string_view name);
+    const std::map<std::string, std::unique_ptr<SoundClip>, std::less<>>& Clips() const {
+        return clips_;
+    }
+    const std::map<std::string, std::unique_ptr<Mixer>, std::less<>>& Mixers() const {
+        return mixers_;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips_;
+    std::map<std::string, std::unique_ptr<Mixer>, std::less<>> mixers_;
+};
+
+}  // namespace gloam

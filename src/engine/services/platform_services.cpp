@@ -1,0 +1,128 @@
+// The platform's free functions: time, scenes, preferences, files, log, app.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/services/background_jobs.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/level.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+extern char** environ;
+
+namespace gloam {
+
+float FrameDuration() {
+    return World::Current().frameDuration;
+}
+float RealFrameDuration() {
+    return World::Current().realFrameDuration;
+}
+float TimeScale() {
+    return World::Current().timeScale;
+}
+void SetTimeScale(float scale) {
+    World::Current().timeScale = scale < 0 ? 0 : scale;
+}
+double GameTime() {
+    return World::Current().gameTime;
+}
+long FrameCount() {
+    return World::Current().frameCount;
+}
+
+SceneInfo ActiveScene() {
+    return {World::Current().activeBuildIndex};
+}
+void LoadScene(int buildIndex) {
+    World::Current().RequestLoad(buildIndex);
+}
+
+namespace Prefs {
+int GetInt(std::string_view key, int defaultValue) {
+    int v;
+    return World::Current().prefs().GetInt(key, v) ? v : defaultValue;
+}
+void SetInt(std::string_view key, int value) {
+    World::Current().prefs().SetInt(key, value);
+}
+float GetFloat(std::string_view key, float defaultValue) {
+    float v;
+    return World::Current().prefs().GetFloat(key, v) ? v : defaultValue;
+}
+void SetFloat(std::string_view key, float value) {
+    World::Current().prefs().SetFloat(key, value);
+}
+bool HasKey(std::string_view key) {
+    return World::Current().prefs().Has(key);
+}
+}  // namespace Prefs
+
+const std::string& PersistentDataDir() {
+    return World::Current().dataDir();
+}
+bool IsEditor() {
+    return World::Current().options().editor;
+}
+// A background job reaches the log of the world that started it.
+static LogSink& CurrentLog() {
+    LogSink* l = detail::BackgroundLog();
+    return l ? *l : World::Current().log();
+}
+void Log(std::string_view line) {
+    CurrentLog().Write(LogLevel::Info, line);
+}
+void LogWarning(std::string_view line) {
+    CurrentLog().Write(LogLevel::Warning, line);
+}
+
+void Quit() {
+    World::Current().quitRequested = true;
+}
+
+bool OpenLink(std::string_view url) {
+    World& w = World::Current();
+    // Schemes compare without case; a link needs something after the scheme,
+    // and no blank, control character or quote that could split it.
+    auto starts = [&](std::string_view p) {
+        if (url.size() <= p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    bool clean = true;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') clean = false;
+    bool ok = (starts("https://") || starts("http://")) && clean;
+    if (!ok) {
+        w.Warn("APP: refused to open '" + std::string(url) +
+               "': only http and https links are opened");
+        return false;
+    }
+    if (w.linkOpener) return w.linkOpener(std::string(url));
+    // Straight to the opener program with the link as one argument: no shell.
+    std::string u(url);
+    char prog[] = "xdg-open";
+    char* argv[] = {prog, u.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
+        w.Warn("APP: could not start xdg-open to open " + u);
+        return false;
+    }
+    // The opener returns at once or hands over to the browser; reap it
+    // without holding up the frame, so no finished child lingers.
+    std::thread([pid] {
+        int status;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace gloam

@@ -1,0 +1,106 @@
+#include "engine/services/settings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "platform/settings.h"
+
+#ifndef GLOAM_DATA_DIR
+#define GLOAM_DATA_DIR "data"
+#endif
+
+namespace gloam {
+namespace {
+
+std::optional<GameSettings> gSettings;
+std::string gPath;
+
+bool IsGameId(const std::string& s) {
+    if (s.size() != 7) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool IsStoreLink(const std::string& s) {
+    constexpr std::string_view kScheme = "https://";
+    if (s.size() <= kScheme.size() || s.compare(0, kScheme.size(), kScheme) != 0) return false;
+    for (unsigned char c : s)
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+    return true;
+}
+
+}  // namespace
+
+GameSettings DefaultSettings() {
+    return {"4839217", "https://store.example.com/gloam-full-edition"};
+}
+
+std::string SettingsPath() {
+    return gPath.empty() ? std::string(GLOAM_DATA_DIR) + "/settings.json" : gPath;
+}
+
+void SetSettingsPath(std::string path) {
+    gPath = std::move(path);
+}
+
+GameSettings ReadSettings(const std::string& path,
+                          const std::function<void(const std::string&)>& warn) {
+    GameSettings out = DefaultSettings();
+    const std::string fallback =
+        "; using the built-in ads game id " + out.adsGameId + " and store link " + out.storeLink;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        warn("SETTINGS: cannot read " + path + fallback);
+        return out;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        warn("SETTINGS: " + path + " is not a JSON object" + fallback);
+        return out;
+    }
+    std::string problems;
+    auto note = [&](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
+    auto read = [&](const char* key, std::string& into, bool (*valid)(const std::string&),
+                    const char* what) {
+        auto it = j.find(key);
+        if (it == j.end()) return note(std::string("\"") + key + "\" is missing");
+        if (!it->is_string() || !valid(it->get<std::string>()))
+            return note(std::string("\"") + key + "\" must be " + what);
+        into = it->get<std::string>();
+    };
+    read("adsGameId", out.adsGameId, &IsGameId, "a text of 7 decimal digits");
+    read("storeLink", out.storeLink, &IsStoreLink, "an https link");
+    if (!problems.empty())
+        warn("SETTINGS: " + path + ": " + problems +
+             "; the built-in value is used for each of them (ads game id " +
+             DefaultSettings().adsGameId + ", store link " + DefaultSettings().storeLink + ")");
+    return out;
+}
+
+void UseSettings(GameSettings settings) {
+    gSettings = std::move(settings);
+}
+
+const GameSettings& CurrentSettings() {
+    if (!gSettings)
+        gSettings = ReadSettings(
+            SettingsPath(), [](const std::string& w) { std::fprintf(stderr, "%s\n", w.c_str()); });
+    return *gSettings;
+}
+
+namespace Settings {
+const std::string& AdsGameId() {
+    return CurrentSettings().adsGameId;
+}
+const std::string& StoreLink() {
+    return CurrentSettings().storeLink;
+}
+}  // namespace Settings
+
+}  // namespace gloam

@@ -1,0 +1,177 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/world.h"
+#include "platform/script.h"
+#include "platform/ui.h"
+
+namespace gloam {
+namespace {
+
+bool ContainsNoCase(const std::string& s, const char* word) {
+    std::string a;
+    for (char c : s) a += char(std::tolower(static_cast<unsigned char>(c)));
+    return a.find(word) != std::string::npos;
+}
+
+// The on-screen joystick is found by name: its object (or a parent) or one
+// of its scripts is called after it.
+bool IsJoystick(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->ParentPtr()) {
+        if (ContainsNoCase(p->Name(), "joystick")) return true;
+        for (auto& c : p->Components())
+            if (Script* s = c->AsScript(); s && ContainsNoCase(s->ClassName(), "joystick"))
+                return true;
+    }
+    return false;
+}
+
+// Depth first, each parent before its children (a button under its
+// caption), siblings by their order, then as listed.
+void Walk(GameObject& o, Canvas* canvas, std::vector<UiEntry>& out) {
+    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (Canvas* c = o.FindPtr<Canvas>()) {
+        if (!c->IsLive()) return;
+        canvas = c;
+    }
+    out.push_back({&o, canvas, int(out.size())});
+    std::vector<GameObject*> kids(o.Children().begin(), o.Children().end());
+    std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
+        const UiElement* ea = a->FindPtr<UiElement>();
+        const UiElement* eb = b->FindPtr<UiElement>();
+        return (ea ? ea->order : 0) < (eb ? eb->order : 0);
+    });
+    for (GameObject* c : kids) Walk(*c, canvas, out);
+}
+
+}  // namespace
+
+float CanvasFactor(const Canvas& c, int screenW, int screenH) {
+    float rw = c.referenceResolution.x > 0 ? c.referenceResolution.x : 1280.0f;
+    float rh = c.referenceResolution.y > 0 ? c.referenceResolution.y : 720.0f;
+    return std::min(float(screenW) / rw, float(screenH) / rh);
+}
+
+void LayoutCanvases(World& w, int screenW, int screenH) {
+    for (GameObject* o : w.Objects()) {
+        Canvas* c = o->FindPtr<Canvas>();
+        if (!c || o->IsDestroyed()) continue;
+        // A canvas inside another is already scaled by the outer one.
+        bool nested = false;
+        for (GameObject* p = o->ParentPtr(); p && !nested; p = p->ParentPtr())
+            nested = p->FindPtr<Canvas>() != nullptr;
+        if (nested) continue;
+        float f = CanvasFactor(*c, screenW, screenH);
+        Vec3 pos{(float(screenW) - c->referenceResolution.x * f) * 0.5f,
+                 (float(screenH) - c->referenceResolution.y * f) * 0.5f, 0};
+        // The screen's place is the same wherever the canvas hangs (even under a
+        // moving, turning object): set in world terms. Only touch the transform
+        // when it changes, so transform versions stay quiet.
+        Vec3 ps = o->ParentPtr() ? o->ParentPtr()->WorldScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+        Vec3 scale{div(f, ps.x), div(f, ps.y), div(1.0f, ps.z)};
+        if (o->LocalScale() != scale) o->SetLocalScale(scale);
+        if (!(o->Rotation() == Quat{})) o->SetRotation(Quat{});
+        if (Distance(o->Position(), pos) > 1e-4f) o->SetPosition(pos);
+    }
+}
+
+Canvas* CanvasOf(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->ParentPtr())
+        if (Canvas* c = p->FindPtr<Canvas>()) return c->IsLive() ? c : nullptr;
+    return nullptr;
+}
+
+UiRect ScreenRect(const UiElement& e) {
+    const GameObject& o = e.Object();
+    Vec3 p = o.Position();
+    Vec3 s = o.WorldScale();
+    Vec2 half{std::abs(e.size.x * s.x) * 0.5f, std::abs(e.size.y * s.y) * 0.5f};
+    return {{p.x - half.x, p.y - half.y}, {p.x + half.x, p.y + half.y}};
+}
+
+float UiScale(const GameObject& o) {
+    return std::abs(o.WorldScale().y);
+}
+
+std::vector<UiEntry> UiDrawOrder(World& w) {
+    // Outermost canvases by sort order; a canvas inside another draws in its place.
+    std::vector<GameObject*> roots;
+    for (GameObject* root : w.Roots()) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->ActiveSelf()) continue;
+            if (Canvas* c = o->FindPtr<Canvas>()) {
+                if (c->IsLive()) roots.push_back(o);
+                continue;
+            }
+            for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        return a->FindPtr<Canvas>()->sortOrder < b->FindPtr<Canvas>()->sortOrder;
+    });
+    std::vector<UiEntry> out;
+    for (GameObject* r : roots)
+        if (r->ActiveInScene()) Walk(*r, nullptr, out);
+    return out;
+}
+
+std::vector<UiElement*> UiHitTest(World& w, Vec2 p) {
+    std::vector<UiElement*> hits;
+    auto order = UiDrawOrder(w);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        UiElement* e = it->object->FindPtr<UiElement>();
+        if (e && e->IsLive() && e->receivesPointer && ScreenRect(*e).Contains(p)) hits.push_back(e);
+    }
+    return hits;
+}
+
+Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligible) {
+    auto order = UiDrawOrder(w);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Button* b = it->object->FindPtr<Button>();
+        if (b && b->IsLive() && b->Interactable() && !IsJoystick(*it->object) &&
+            (!eligible || eligible(*b)))
+            return b;
+    }
+    return nullptr;
+}
+
+void InstallPromptShortcut(World& w) {
+    World* world = &w;
+    // Buttons seen hidden at the start of some frame, by handle; a scene load starts afresh.
+    auto seenHidden = std::make_shared<std::set<std::pair<uint32_t, uint32_t>>>();
+    auto scene = std::make_shared<int>(w.activeBuildIndex);
+    w.AddSystem(Phase::FrameStart, [world, seenHidden, scene] {
+        if (*scene != world->activeBuildIndex) {
+            seenHidden->clear();
+            *scene = world->activeBuildIndex;
+        }
+        for (GameObject* o : world->Objects())
+            if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
+                seenHidden->insert({b->handle().index, b->handle().generation});
+        const InputState& in = world->input();
+        if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
+        if (world->timeScale <= 0) return;
+        Button* b = ShortcutButton(*world, [&](const Button& c) {
+            return seenHidden->count({c.handle().index, c.handle().generation}) != 0;
+        });
+        if (!b) return;
+        Ref<Button> ref(b);
+        world->QueueUi([ref] {
+            if (Button* target = ref.TryGet()) target->Press();
+        });
+    });
+}
+
+}  // namespace gloam

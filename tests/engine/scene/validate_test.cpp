@@ -1,0 +1,153 @@
+// The level validator over real script classes, and the game's own data.
+#include "engine/scene/validate.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/scene/reader.h"
+#include "support/scene_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class SceneValidateTest : public SceneTest {
+protected:
+    std::vector<std::string> Validate(const std::string& scene) {
+        Write("scenes/index.json", R"({"scenes": [{"index": 1, "file": "level.json"}]})");
+        Write("scenes/level.json", scene);
+        return ValidateScenes(loader(), {Path("scenes/level.json")});
+    }
+};
+
+constexpr const char* kDoorLevel = R"({"objects": [
+    {"name": "Floor", "components": {"box_collider": {"halfExtents": [5, 0.1, 5]}}},
+    {"name": "Message", "components": {"text": {}, "animator": {"states": [%STATES%]}}},
+    {"name": "Panel", "components": {"button": {"onPress": ["Door:OpenDoor.OnButtonPress"]}}},
+    {"name": "Hand"},
+    {"name": "Door", "position": [%X%, 0, 0], "components": {
+        "zone": {}, "sound_source": {},
+        "clip_player": {"clips": [{"name": "%CLIP%"}]}},
+     "scripts": {"OpenDoor": {"CanvasKey": "Message", "Canvas": "Panel", %HAND% "Door": "Door", "DoorSound": "Door"}}}]})";
+
+std::string DoorLevel(std::string clip, std::string states, std::string hand, std::string x) {
+    std::string s = kDoorLevel;
+    auto put = [&](const std::string& key, const std::string& v) {
+        s.replace(s.find(key), key.size(), v);
+    };
+    put("%STATES%", states);
+    put("%X%", x);
+    put("%CLIP%", clip);
+    put("%HAND%", hand);
+    return s;
+}
+
+TEST_F(SceneValidateTest, ASoundLevelHasNoProblems) {
+    EXPECT_THAT(Validate(DoorLevel("Scene", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "1")),
+                ::testing::IsEmpty());
+}
+
+TEST_F(SceneValidateTest, ReportsWhatOnlyTheWholeLevelShows) {
+    const std::string file = Path("scenes/level.json");
+    struct Case {
+        std::string scene;
+        std::string line;
+    } cases[] = {
+        {DoorLevel("Scene", R"({"trigger": "Cheie"})", "", "1"),
+         "/objects/4/scripts/OpenDoor/Hand: field 'Hand' of class 'OpenDoor' is not set"},
+        {DoorLevel("Open", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "1"),
+         "/objects/4/scripts/OpenDoor/Door: clip player 'Door' has no clip 'Scene' (OpenDoor.Door "
+         "plays it)"},
+        {DoorLevel("Scene", R"({"trigger": "Book"})", R"("Hand": "Hand",)", "1"),
+         "/objects/4/scripts/OpenDoor/CanvasKey: animator 'Message' has no trigger 'Cheie' "
+         "(OpenDoor.CanvasKey sets it)"},
+        {DoorLevel("Scene", R"({"trigger": "Cheie"})", R"("Hand": "Hand",)", "9"),
+         "/objects/4/components/zone: zone of 'Door' lies outside the level's walls"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Validate(c.scene), ::testing::ElementsAre(file + ": " + c.line)) << c.line;
+}
+
+TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
+    Write("scenes/index.json",
+          R"({"scenes": [{"index": 0, "file": "menu.json"}, {"index": 3, "file": "level.json"}]})");
+    // Every level select entry bound to a button; each must find its scene.
+    std::string binds;
+    for (const char* h : {"Level0", "Level1", "Level5", "Level10", "Level12", "Level15", "Level19",
+                          "Level22", "Level23", "Level25", "Level26", "Level30"})
+        binds += std::string("\"Menu:MENU.") + h + "\", ";
+    binds.resize(binds.size() - 2);
+    Write("scenes/menu.json", R"({"objects": [{"name": "Menu", "scripts": {"MENU": {}},
+        "components": {"button": {"onPress": [)" +
+                                  binds + R"(]}}}]})");
+    Write(
+        "scenes/level.json",
+        R"({"objects": [{"name": "Fade", "components": {"animator": {"states": [{"trigger": "Stop", "kind": "fade"}]}}},
+        {"name": "Exit", "components": {"zone": {}}, "scripts": {"NextLevel": {"transition": "Fade"}}}]})");
+    std::vector<std::string> lines = ValidateScenes(loader(), {});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], Path("scenes/index.json") +
+                            ": the level select loads build index 1, which the scene list lacks");
+    EXPECT_EQ(lines.size(), MenuBuildIndices().size() - 2 +
+                                1);  // all but 0 and the unbound bonus 31, and the exit
+    EXPECT_EQ(lines.back(), Path("scenes/level.json") +
+                                ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, "
+                                "which the scene list lacks");
+}
+
+TEST_F(SceneValidateTest, PlacementProblemsOfAPrefabPointAtTheInstance) {
+    Write("prefabs/lamp.json", R"({"object": {"name": "Lamp", "components": {"zone": {}},
+        "scripts": {"Command": {}}}})");
+    const std::string level = R"({"objects": [
+        {"name": "Floor", "components": {"box_collider": {"halfExtents": [5, 0.1, 5]}}},
+        {"prefab": "lamp", "position": [8, 0, 0]}]})";
+    EXPECT_THAT(
+        Validate(level),
+        ::testing::ElementsAre(
+            Path("scenes/level.json") + ": /objects/1/scripts/Command/SomeText: field 'SomeText' "
+                                        "of class 'Command' is not set",
+            Path("scenes/level.json") +
+                ": /objects/1/components/zone: zone of 'Lamp' lies outside the level's walls"));
+}
+
+TEST_F(SceneValidateTest, PrefabsAreCheckedOnTheirOwnToo) {
+    Write("scenes/index.json", R"({"scenes": []})");
+    Write("prefabs/lamp.json", R"({"object": {"name": "Lamp", "components": {"sound_source": {}},
+        "scripts": {"Command": {"SomeText": "/HUD/Message"}},
+        "children": [{"name": "Bulb", "components": {"button": {"onPress": ["Glass:Command.OnButtonPress"]}}}]}})");
+    EXPECT_THAT(ValidateScenes(loader(), {}),
+                ::testing::ElementsAre(Path("prefabs/lamp.json") +
+                                       ": /object/children/0/components/button/onPress/0: no "
+                                       "object named 'Glass' under 'Lamp'"));
+}
+
+TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {
+    SceneLoader game;  // the repository's data directory
+    EXPECT_THAT(ValidateScenes(game, {}), ::testing::IsEmpty());
+    game.Install(world());
+    SceneIndex index;
+    std::vector<SceneProblem> problems;
+    ASSERT_TRUE(index.Read(game.ScenesDir() + "/index.json", problems));
+    ASSERT_NE(index.Find(0), nullptr);  // the main menu
+    for (auto& [buildIndex, file] : index.scenes) {
+        ASSERT_TRUE(world().LoadNow(buildIndex)) << file;
+        Frames(30);
+        EXPECT_EQ(Warnings(), 0) << file;
+    }
+}
+
+TEST_F(SceneValidateTest, TheDocumentedExampleLoads) {
+    std::string doc;
+    ASSERT_TRUE(ReadTextFile(std::string(GLOAM_DATA_DIR) + "/../docs/scene-format.md", doc));
+    size_t section = doc.find("## A scene file");
+    ASSERT_NE(section, std::string::npos);
+    size_t start = doc.find("```json\n", section) + 8;
+    std::string example = doc.substr(start, doc.find("```", start) - start);
+    SceneLoader game;
+    ScenePlan plan;
+    std::vector<SceneProblem> problems;
+    EXPECT_TRUE(game.PrepareText("example.json", example, plan, problems));
+    for (auto& p : problems) ADD_FAILURE() << p.Line();
+    EXPECT_TRUE(game.LoadText(world(), "example.json", example));
+}
+
+}  // namespace
+}  // namespace gloam::testing

@@ -1,0 +1,198 @@
+// Where on-screen elements land, which one a pointer hits, and which button
+// the prompt shortcut presses.
+#include "engine/ui/ui_layout.h"
+
+#include "engine/input/pointers.h"
+#include "platform/script.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class Counter : public Script {
+public:
+    void Hit() { ++presses; }
+    int presses = 0;
+};
+
+class UiLayout : public WorldTest {
+protected:
+    GameObject& MakeCanvas(const std::string& name, int sortOrder = 0) {
+        GameObject& o = Make(name);
+        o.Add<Canvas>().sortOrder = sortOrder;
+        return o;
+    }
+    GameObject& MakeElement(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
+                            int order = 0) {
+        GameObject& o = Make(name, &parent);
+        o.SetLocalPosition({at.x, at.y, 0});
+        auto& e = o.Add<UiElement>();
+        e.size = size;
+        e.order = order;
+        return o;
+    }
+    Counter& MakeButton(GameObject& o) {
+        auto& c = o.Add<Counter>();
+        o.Add<Button>().AddHandler(c, &Counter::Hit);
+        return c;
+    }
+    std::vector<std::string> Hits(Vec2 p) {
+        std::vector<std::string> names;
+        for (UiElement* e : UiHitTest(world(), p)) names.push_back(e->Object().Name());
+        return names;
+    }
+};
+
+TEST_F(UiLayout, CanvasScalesTheReferenceAreaToFitTheScreenCentred) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& e = MakeElement("E", canvas, {100, 50}, {200, 100});
+    Frame();
+    struct Case {
+        int w, h;
+        float factor;
+        Vec2 centre;  // of E on the screen
+    } cases[] = {
+        {1280, 720, 1.0f, {100, 50}},        {2560, 1440, 2.0f, {200, 100}},
+        {1280, 1024, 1.0f, {100, 50 + 152}},  // taller screen: bands above and below
+        {1920, 720, 1.0f, {100 + 320, 50}},   // wider screen: bands left and right
+        {640, 360, 0.5f, {50, 25}},
+    };
+    for (const Case& c : cases) {
+        LayoutCanvases(world(), c.w, c.h);
+        EXPECT_FLOAT_EQ(canvas.LocalScale().x, c.factor) << c.w << "x" << c.h;
+        UiRect r = ScreenRect(*e.FindPtr<UiElement>());
+        EXPECT_NEAR(r.Centre().x, c.centre.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.Centre().y, c.centre.y, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.Size().x, 200 * c.factor, 1e-3);
+        EXPECT_NEAR(r.Size().y, 100 * c.factor, 1e-3);
+    }
+}
+
+TEST_F(UiLayout, CanvasUnderAMovingObjectStaysOnTheScreen) {
+    GameObject& player = Make("Player");
+    player.SetLocalPosition({12, 3, -40});
+    player.SetLocalEulerAngles({0, 75, 0});
+    player.SetLocalScale({2, 2, 2});
+    GameObject& hud = Make("HUD", &player);
+    hud.Add<Canvas>();
+    GameObject& e = MakeElement("E", hud, {100, 50}, {200, 100});
+    GameObject& inner = Make("Inner", &hud);
+    inner.Add<Canvas>();  // a canvas inside a canvas takes the outer one's scale
+    GameObject& f = MakeElement("F", inner, {10, 10}, {20, 20});
+    Frame();
+    LayoutCanvases(world(), 2560, 1440);
+    UiRect r = ScreenRect(*e.FindPtr<UiElement>());
+    EXPECT_NEAR(r.Centre().x, 200, 1e-2);
+    EXPECT_NEAR(r.Centre().y, 100, 1e-2);
+    EXPECT_NEAR(r.Size().x, 400, 1e-2);
+    UiRect q = ScreenRect(*f.FindPtr<UiElement>());
+    EXPECT_NEAR(q.Centre().x, 20, 1e-2);
+    EXPECT_NEAR(q.Size().x, 40, 1e-2);
+}
+
+TEST_F(UiLayout, HitsComeTopMostFirst) {
+    GameObject& low = MakeCanvas("Low", 0);
+    GameObject& high = MakeCanvas("High", 5);
+    GameObject& panel = MakeElement("Panel", low, {640, 360}, {400, 400});
+    MakeElement("Child", panel, {0, 0}, {100, 100});      // children draw over their parent
+    MakeElement("Raised", low, {640, 360}, {50, 50}, 3);  // higher order draws over both
+    MakeElement("Overlay", high, {640, 360}, {20, 20});   // the higher canvas over everything
+    MakeElement("Beside", low, {100, 100}, {50, 50});
+    Frame();
+    LayoutCanvases(world(), 1280, 720);
+    EXPECT_EQ(Hits({640, 360}), (std::vector<std::string>{"Overlay", "Raised", "Child", "Panel"}));
+    EXPECT_EQ(Hits({640 + 40, 360}), (std::vector<std::string>{"Child", "Panel"}));
+    EXPECT_EQ(Hits({100, 100}), (std::vector<std::string>{"Beside"}));
+    EXPECT_TRUE(Hits({1000, 700}).empty());
+    // What is drawn on top is what the pointer router hits.
+    for (Vec2 p : {Vec2{640, 360}, Vec2{680, 360}, Vec2{100, 100}, Vec2{1000, 700}}) {
+        auto hits = UiHitTest(world(), p);
+        EXPECT_EQ(world().pointers().HitTest(p), hits.empty() ? nullptr : hits.front())
+            << p.x << "," << p.y;
+    }
+}
+
+TEST_F(UiLayout, HiddenAndPointerDeafElementsAreNotHit) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& under = MakeElement("Under", canvas, {640, 360}, {300, 300});
+    GameObject& hidden = MakeElement("Hidden", canvas, {640, 360}, {100, 100});
+    GameObject& deaf = MakeElement("Deaf", canvas, {640, 360}, {100, 100});
+    deaf.FindPtr<UiElement>()->receivesPointer = false;
+    hidden.SetActive(false);
+    Frame();
+    LayoutCanvases(world(), 1280, 720);
+    EXPECT_EQ(Hits({640, 360}), (std::vector<std::string>{"Under"}));
+    under.FindPtr<UiElement>()->SetEnabled(false);
+    EXPECT_TRUE(Hits({640, 360}).empty());
+    canvas.FindPtr<Canvas>()->SetEnabled(false);
+    hidden.SetActive(true);
+    EXPECT_TRUE(Hits({640, 360}).empty()) << "nothing under a switched-off canvas is hit";
+}
+
+TEST_F(UiLayout, ShortcutPressesTheShownPromptButNotTheJoystickOrTheHud) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& stick = MakeElement("Joystick", canvas, {150, 150}, {200, 200}, 9);
+    Counter& stickPresses = MakeButton(stick);
+    GameObject& pause =
+        MakeElement("PauseButton", canvas, {1200, 650}, {80, 80}, 8);  // on screen all along
+    Counter& pausePresses = MakeButton(pause);
+    GameObject& door = MakeElement("DoorPrompt", canvas, {640, 200}, {300, 80}, 5);
+    Counter& doorPresses = MakeButton(door);
+    door.SetActive(false);
+    GameObject& key = MakeElement("KeyPrompt", canvas, {640, 200}, {300, 80});
+    Counter& keyPresses = MakeButton(key);
+    key.SetActive(false);
+    InstallPromptShortcut(world());
+    Frame();
+
+    TapKey(Key::F);
+    EXPECT_EQ(pausePresses.presses, 0) << "no prompt on screen: F does nothing";
+    key.SetActive(true);  // the player walked into the key's zone
+    TapKey(Key::F);
+    EXPECT_EQ(keyPresses.presses, 1);
+    TapKey(Key::Enter);
+    EXPECT_EQ(keyPresses.presses, 2);
+    TapKey(Key::E);  // E places the joystick; it presses nothing
+    EXPECT_EQ(keyPresses.presses, 2);
+
+    // Held down, the key presses once, on the frame it went down.
+    KeyDown(Key::F);
+    Frames(3);
+    KeyUp(Key::F);
+    EXPECT_EQ(keyPresses.presses, 3);
+
+    // The top-most prompt wins; a non-interactable one is passed over.
+    door.SetActive(true);
+    TapKey(Key::F);
+    EXPECT_EQ(doorPresses.presses, 1);
+    door.FindPtr<Button>()->SetInteractable(false);
+    TapKey(Key::F);
+    EXPECT_EQ(doorPresses.presses, 1);
+    EXPECT_EQ(keyPresses.presses, 4);
+
+    // While the game is paused the shortcut rests.
+    world().SetTimeScale(0);
+    TapKey(Key::F);
+    EXPECT_EQ(keyPresses.presses, 4);
+    EXPECT_EQ(stickPresses.presses, 0);
+    EXPECT_EQ(pausePresses.presses, 0);
+}
+
+TEST_F(UiLayout, ShortcutWithNoPromptDoesNothing) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& panel = MakeElement("Panel", canvas, {640, 200}, {300, 80});
+    Counter& c = MakeButton(panel);
+    panel.SetActive(false);
+    GameObject& loose = MakeInactive("NotOnACanvas");
+    Counter& l = MakeButton(loose);
+    InstallPromptShortcut(world());
+    Frame();
+    loose.SetActive(true);
+    TapKey(Key::F);
+    EXPECT_EQ(c.presses, 0);
+    EXPECT_EQ(l.presses, 0);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+}  // namespace
+}  // namespace gloam::testing
