@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "backend/ads/local_ads.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -28,6 +29,7 @@ void BM_RenderFrame(benchmark::State& state) {
     o.openPrefs = false;
     {
         World world(o);
+        world.SetAds(std::make_unique<LocalAds>(world));  // as the game runs the level
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
         gl::InstallRenderer(world, *renderer);
