@@ -21,7 +21,7 @@
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/load_error_overlay.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -99,8 +99,8 @@ int RunHeadless(const GameOptions& o) {
     gl::InstallRenderer(world, *renderer);
     Prepare(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
-    for (long i = 0; i < frames && !world.quitRequested; ++i) world.Frame(1.0f / 60.0f);
-    world.Info("APP: ran " + std::to_string(world.frameCount) + " frames headless");
+    for (long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame(1.0f / 60.0f);
+    world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
     renderer->ReleaseTarget(screen);
     return 0;
 }
@@ -178,7 +178,7 @@ int RunWindowed(const GameOptions& o) {
     bool quit = false, first = true;
     auto last = Clock::now();
     const auto kFrame = std::chrono::microseconds(16667);
-    for (long n = 0; !quit && !world.quitRequested && (o.frames < 0 || n < o.frames);) {
+    for (long n = 0; !quit && !world.quitRequested() && (o.frames < 0 || n < o.frames);) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;

@@ -127,7 +127,7 @@ bool CharacterController::LookReady() const {
 
 void CharacterController::LookFrame() {
     World& w = Object().world();
-    if (w.frameDuration > 0 && VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
+    if (w.frameDuration() > 0 && VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
     if (!LookReady()) return;
     if (!looked_) {
         looked_ = true;
