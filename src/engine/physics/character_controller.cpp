@@ -114,6 +114,7 @@ void CharacterController::OnLiveChanged(bool live) {
             capsule_ = Ref<CapsuleCollider>(&c);
         }
     }
+    if (looked_) resumedInFrame_ = w.frameCount();
     if (!looked_ && LookReady()) {
         looked_ = true;
         look_->Init(Object(), camera.get());
@@ -133,6 +134,9 @@ void CharacterController::LookFrame() {
         looked_ = true;
         look_->Init(Object(), camera.get());
     }
+    // Switched back on in this frame: what scripts set while it was off is
+    // seen for this frame, and the look's targets hold again from the next.
+    if (resumedInFrame_ == w.frameCount()) return;
     look_->LookRotation(Object(), camera.get());
 }
 
