@@ -140,6 +140,7 @@ void ClipPlayer::Advance(float dt) {
 
 void ClipPlayer::OnLiveChanged(bool live) {
     Object().world().TrackClip(*this, live);
+    if (live && !playOnCreate.empty()) Play(playOnCreate);
 }
 
 // ---- animator --------------------------------------------------------------
@@ -168,6 +169,7 @@ const AnimatorState* Animator::FindState(std::string_view trigger) const {
 
 void Animator::OnLiveChanged(bool live) {
     Object().world().TrackAnimator(*this, live);
+    if (live && !playOnCreate.empty()) SetTrigger(playOnCreate);
 }
 
 // ---- sound -----------------------------------------------------------------
