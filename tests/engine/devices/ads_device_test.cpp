@@ -14,11 +14,15 @@ namespace {
 // A service of its own, as a phone's ads library would be behind the interface.
 class ListingAds final : public AdsDevice {
 public:
-    void Initialise(std::string_view gameId, bool) override { calls.push_back("init " + std::string(gameId)); }
+    void Initialise(std::string_view gameId, bool) override {
+        calls.push_back("init " + std::string(gameId));
+    }
     void AddListener(AdsListener&) override { calls.push_back("add"); }
     void RemoveListener(AdsListener&) override { calls.push_back("remove"); }
     bool IsReady(std::string_view) const override { return true; }
-    void Show(std::string_view placement) override { calls.push_back("show " + std::string(placement)); }
+    void Show(std::string_view placement) override {
+        calls.push_back("show " + std::string(placement));
+    }
     void SetBannerPosition(BannerPosition) override {}
     void ShowBanner(std::string_view) override {}
     void Update(float realDt) override { updates.push_back(realDt); }
@@ -53,7 +57,8 @@ TEST_F(AdsDeviceTest, TheWorldCallsTheInstalledServiceEachFrameOnRealTime) {
     world().SetTimeScale(0);
     Frame(0.05f);
     EXPECT_EQ(ads.updates, (std::vector<float>{0.02f, 0.05f}));
-    EXPECT_EQ(ads.calls, (std::vector<std::string>{"init game", "show video", "restore", "restore"}));
+    EXPECT_EQ(ads.calls,
+              (std::vector<std::string>{"init game", "show video", "restore", "restore"}));
 }
 
 TEST_F(AdsDeviceTest, AListenerThatGoesAwayIsForgottenByTheService) {
