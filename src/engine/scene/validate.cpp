@@ -305,8 +305,12 @@ std::vector<std::string> ValidateScenes(const SceneLoader& loader,
         if (std::filesystem::exists(settings)) Settings(settings, out);
         std::error_code ec;
         std::vector<std::string> prefabs;
-        for (auto& e : std::filesystem::directory_iterator(loader.PrefabsDir(), ec))
-            if (e.path().extension() == ".json") prefabs.push_back(e.path().stem().string());
+        // Prefabs in folders are named by their path below the prefab directory.
+        for (auto& e : std::filesystem::recursive_directory_iterator(loader.PrefabsDir(), ec))
+            if (e.is_regular_file() && e.path().extension() == ".json") {
+                auto rel = std::filesystem::relative(e.path(), loader.PrefabsDir(), ec);
+                prefabs.push_back(rel.replace_extension().generic_string());
+            }
         std::sort(prefabs.begin(), prefabs.end());
         for (const std::string& p : prefabs) v.Prefab(p);
     }

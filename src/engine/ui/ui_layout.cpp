@@ -147,31 +147,4 @@ Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligi
     return nullptr;
 }
 
-void InstallPromptShortcut(World& w) {
-    World* world = &w;
-    // Buttons seen hidden at the start of some frame, by handle; a scene load starts afresh.
-    auto seenHidden = std::make_shared<std::set<std::pair<uint32_t, uint32_t>>>();
-    auto scene = std::make_shared<int>(w.activeBuildIndex);
-    w.AddSystem(Phase::FrameStart, [world, seenHidden, scene] {
-        if (*scene != world->activeBuildIndex) {
-            seenHidden->clear();
-            *scene = world->activeBuildIndex;
-        }
-        for (GameObject* o : world->Objects())
-            if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
-                seenHidden->insert({b->handle().index, b->handle().generation});
-        const InputState& in = world->input();
-        if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
-        if (world->timeScale <= 0) return;
-        Button* b = ShortcutButton(*world, [&](const Button& c) {
-            return seenHidden->count({c.handle().index, c.handle().generation}) != 0;
-        });
-        if (!b) return;
-        Ref<Button> ref(b);
-        world->QueueUi([ref] {
-            if (Button* target = ref.TryGet()) target->Press();
-        });
-    });
-}
-
 }  // namespace gloam

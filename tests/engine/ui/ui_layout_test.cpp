@@ -3,6 +3,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include "engine/input/pointers.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/script.h"
 #include "support/world_fixture.h"
 
