@@ -22,7 +22,8 @@ struct Outcome {
 
 Outcome Gloam(const std::string& args, const std::string& dir) {
     std::string out = dir + "/out.txt";
-    int rc = std::system((std::string(GLOAM_GLOAM_EXE) + " " + args + " > " + out + " 2>&1").c_str());
+    int rc =
+        std::system((std::string(GLOAM_GLOAM_EXE) + " " + args + " > " + out + " 2>&1").c_str());
     Outcome r;
     if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
     ReadTextFile(out, r.text);
@@ -41,8 +42,9 @@ TEST(ValidateCommand, HostileFilesGiveTheirFaultAndStatusOne) {
               R"({"name": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
     WriteFile(d + "/data/scenes/index.json", R"({"scenes": [)");
     fs::create_directories(d + "/data/prefabs");
-    WriteFile(d + "/player/prefs.json",
-              R"({"format": "gloam-prefs", "values": {"Level": {"int": 9}, "MusicVolume": "loud"}})");
+    WriteFile(
+        d + "/player/prefs.json",
+        R"({"format": "gloam-prefs", "values": {"Level": {"int": 9}, "MusicVolume": "loud"}})");
     WriteFile(d + "/settings.json", "\x7f\x45LF garbage");
     struct Case {
         std::string args;
@@ -50,8 +52,8 @@ TEST(ValidateCommand, HostileFilesGiveTheirFaultAndStatusOne) {
     } cases[] = {
         {"validate " + d + "/deep.json",
          d + "/deep.json: not valid JSON at line 1, column 265: nested deeper than 256"},
-        {"validate --data " + d + "/data",
-         d + "/data/scenes/index.json: not valid JSON at line 1, column 13: unexpected end of input"},
+        {"validate --data " + d + "/data", d + "/data/scenes/index.json: not valid JSON at line 1, "
+                                               "column 13: unexpected end of input"},
         {"validate " + d + "/player/prefs.json",
          d + "/player/prefs.json: value \"MusicVolume\" is not {\"int\": n} or {\"float\": x}"},
         {"validate --data-dir " + d + "/player",

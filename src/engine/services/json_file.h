@@ -14,8 +14,8 @@ constexpr int kMaxJsonDepth = 256;
 
 struct JsonError {
     std::string file;
-    int line = 0;    // 1-based
-    int column = 0;  // 1-based, in bytes
+    int line = 0;      // 1-based
+    int column = 0;    // 1-based, in bytes
     std::string what;  // "unexpected end of input", "nested deeper than 256", ...
     // "not valid JSON at line L, column C: WHAT"
     std::string Message() const;

@@ -37,7 +37,8 @@ TEST(JsonFile, RefusedTextsNameTheirPlace) {
         {Nest(100000), "not valid JSON at line 1, column 257: nested deeper than 256"},
         {"\n" + Nest(257), "not valid JSON at line 2, column 257: nested deeper than 256"},
         {deepObjects, "not valid JSON at line 1, column 1281: nested deeper than 256"},
-        {R"(["[[[[", )" + Nest(300), "not valid JSON at line 1, column 265: nested deeper than 256"},
+        {R"(["[[[[", )" + Nest(300),
+         "not valid JSON at line 1, column 265: nested deeper than 256"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = 7;
@@ -72,7 +73,8 @@ TEST(JsonFile, FilesAreReadAndNamed) {
     EXPECT_FALSE(ParseJsonFile(path, j, e));
     EXPECT_EQ(e.Line(), path + ": not valid JSON at line 1, column 13: unexpected end of input");
     EXPECT_FALSE(ParseJsonFile(dir.path() + "/none.json", j, e));
-    EXPECT_EQ(e.Line(), dir.path() + "/none.json: cannot read the file (No such file or directory)");
+    EXPECT_EQ(e.Line(),
+              dir.path() + "/none.json: cannot read the file (No such file or directory)");
     std::ofstream(path, std::ios::trunc) << R"({"scenes": []})";
     ASSERT_TRUE(ParseJsonFile(path, j, e));
     EXPECT_TRUE(j["scenes"].is_array());
