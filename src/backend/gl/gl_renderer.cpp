@@ -26,10 +26,6 @@ struct TargetData {
 
 void InstallRenderer(World& world, GlRenderer& renderer) {
     world.renderer = &renderer;
-    World* w = &world;
-    world.AddSystem(Phase::Render, [w] {
-        if (auto* r = dynamic_cast<GlRenderer*>(w->renderer)) r->DrawFrame(*w);
-    });
 }
 
 GlRenderer::GlRenderer() = default;

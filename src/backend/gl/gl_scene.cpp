@@ -125,7 +125,7 @@ void ScenePainter::AddLight(World& world, const Light& l, const View& v, float f
     Vec3 p = o.Position();
     float dist = Distance(p, v.eye);
     if (dist - l.range > farPlane) return;
-    float k = l.intensity * FlickerFactor(l.flicker, world.gameTime, l.handle().index);
+    float k = l.intensity * FlickerFactor(l.flicker, world.gameTime(), l.handle().index);
     LightSlot s = Slot(p, l.range, l.colour, k, l.type == Light::Type::Spot,
                        o.Rotation() * Vec3{0, 0, 1}, l.spotAngle);
     s.score = dist / std::max(l.range, 0.01f);
