@@ -1,5 +1,7 @@
 // Scene program variants: every combination a scene can ask for builds, and
 // program binaries kept in a folder come back for the same driver and build.
+#include "backend/gl/gl_programs.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <iterator>
 
 #include "backend/gl/gl_program_cache.h"
-#include "backend/gl/gl_programs.h"
 #include "backend/gl_fixture.h"
 
 namespace gloam::testing {

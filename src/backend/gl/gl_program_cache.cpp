@@ -145,8 +145,7 @@ GLuint ProgramCache::Link(const std::string& vertex, const std::string& fragment
 GLuint ProgramCache::Load(const std::string& path, const std::string& stamp) {
     std::ifstream in(path, std::ios::binary);
     BinaryHeader h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.stampLength != stamp.size())
-        return 0;
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.stampLength != stamp.size()) return 0;
     std::string storedStamp(h.stampLength, '\0');
     std::vector<char> binary(h.length);
     if (!in.read(storedStamp.data(), std::streamsize(h.stampLength)) || storedStamp != stamp ||

@@ -12,10 +12,10 @@ namespace gloam::gl {
 class ProgramCache {
 public:
     struct Stats {
-        int loaded = 0;         // programs taken from the folder
-        int compiled = 0;       // programs compiled from source
-        double compileMs = 0;   // time spent compiling and linking
-        double loadMs = 0;      // time spent loading binaries
+        int loaded = 0;        // programs taken from the folder
+        int compiled = 0;      // programs compiled from source
+        double compileMs = 0;  // time spent compiling and linking
+        double loadMs = 0;     // time spent loading binaries
     };
 
     // Keeps binaries in `dir` (created when needed); empty keeps none.
@@ -36,7 +36,7 @@ private:
     void Store(GLuint program, const std::string& path, const std::string& stamp);
 
     std::string dir_;
-    std::string stamp_;  // driver and build, settled when a folder is set
+    std::string stamp_;      // driver and build, settled when a folder is set
     bool binaries_ = false;  // the driver can hand binaries out
     Stats stats_;
 };

@@ -126,8 +126,8 @@ void GlRenderer::DrawFrame(World& world) {
     int w = ScreenWidth(), h = ScreenHeight();
     LayoutCanvases(world, w, h);
     if (Camera* cam = MainCamera(world)) {
-        if (world.activeBuildIndex != preparedScene_) {
-            preparedScene_ = world.activeBuildIndex;
+        if (world.activeBuildIndex() != preparedScene_) {
+            preparedScene_ = world.activeBuildIndex();
             scene_->Prepare(world, *cam, w, h);
         }
         RenderCamera(world, *cam, nullptr);
