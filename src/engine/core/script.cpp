@@ -1,7 +1,8 @@
 // Scripts: their moments follow their liveness; sequences run in the world's scheduler.
+#include "platform/script.h"
+
 #include "engine/core/world.h"
 #include "platform/registry.h"
-#include "platform/script.h"
 
 namespace gloam {
 

@@ -24,7 +24,7 @@ TEST_F(RecordersTest, AClipPlayedEveryFrameKeepsItsRecentRequestsAndCountsAll) {
     ASSERT_EQ(kept.size(), RecentLog<int>::kKept);
     EXPECT_EQ(clips.PlayRequestCount(), uint64_t(kCalls));
     EXPECT_EQ(kept.back(), (kCalls - 1) % 2 ? "Vanish" : "Glide");  // newest last
-    EXPECT_NE(kept.front(), kept[1]);                                  // still in order
+    EXPECT_NE(kept.front(), kept[1]);                               // still in order
 }
 
 TEST_F(RecordersTest, TriggersSetEveryFrameAreCountedByName) {
