@@ -135,6 +135,7 @@ public:
     // An on-screen touch control: on a desktop it is neither drawn nor hit
     // until the first touch arrives (or while the player frees the cursor).
     bool touchOnly = false;
+    bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
 };
 
 // A filled rectangle (panels, images, the joystick knob).

@@ -29,7 +29,8 @@ protected:
 
 TEST_F(StartSceneTest, ABadReferenceInTheStartingLevelShowsItsProblemNotNoSceneFiles) {
     std::filesystem::create_directories(content.path() + "/scenes");
-    std::ofstream(content.path() + "/scenes/index.json") << R"({"scenes": [{"index": 1, "file": "level1.json"}]})";
+    std::ofstream(content.path() + "/scenes/index.json")
+        << R"({"scenes": [{"index": 1, "file": "level1.json"}]})";
     std::ofstream(content.path() + "/scenes/level1.json") << R"({"objects": [
         {"name": "Player", "scripts": {"TouchScript": {"TouchField": "Nowhere/Field"}}}]})";
     SceneLoader loader(content.path());

@@ -83,10 +83,6 @@ void SetLights(const SceneProgram& sp, const std::vector<LightSlot>& lights, uin
 
 void InstallRenderer(World& world, GlRenderer& renderer) {
     world.renderer = &renderer;
-    World* w = &world;
-    world.AddSystem(Phase::Render, [w] {
-        if (auto* r = dynamic_cast<GlRenderer*>(w->renderer)) r->DrawFrame(*w);
-    });
 }
 
 GlRenderer::GlRenderer() = default;
@@ -260,7 +256,7 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
                 float dist = Distance(p, eye);
                 if (dist - l->range > camera.farPlane) continue;
                 float k =
-                    l->intensity * FlickerFactor(l->flicker, world.gameTime, l->handle().index);
+                    l->intensity * FlickerFactor(l->flicker, world.gameTime(), l->handle().index);
                 LightSlot s = Slot(p, l->range, l->colour, k, l->type == Light::Type::Spot,
                                    o->Rotation() * Vec3{0, 0, 1}, l->spotAngle);
                 s.score = dist / std::max(l->range, 0.01f);

@@ -39,7 +39,7 @@ public:
     int ScreenHeight() const;
 
     // One frame as the player sees it: the main camera, then the UI.
-    void DrawFrame(World& world);
+    void DrawFrame(World& world) override;
     // The camera that draws to the screen: tagged "MainCamera" first, else
     // any live camera without a target. Null when there is none.
     static Camera* MainCamera(World& world);

@@ -68,7 +68,7 @@ Vec2 DesktopLook() {
     World& w = World::Current();
     const InputState& in = w.input();
     Vec2 d = in.MouseLook() * (kMouseLookBase * in.look.mouse) +
-             in.stickLook * (kStickLookSpeed * in.look.touch * w.realFrameDuration);
+             in.stickLook * (kStickLookSpeed * in.look.touch * w.realFrameDuration());
     if (in.look.invertY) d.y = -d.y;
     return d;
 }

@@ -118,7 +118,7 @@ bool SceneLoader::LoadIndex(World& world, int buildIndex) const {
     else
         Prepare(ScenesDir() + "/" + *file, plan, problems);
     if (!Finish(world, plan, problems, "scene " + std::to_string(buildIndex))) return false;
-    world.activeBuildIndex = buildIndex;
+    world.SetActiveBuildIndex(buildIndex);
     return true;
 }
 

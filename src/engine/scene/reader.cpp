@@ -46,11 +46,14 @@ private:
     std::string file_, base_;
 };
 
+// Names may sit in folders of the prefab directory ("props/table"); each part is
+// plain, so a name never leaves the directory.
 bool SafePrefabName(const std::string& n) {
-    if (n.empty() || n.size() > 100) return false;
+    if (n.empty() || n.size() > 100 || n.front() == '/' || n.back() == '/') return false;
+    if (n.find("//") != std::string::npos) return false;
     return std::all_of(n.begin(), n.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-';
+               c == '_' || c == '-' || c == '/';
     });
 }
 
@@ -441,7 +444,8 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
                                                  Ctx& ctx) {
     if (!SafePrefabName(name)) {
         Problem(ctx.file, ptr,
-                "'" + name + "' is not a prefab name (letters, digits, '_' and '-')");
+                "'" + name +
+                    "' is not a prefab name (letters, digits, '_' and '-', folders split by '/')");
         return nullptr;
     }
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {

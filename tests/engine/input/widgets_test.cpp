@@ -2,6 +2,7 @@
 // pointer, buttons that look hovered, and touch-only controls on a desktop.
 #include <gtest/gtest.h>
 
+#include "engine/ui/prompt_shortcut.h"
 #include "engine/ui/ui_layout.h"
 #include "support/ui_rig.h"
 
@@ -72,8 +73,8 @@ TEST_F(WidgetsTest, ASliderFollowsADragAndAClickOnItsTrackOncePerChange) {
 TEST_F(WidgetsTest, APanelOverOthersTakesThePointerAndNothingBehindItReacts) {
     GameObject& hud = MakeCanvas(world(), "Hud", 10);
     GameObject& look = MakeCanvas(world(), "Look", 1);
-    Pressable& pause = ButtonAt(hud, "Pause", {1200, 650});    // outside the panel
-    Pressable& under = ButtonAt(look, "Under", {640, 360});    // beneath it
+    Pressable& pause = ButtonAt(hud, "Pause", {1200, 650});  // outside the panel
+    Pressable& under = ButtonAt(look, "Under", {640, 360});  // beneath it
     GameObject& panel = MakeElement(world(), hud, "Panel", {640, 360}, {400, 300}, 20);
     panel.FindPtr<UiElement>()->modal = true;
     Pressable& resume = ButtonAt(panel, "Resume", {640, 360}, 20);
@@ -148,6 +149,7 @@ TEST_F(WidgetsTest, ADevicesPromptRequestPressesThePromptOnScreenAsFDoes) {
     GameObject& canvas = MakeCanvas(world());
     Pressable& pause = ButtonAt(canvas, "Pause", {1200, 650});  // on screen all along
     GameObject& prompt = MakeElement(world(), canvas, "Prompt", {640, 200}, {300, 80});
+    prompt.FindPtr<UiElement>()->shortcut = true;
     auto& take = prompt.Add<Pressable>();
     prompt.Add<Button>().AddHandler(take, &Pressable::Press);
     prompt.SetActive(false);

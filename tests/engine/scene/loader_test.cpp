@@ -166,6 +166,16 @@ TEST_F(SceneLoaderTest, ObjectsNestedTooDeeplyAreAProblemNotACrash) {
     EXPECT_EQ(loader().LastProblems()[0].what, "objects nest deeper than 64 levels");
 }
 
+TEST_F(SceneLoaderTest, PrefabsInFoldersAreNamedByTheirPath) {
+    std::filesystem::create_directories(Path("prefabs/props"));
+    Write("prefabs/props/crate.json", R"({"object": {"name": "Crate",
+        "components": {"box_collider": {"halfExtents": [0.4, 0.4, 0.4]}},
+        "children": [{"prefab": "props/lid"}]}})");
+    Write("prefabs/props/lid.json", R"({"object": {"name": "Lid"}})");
+    ASSERT_TRUE(LoadText(R"({"objects": [{"prefab": "props/crate", "name": "C1"}]})"));
+    EXPECT_EQ(Find("C1/Lid").Name(), "Lid");
+}
+
 struct BrokenCase {
     const char* what;
     const char* scene;
@@ -227,6 +237,12 @@ const BrokenCase kBroken[] = {
      "prefabs/loop_b.json: /object/children/0/prefab: prefab cycle: loop_a -> loop_b -> loop_a"},
     {"missing prefab", R"({"objects": [{"prefab": "nothing", "name": "New"}]})",
      "/objects/0/prefab: no prefab named 'nothing'"},
+    {"prefab name leaving the folder", R"({"objects": [{"prefab": "../scenes/x", "name": "New"}]})",
+     "/objects/0/prefab: '../scenes/x' is not a prefab name (letters, digits, '_' and '-', folders "
+     "split by '/')"},
+    {"prefab name from the root", R"({"objects": [{"prefab": "/props/x", "name": "New"}]})",
+     "/objects/0/prefab: '/props/x' is not a prefab name (letters, digits, '_' and '-', folders "
+     "split by '/')"},
     {"binding to a missing handler",
      R"({"objects": [{"name": "New", "scripts": {"ProbeDoor": {}}, "components": {"button": {"onPress": ["New:ProbeDoor.Close"]}}}]})",
      "/objects/0/components/button/onPress/0: class 'ProbeDoor' has no handler 'Close'"},

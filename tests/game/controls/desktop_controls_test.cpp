@@ -6,9 +6,10 @@
 #include <cmath>
 
 #include "engine/scene/loader.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "engine/ui/ui_layout.h"
-#include "platform/level.h"
 #include "platform/audio.h"
+#include "platform/level.h"
 #include "platform/prefs.h"
 #include "support/world_fixture.h"
 
