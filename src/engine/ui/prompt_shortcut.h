@@ -1,9 +1,8 @@
 #pragma once
 // F and Enter press the button of the prompt panel on screen, in the button
-// phase of the frame the key went down. A prompt is a panel that was hidden
-// and has been shown (buttons on screen since the scene began, such as the
-// pause button, are not prompts), and only while game time runs (not in the
-// pause panel).
+// phase of the frame the key went down. A prompt is a `shortcut` panel that
+// was hidden and has been shown (not one on screen since the scene began),
+// and only while game time runs (not in the pause panel).
 
 #include <cstdint>
 #include <set>

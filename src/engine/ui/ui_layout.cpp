@@ -1,7 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -14,22 +13,11 @@
 namespace gloam {
 namespace {
 
-bool ContainsNoCase(const std::string& s, const char* word) {
-    std::string a;
-    for (char c : s) a += char(std::tolower(static_cast<unsigned char>(c)));
-    return a.find(word) != std::string::npos;
-}
-
-// The on-screen joystick is found by name: its object (or a parent) or one
-// of its scripts is called after it.
-bool IsJoystick(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->ParentPtr()) {
-        if (ContainsNoCase(p->Name(), "joystick")) return true;
-        for (auto& c : p->Components())
-            if (Script* s = c->AsScript(); s && ContainsNoCase(s->ClassName(), "joystick"))
-                return true;
-    }
-    return false;
+// Only buttons the data marks (prompt panels) answer the keys: the joystick,
+// the HUD's own buttons and the menus are left unmarked.
+bool IsShortcut(const GameObject& o) {
+    const UiElement* e = o.FindPtr<UiElement>();
+    return e && e->shortcut;
 }
 
 // Depth first, each parent before its children (a button under its
@@ -140,7 +128,7 @@ Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligi
     auto order = UiDrawOrder(w);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* b = it->object->FindPtr<Button>();
-        if (b && b->IsLive() && b->Interactable() && !IsJoystick(*it->object) &&
+        if (b && b->IsLive() && b->Interactable() && IsShortcut(*it->object) &&
             (!eligible || eligible(*b)))
             return b;
     }

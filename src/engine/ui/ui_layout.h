@@ -58,8 +58,8 @@ std::vector<UiEntry> UiDrawOrder(World& w);
 std::vector<UiElement*> UiHitTest(World& w, Vec2 p);
 
 // The button a keyboard shortcut presses: the top-most live, interactable
-// button under a canvas that `eligible` accepts (all when empty), leaving
-// out the on-screen joystick. Null if none.
+// button under a canvas whose element the data marks `shortcut` and that
+// `eligible` accepts (all when empty). Null if none.
 Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligible = {});
 
 }  // namespace gloam

@@ -86,8 +86,8 @@ TEST_F(SceneValidateTest, ALevelExitNeedsTheNextSceneAndTheMenuItsLevels) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], Path("scenes/index.json") +
                             ": the level select loads build index 1, which the scene list lacks");
-    EXPECT_EQ(lines.size(), MenuBuildIndices().size() - 2 +
-                                1);  // all but 0 and the unbound bonus 31, and the exit
+    // Each bound entry but the menu's own index 0, and the exit.
+    EXPECT_EQ(lines.size(), 11u + 1);
     EXPECT_EQ(lines.back(), Path("scenes/level.json") +
                                 ": /objects/1/scripts/NextLevel: NextLevel loads build index 4, "
                                 "which the scene list lacks");
