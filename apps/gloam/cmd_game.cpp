@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "backend/sdl/game_runner.h"
 #include "commands.h"
+#include "game_runner.h"
 
 namespace {
 

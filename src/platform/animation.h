@@ -54,6 +54,9 @@ public:
     float ClipTime() const { return time_; }
     const std::string& CurrentClip() const;
 
+    // A clip started whenever the player comes alive (a swinging lamp), or "".
+    std::string playOnCreate;
+
     Clip& AddClip(std::string name, float length = 1.0f);
     const std::vector<Clip>& Clips() const { return clips_; }
     Clip* FindClip(std::string_view name);
@@ -107,6 +110,8 @@ public:
     int TriggerCount(std::string_view name) const;
 
     std::vector<AnimatorState> states;
+    // A trigger set whenever the animator comes alive (a level's title), or "".
+    std::string playOnCreate;
     const AnimatorState* FindState(std::string_view trigger) const;
     // The state playing now, or null.
     const AnimatorState* Playing() const {

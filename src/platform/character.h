@@ -4,7 +4,8 @@
 // stepping up small ledges), driven by the virtual axes "Horizontal" and
 // "Vertical" and the button "Jump". It carries the game's look component,
 // which it calls at its creation, every frame and every physics step.
-// Scripts switch it off and on; while off it neither moves nor looks.
+// Scripts switch it off and on; while off it neither moves nor looks, and
+// its look resumes from the frame after it is switched back on.
 
 #include <memory>
 
@@ -66,7 +67,8 @@ private:
 
     std::unique_ptr<CharacterLook> look_;
     Ref<CapsuleCollider> capsule_;
-    bool looked_ = false;  // Init has run
+    bool looked_ = false;       // Init has run
+    long resumedInFrame_ = -1;  // the frame it was last switched back on in
     bool grounded_ = false;
     bool jumpQueued_ = false;
     float verticalSpeed_ = 0;

@@ -6,6 +6,7 @@
 //
 //   GLOAM_SCRIPT(TakeKey) {
 //       c.Field("canvas", &TakeKey::canvas);
+//       c.Field("KeyBook", &TakeKey::KeyBook).Sets("Cheie");  // a trigger it sets
 //       c.Handler("OnButtonPress", &TakeKey::OnButtonPress);
 //       c.Shared("Key", &TakeKey::Key);
 //   }
@@ -48,8 +49,20 @@ struct FieldInfo {
     bool isPrivate = false;  // not designer-set; listed for completeness
     bool optional = false;   // a reference the scripts may leave unset
     std::function<void*(Script&)> address;
+    // What the field's target must offer: the clips the script plays on its
+    // clip player and the triggers it sets on its animator (the validator checks them).
+    std::vector<std::string> plays;
+    std::vector<std::string> sets;
     // Whether `p` is the address of this field (or of an element of a list).
     bool Holds(Script& s, const void* p) const;
+    FieldInfo& Plays(std::string clip) {
+        plays.push_back(std::move(clip));
+        return *this;
+    }
+    FieldInfo& Sets(std::string trigger) {
+        sets.push_back(std::move(trigger));
+        return *this;
+    }
 };
 
 struct HandlerInfo {
@@ -57,6 +70,11 @@ struct HandlerInfo {
     bool takesFloat = false;
     std::function<void(Script&)> call;
     std::function<void(Script&, float)> callFloat;
+    std::vector<int> loads;  // the build indices the handler loads, for the validator
+    HandlerInfo& Loads(int buildIndex) {
+        loads.push_back(buildIndex);
+        return *this;
+    }
 };
 
 struct SharedInfo {
@@ -71,6 +89,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     std::vector<SharedInfo> shared;
+    bool loadsNextBuildIndex = false;  // a level exit: the scene list must hold the next index
     std::function<gloam::Script&(GameObject&)> addTo;
     std::function<std::unique_ptr<gloam::Script>()> make;  // a detached instance, for defaults
     const FieldInfo* FindField(std::string_view n) const;
@@ -190,20 +209,24 @@ public:
         return f;
     }
     // A public parameterless handler that buttons bind to.
-    void Handler(std::string name, void (C::*fn)()) {
+    HandlerInfo& Handler(std::string name, void (C::*fn)()) {
         HandlerInfo h;
         h.name = std::move(name);
         h.call = [fn](Script& s) { (static_cast<C&>(s).*fn)(); };
         info_.handlers.push_back(std::move(h));
+        return info_.handlers.back();
     }
     // A public handler with one float argument (slider value changes).
-    void Handler(std::string name, void (C::*fn)(float)) {
+    HandlerInfo& Handler(std::string name, void (C::*fn)(float)) {
         HandlerInfo h;
         h.name = std::move(name);
         h.takesFloat = true;
         h.callFloat = [fn](Script& s, float v) { (static_cast<C&>(s).*fn)(v); };
         info_.handlers.push_back(std::move(h));
+        return info_.handlers.back();
     }
+    // The class loads the build index after the active scene's (a level exit).
+    void LoadsNextBuildIndex() { info_.loadsNextBuildIndex = true; }
     // A class-wide value.
     template <class V>
     void Shared(std::string name, V* address) {

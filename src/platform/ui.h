@@ -122,6 +122,7 @@ public:
     Vec2 size{100, 100};
     int order = 0;  // within a canvas: higher is drawn on top and hit first
     bool receivesPointer = true;
+    bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
 };
 
 // A filled rectangle (panels, images, the joystick knob).

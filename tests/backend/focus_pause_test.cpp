@@ -23,13 +23,13 @@ TEST_F(FocusPauseTest, LosingFocusPausesSoundAndLetsGoOfInput) {
     ASSERT_TRUE(world().input().Held(Key::W));
     ASSERT_EQ(world().input().Touches().size(), 1u);
 
-    float scale = world().timeScale;
+    float scale = world().timeScale();
     focus.SetFocused(false);
     EXPECT_FALSE(focus.Focused());
     EXPECT_TRUE(sound->Paused());
     EXPECT_FALSE(world().input().Held(Key::W));
     EXPECT_TRUE(world().input().Touches().empty());
-    EXPECT_FLOAT_EQ(world().timeScale, scale) << "the time scale is the game's, not ours";
+    EXPECT_FLOAT_EQ(world().timeScale(), scale) << "the time scale is the game's, not ours";
 
     focus.SetFocused(false);  // a second loss changes nothing
     EXPECT_TRUE(sound->Paused());

@@ -61,7 +61,7 @@ TEST_F(GameStateTest, SceneLoadAtEndOfFrameReplacesObjectsAndKeepsFlags) {
     std::vector<int> built;
     world().SetSceneSource([&](World& w, int index) {
         w.ClearScene();
-        w.activeBuildIndex = index;
+        w.SetActiveBuildIndex(index);
         w.CreateObject("Scene" + std::to_string(index));
         built.push_back(index);
         return true;
@@ -88,7 +88,7 @@ TEST_F(GameStateTest, SceneLoadAtEndOfFrameReplacesObjectsAndKeepsFlags) {
     Frame();  // the load request, served at the end of this frame
     EXPECT_TRUE(after);
     EXPECT_FALSE(oldRef.IsAlive());
-    EXPECT_EQ(world().activeBuildIndex, 2);
+    EXPECT_EQ(world().activeBuildIndex(), 2);
     EXPECT_NE(world().FindObject("Scene2"), nullptr);
     EXPECT_EQ(world().FindObject("Scene1"), nullptr);
     EXPECT_EQ(world().scheduler().Running(), 0u);

@@ -76,7 +76,7 @@ void BM_ZoneStep(benchmark::State& state) {
         player.SetPosition({std::fmod(t, 30.0f) * 4.0f, 0, 10});
         for (size_t i = 0; i < bodies.size(); ++i)
             bodies[i]->SetPosition({float(i) * 2.4f + std::fmod(t, 3.0f), 0, float(i % 25) * 3.0f});
-        w.physics().Step();
+        w.DeliverZoneEvents(w.physics().Step());
     }
 }
 BENCHMARK(BM_ZoneStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -90,10 +90,10 @@ void BM_SequenceStartFinish(benchmark::State& state) {
     World w(BenchOptions());
     auto& s = w.CreateObject("s").Add<OneFrame>();
     w.FlushPending();
+    long frame = 0;
     for (auto _ : state) {
         s.StartSequence(s.Run());
-        ++w.frameCount;  // the next frame resumes and finishes it
-        w.scheduler().RunDue(w.gameTime);
+        w.scheduler().RunDue(w.gameTime(), ++frame);  // the next frame resumes and finishes it
     }
     if (w.scheduler().Running() != 0) state.SkipWithError("sequences did not finish");
 }
@@ -112,7 +112,7 @@ void BM_PendingWaits(benchmark::State& state) {
     auto& s = w.CreateObject("s").Add<Waiter>();
     w.FlushPending();
     for (int i = 0; i < state.range(0); ++i) s.StartSequence(s.Long());
-    for (auto _ : state) w.scheduler().RunDue(w.gameTime);
+    for (auto _ : state) w.scheduler().RunDue(w.gameTime(), 1);
 }
 BENCHMARK(BM_PendingWaits)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -121,9 +121,9 @@ void BM_FrameWaiters(benchmark::State& state) {
     auto& s = w.CreateObject("s").Add<Waiter>();
     w.FlushPending();
     for (int i = 0; i < state.range(0); ++i) s.StartSequence(s.Loop());
+    long frame = 0;
     for (auto _ : state) {
-        ++w.frameCount;  // every waiter is due in each new frame
-        w.scheduler().RunDue(w.gameTime);
+        w.scheduler().RunDue(w.gameTime(), ++frame);  // every waiter is due in each new frame
     }
 }
 BENCHMARK(BM_FrameWaiters)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -270,8 +270,8 @@ void AlAudioDevice::UpdateListener() {
     if (!cam || !cam->IsLive() || cam->target) {
         cam = nullptr;
         // A scene without a screen camera is not searched every frame.
-        if (world_.frameCount - lastCameraSearch_ < 15 && lastCameraSearch_ >= 0) return;
-        lastCameraSearch_ = world_.frameCount;
+        if (world_.frameCount() - lastCameraSearch_ < 15 && lastCameraSearch_ >= 0) return;
+        lastCameraSearch_ = world_.frameCount();
         for (GameObject* o : world_.Objects())
             if (Camera* c = o->FindPtr<Camera>(); c && c->IsLive() && !c->target) {
                 cam = c;

@@ -22,6 +22,7 @@ namespace gloam::gl {
 
 class MeshCache;
 class Programs;
+class ScenePainter;
 class TextAtlas;
 class UiPainter;
 
@@ -39,7 +40,7 @@ public:
     int ScreenHeight() const;
 
     // One frame as the player sees it: the main camera, then the UI.
-    void DrawFrame(World& world);
+    void DrawFrame(World& world) override;
     // The camera that draws to the screen: tagged "MainCamera" first, else
     // any live camera without a target. Null when there is none.
     static Camera* MainCamera(World& world);
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<UiPainter> ui_;
+    std::unique_ptr<ScenePainter> scene_;
+    int preparedScene_ = -2;  // the scene whose program variants were built
     std::set<RenderTarget*> targets_;
     RenderTarget* screenTarget_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;

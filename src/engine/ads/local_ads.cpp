@@ -17,10 +17,7 @@ AdsListener::~AdsListener() {
     if (World* w = World::CurrentOrNull()) w->localAds().Forget(*this);
 }
 
-LocalAds::LocalAds(World& world) : world_(world) {
-    world_.AddSystem(Phase::Ads, [this] { Update(world_.realFrameDuration); });
-    world_.AddSystem(Phase::EndOfFrame, [this] { RestoreUi(); });
-}
+LocalAds::LocalAds(World& world) : world_(world) {}
 
 LocalAds::~LocalAds() = default;
 
@@ -203,7 +200,7 @@ void LocalAds::StartLoading(const std::string& placement) {
 }
 
 void LocalAds::Queue(NoteKind kind, std::string text, AdResult result) {
-    queue_.push_back(Note{kind, std::move(text), result, world_.frameCount});
+    queue_.push_back(Note{kind, std::move(text), result, world_.frameCount()});
 }
 
 void LocalAds::Fail(const std::string& placement, const std::string& message) {
@@ -232,8 +229,9 @@ bool LocalAds::Alive(const Listener& l) const {
 
 void LocalAds::Deliver() {
     std::vector<Note> due;
-    auto split = std::stable_partition(queue_.begin(), queue_.end(),
-                                       [&](const Note& n) { return n.frame >= world_.frameCount; });
+    auto split = std::stable_partition(queue_.begin(), queue_.end(), [&](const Note& n) {
+        return n.frame >= world_.frameCount();
+    });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(queue_.end()));
     queue_.erase(split, queue_.end());
 

@@ -140,6 +140,7 @@ void ClipPlayer::Advance(float dt) {
 
 void ClipPlayer::OnLiveChanged(bool live) {
     Object().world().TrackClip(*this, live);
+    if (live && !playOnCreate.empty()) Play(playOnCreate);
 }
 
 // ---- animator --------------------------------------------------------------
@@ -168,6 +169,7 @@ const AnimatorState* Animator::FindState(std::string_view trigger) const {
 
 void Animator::OnLiveChanged(bool live) {
     Object().world().TrackAnimator(*this, live);
+    if (live && !playOnCreate.empty()) SetTrigger(playOnCreate);
 }
 
 // ---- sound -----------------------------------------------------------------
@@ -192,7 +194,7 @@ void SoundSource::PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale) 
     SoundClip& c = oneShot.get();  // an unset clip stops the handler here
     events_.push_back({SoundEvent::OneShot, c.Name(), volumeScale});
     World& w = Object().world();
-    PruneVoices(w.realTime);
+    PruneVoices(w.realTime());
     if (VoicesOf(c) >= kVoicesPerClip) {
         ++capped_;
         if (!stealOldest) return;
@@ -202,7 +204,7 @@ void SoundSource::PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale) 
         voices_.erase(oldest);
         if (w.audio) w.audio->StopVoice(*this, id);
     }
-    voices_.push_back({nextVoice_++, c.handle(), w.realTime, w.realTime + double(c.Length())});
+    voices_.push_back({nextVoice_++, c.handle(), w.realTime(), w.realTime() + double(c.Length())});
     if (w.audio) w.audio->PlayOneShot(*this, c, volumeScale);
 }
 

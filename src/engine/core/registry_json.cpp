@@ -70,16 +70,25 @@ nlohmann::json RegistryToJson() {
             }
             if (f.isPrivate) j["private"] = true;
             if (f.optional) j["optional"] = true;
+            if (!f.plays.empty()) j["plays"] = f.plays;
+            if (!f.sets.empty()) j["sets"] = f.sets;
             fields.push_back(std::move(j));
         }
         nlohmann::json handlers = nlohmann::json::array();
-        for (const HandlerInfo& h : c->handlers) handlers.push_back(h.name);
+        nlohmann::json loads = nlohmann::json::object();
+        for (const HandlerInfo& h : c->handlers) {
+            handlers.push_back(h.name);
+            if (!h.loads.empty()) loads[h.name] = h.loads;
+        }
         nlohmann::json shared = nlohmann::json::array();
         for (const SharedInfo& s : c->shared) shared.push_back(s.name);
-        out.push_back({{"name", c->name},
-                       {"fields", std::move(fields)},
-                       {"handlers", std::move(handlers)},
-                       {"shared", std::move(shared)}});
+        nlohmann::json entry = {{"name", c->name},
+                                {"fields", std::move(fields)},
+                                {"handlers", std::move(handlers)},
+                                {"shared", std::move(shared)}};
+        if (!loads.empty()) entry["loads"] = std::move(loads);
+        if (c->loadsNextBuildIndex) entry["loadsNextBuildIndex"] = true;
+        out.push_back(std::move(entry));
     }
     return {{"classes", out}};
 }

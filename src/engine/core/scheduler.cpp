@@ -87,12 +87,12 @@ void Scheduler::Start(Script& owner, Sequence seq) {
 void Scheduler::AfterSeconds(uint32_t slot, float seconds) {
     // Counted from this frame's game time, also for a wait begun before the
     // sequence phase (in a button press, say).
-    timed_.push_back({world_.gameTime + double(seconds), order_++, slot, slots_[slot].gen});
+    timed_.push_back({world_.gameTime() + double(seconds), order_++, slot, slots_[slot].gen});
     std::push_heap(timed_.begin(), timed_.end(), Later{});
 }
 
 void Scheduler::NextFrame(uint32_t slot) {
-    nextFrame_.push_back({slot, slots_[slot].gen, world_.frameCount});
+    nextFrame_.push_back({slot, slots_[slot].gen, world_.frameCount()});
 }
 
 void Scheduler::Resume(uint32_t i) {
@@ -128,13 +128,13 @@ void Scheduler::Finish(uint32_t i) {
     if (h) h.destroy();
 }
 
-void Scheduler::RunDue(double now) {
+void Scheduler::RunDue(double now, long frame) {
     thisFrame_.swap(nextFrame_);
     nextFrame_.clear();
     for (size_t k = 0; k < thisFrame_.size(); ++k) {
         Waiter w = thisFrame_[k];
         // Begun earlier in this same frame: that frame is not over yet.
-        if (w.frame >= world_.frameCount) {
+        if (w.frame >= frame) {
             nextFrame_.push_back(w);
             continue;
         }

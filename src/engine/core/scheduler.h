@@ -22,9 +22,9 @@ public:
     void Start(Script& owner, Sequence seq);
     void AfterSeconds(uint32_t slot, float seconds);
     void NextFrame(uint32_t slot);
-    // Resumes the one-frame waiters of the previous frame, then every timed
-    // wait due at `now`.
-    void RunDue(double now);
+    // Resumes the one-frame waiters of frames before `frame`, then every
+    // timed wait due at `now`.
+    void RunDue(double now, long frame);
     // Ends every sequence of `owner`.
     void StopAll(Script& owner);
     // Ends every sequence.

@@ -6,8 +6,10 @@
 
 #include "engine/ads/local_ads.h"
 #include "engine/devices/audio_device.h"
+#include "engine/devices/render_device.h"
 #include "engine/services/background_jobs.h"
 #include "engine/services/settings.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/animation.h"
 #include "platform/character.h"
 #include "platform/physics.h"
@@ -36,24 +38,10 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     log_.SetEcho(options_.echoLog);
     if (!log_.OpenFile(dataDir_))
         Warn("LOG: cannot write " + dataDir_ + "/gloam.log; logging to standard error only");
-    physics_ = std::make_unique<PhysicsWorld>(*this);
+    physics_ = std::make_unique<PhysicsWorld>();
     if (options_.openPrefs) prefs_.Open(dataDir_, [this](const std::string& w) { Warn(w); });
     UseSettings(ReadSettings(SettingsPath(), [this](const std::string& w) { Warn(w); }));
     ads_ = std::make_unique<LocalAds>(*this);
-    // Character controllers move at each physics step and look once per frame.
-    auto eachCharacter = [this](auto fn) {
-        std::vector<Handle> live;
-        for (CharacterController* c : characters_) live.push_back(c->handle());
-        for (Handle h : live)
-            if (auto* c = static_cast<CharacterController*>(detail::Resolve(h)); c && c->IsLive())
-                Invoke(
-                    nullptr, [&] { fn(*c); }, "the character controller");
-    };
-    AddSystem(Phase::PhysicsStep, [eachCharacter] {
-        eachCharacter([](CharacterController& c) { c.Step(kPhysicsStep); });
-    });
-    AddSystem(Phase::Late,
-              [eachCharacter] { eachCharacter([](CharacterController& c) { c.LookFrame(); }); });
 }
 
 World::~World() {
@@ -81,6 +69,13 @@ AdsService& World::ads() {
 }
 World* World::CurrentOrNull() {
     return gCurrent;
+}
+
+void World::UsePromptShortcut(bool on) {
+    if (!on)
+        promptShortcut_.reset();
+    else if (!promptShortcut_)
+        promptShortcut_ = std::make_unique<PromptShortcut>(activeBuildIndex_);
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -300,31 +295,6 @@ void World::TrackCharacter(CharacterController& c, bool on) {
     if (on) characters_.push_back(&c);
 }
 
-void World::DeliverZoneMoment(Collider& zone, Collider& other, int which) {
-    GameObject& o = zone.Object();
-    Handle otherHandle = other.handle();
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Script* s = o.components_[i]->AsScript();
-        if (!s || !s->live_ || !s->moments_.zones) continue;
-        auto* oc = static_cast<Collider*>(detail::Resolve(otherHandle));
-        if (!oc) return;
-        switch (which) {
-            case 0:
-                Invoke(
-                    s, [&] { s->OnZoneEnter(*oc); }, "the zone enter handler");
-                break;
-            case 1:
-                Invoke(
-                    s, [&] { s->OnZoneStay(*oc); }, "the zone stay handler");
-                break;
-            default:
-                Invoke(
-                    s, [&] { s->OnZoneExit(*oc); }, "the zone exit handler");
-                break;
-        }
-    }
-}
-
 void World::ReportFailure(Script* s, std::exception_ptr e, const char* what) {
     std::string where = s ? std::string(s->ClassName()) + " on '" + s->Object().Name() + "'"
                           : std::string("engine");
@@ -353,35 +323,126 @@ void World::ReportFailure(Script* s, std::exception_ptr e, const char* what) {
 
 // ---- the frame -------------------------------------------------------------
 
-void World::AddSystem(Phase p, std::function<void()> fn) {
-    systems_.emplace_back(p, std::move(fn));
-}
-
-void World::RunSystems(Phase p) {
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].first == p) systems_[i].second();
-}
-
 void World::Frame(float realDt) {
     gCurrent = this;
     inFrame_ = true;
-    realFrameDuration = realDt;
-    frameDuration = realDt * timeScale;
-    gameTime += frameDuration;
-    realTime += realDt;
-    ++frameCount;
-
-    RunSystems(Phase::FrameStart);
+    AdvanceTime(realDt);
+    if (promptShortcut_) promptShortcut_->FrameStart(*this);
     FlushPending();
     PhysicsSteps();
+    UiEvents();
+    FrameHandlers();
+    scheduler_.RunDue(gameTime_, frameCount_);
+    FlushPending();
+    AdvanceClips();
+    CharactersLook();
+    if (audio) audio->Update();  // after the player and camera moved
+    UpdateAds();
+    Render();
+    EndFrame();
+    inFrame_ = false;
+}
 
+void World::AdvanceTime(float realDt) {
+    realFrameDuration_ = realDt;
+    frameDuration_ = realDt * timeScale_;
+    gameTime_ += frameDuration_;
+    realTime_ += realDt;
+    ++frameCount_;
+}
+
+void World::PhysicsSteps() {
+    if (frameDuration_ <= 0) return;
+    physicsTime_ += frameDuration_;
+    int steps = 0;
+    while (physicsTime_ + 1e-7 >= double(kPhysicsStep) && steps < kMaxStepsPerFrame) {
+        physicsTime_ -= double(kPhysicsStep);
+        ++steps;
+        MoveCharacters();
+        StepHandlers();
+        DeliverZoneEvents(physics_->Step());
+        FlushPending();
+    }
+    // After a long stall the clock catches up instead of spiralling.
+    if (steps == kMaxStepsPerFrame) physicsTime_ = 0;
+}
+
+// A controller's handler may destroy another controller: walk handles.
+template <class F>
+void World::EachCharacter(F&& fn) {
+    std::vector<Handle> live;
+    live.reserve(characters_.size());
+    for (CharacterController* c : characters_) live.push_back(c->handle());
+    for (Handle h : live)
+        if (auto* c = static_cast<CharacterController*>(detail::Resolve(h)); c && c->IsLive())
+            Invoke(
+                nullptr, [&] { fn(*c); }, "the character controller");
+}
+
+void World::MoveCharacters() {
+    EachCharacter([](CharacterController& c) { c.Step(kPhysicsStep); });
+}
+
+void World::CharactersLook() {
+    EachCharacter([](CharacterController& c) { c.LookFrame(); });
+}
+
+void World::StepHandlers() {
+    const size_t n = stepScripts_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Script* s = stepScripts_[i];
+        if (s && s->live_)
+            Invoke(
+                s, [s] { s->OnPhysicsStep(); }, "the physics step handler");
+    }
+    FlushPending();
+}
+
+void World::DeliverZoneEvents(const std::vector<ZoneEvent>& events) {
+    // Handlers of earlier moments may destroy or hide either side of later ones.
+    for (const ZoneEvent& e : events) {
+        auto* zone = static_cast<Collider*>(detail::Resolve(e.zone));
+        auto* other = static_cast<Collider*>(detail::Resolve(e.other));
+        if (!zone || !other || !zone->IsLive()) continue;
+        DeliverZoneMoment(*zone, *other, e.moment);
+    }
+}
+
+void World::DeliverZoneMoment(Collider& zone, Collider& other, ZoneMoment moment) {
+    GameObject& o = zone.Object();
+    Handle otherHandle = other.handle();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Script* s = o.components_[i]->AsScript();
+        if (!s || !s->live_ || !s->moments_.zones) continue;
+        auto* oc = static_cast<Collider*>(detail::Resolve(otherHandle));
+        if (!oc) return;
+        switch (moment) {
+            case ZoneMoment::Enter:
+                Invoke(
+                    s, [&] { s->OnZoneEnter(*oc); }, "the zone enter handler");
+                break;
+            case ZoneMoment::Stay:
+                Invoke(
+                    s, [&] { s->OnZoneStay(*oc); }, "the zone stay handler");
+                break;
+            case ZoneMoment::Exit:
+                Invoke(
+                    s, [&] { s->OnZoneExit(*oc); }, "the zone exit handler");
+                break;
+        }
+    }
+}
+
+void World::UiEvents() {
     std::vector<std::function<void()>> ui;
     ui.swap(uiQueue_);
     for (auto& f : ui) {
         Invoke(nullptr, f, "a pointer or button event");
         FlushPending();
     }
+}
 
+void World::FrameHandlers() {
     const size_t n = frameScripts_.size();
     for (size_t i = 0; i < n; ++i) {
         Script* s = frameScripts_[i];
@@ -390,51 +451,42 @@ void World::Frame(float realDt) {
                 s, [s] { s->OnFrame(); }, "the per-frame handler");
     }
     FlushPending();
+}
 
-    scheduler_.RunDue(gameTime);
-    FlushPending();
-
+void World::AdvanceClips() {
     // A clip may hide clip players (its own among them), which leave the list
     // at once; walk a copy so that none of the others misses this frame.
     animScratch_.assign(clips_.begin(), clips_.end());
     for (Component* c : animScratch_)
-        if (c->IsLive()) static_cast<ClipPlayer*>(c)->Advance(frameDuration);
+        if (c->IsLive()) static_cast<ClipPlayer*>(c)->Advance(frameDuration_);
     animScratch_.assign(animators_.begin(), animators_.end());
     for (Component* c : animScratch_)
-        if (c->IsLive()) static_cast<Animator*>(c)->Advance(frameDuration);
-
-    RunSystems(Phase::Late);
-    if (audio) audio->Update();  // after the player and camera moved
-    RunSystems(Phase::Ads);
-    RunSystems(Phase::Render);
-    EndFrame();
-    inFrame_ = false;
+        if (c->IsLive()) static_cast<Animator*>(c)->Advance(frameDuration_);
 }
 
-void World::PhysicsSteps() {
-    if (frameDuration <= 0) return;
-    physicsTime_ += frameDuration;
-    int steps = 0;
-    while (physicsTime_ + 1e-7 >= double(kPhysicsStep) && steps < kMaxStepsPerFrame) {
-        physicsTime_ -= double(kPhysicsStep);
-        ++steps;
-        RunSystems(Phase::PhysicsStep);
-        const size_t n = stepScripts_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Script* s = stepScripts_[i];
-            if (s && s->live_)
-                Invoke(
-                    s, [s] { s->OnPhysicsStep(); }, "the physics step handler");
-        }
-        FlushPending();
-        physics_->Step();
-        FlushPending();
-    }
-    // After a long stall the clock catches up instead of spiralling.
-    if (steps == kMaxStepsPerFrame) physicsTime_ = 0;
+void World::UpdateAds() {
+    ads_->Update(realFrameDuration_);
+}
+
+void World::Render() {
+    if (renderer) renderer->DrawFrame(*this);
 }
 
 void World::EndFrame() {
+    DestroyQueued();
+    SweepHandlerLists();
+    if (pendingLoad_) {
+        int n = *pendingLoad_;
+        pendingLoad_.reset();
+        LoadNow(n);
+    }
+    ads_->RestoreUi();
+    input_.EndFrame();
+    prefs_.Flush();
+    log_.SyncFile();
+}
+
+void World::DestroyQueued() {
     while (!destroyQueue_.empty()) {
         std::vector<Handle> q;
         q.swap(destroyQueue_);
@@ -447,28 +499,21 @@ void World::EndFrame() {
                 DestroyComponentNow(*c);
         }
     }
-    if (frameListDirty_) {
-        for (int k = 0; k < 2; ++k) {
-            auto& list = k == 0 ? frameScripts_ : stepScripts_;
-            size_t w = 0;
-            for (Script* s : list)
-                if (s) {
-                    s->listIndex_[k] = uint32_t(w);
-                    list[w++] = s;
-                }
-            list.resize(w);
-        }
-        frameListDirty_ = false;
+}
+
+void World::SweepHandlerLists() {
+    if (!frameListDirty_) return;
+    for (int k = 0; k < 2; ++k) {
+        auto& list = k == 0 ? frameScripts_ : stepScripts_;
+        size_t w = 0;
+        for (Script* s : list)
+            if (s) {
+                s->listIndex_[k] = uint32_t(w);
+                list[w++] = s;
+            }
+        list.resize(w);
     }
-    if (pendingLoad_) {
-        int n = *pendingLoad_;
-        pendingLoad_.reset();
-        LoadNow(n);
-    }
-    RunSystems(Phase::EndOfFrame);
-    input_.EndFrame();
-    prefs_.Flush();
-    log_.SyncFile();
+    frameListDirty_ = false;
 }
 
 bool World::LoadNow(int buildIndex) {
@@ -478,12 +523,12 @@ bool World::LoadNow(int buildIndex) {
     }
     // Set before building, so creation handlers that run during the build
     // read the new index; put back when the scene did not load.
-    int previous = activeBuildIndex;
-    activeBuildIndex = buildIndex;
+    int previous = activeBuildIndex_;
+    activeBuildIndex_ = buildIndex;
     const uint64_t logged = log_.EntriesWritten();
     bool loaded = sceneSource_(*this, buildIndex);
     if (!loaded) {
-        activeBuildIndex = previous;
+        activeBuildIndex_ = previous;
         if (onLoadFailed) {
             const auto& h = log_.History();
             size_t fresh = size_t(std::min<uint64_t>(log_.EntriesWritten() - logged, h.size()));

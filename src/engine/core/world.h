@@ -1,11 +1,6 @@
 #pragma once
-// The world of scene objects and the frame loop.
-//
-// One frame: input -> due physics steps (each moves bodies, then delivers
-// zone exit, enter and stay moments) -> pointer events and button presses
-// -> per-frame calls -> due timed sequences -> clips -> late systems
-// (character controller and look) -> ads notifications -> render -> end of
-// frame: destructions, then a requested scene load.
+// The world of scene objects and the frame loop. World::Frame is the frame
+// order; see the comment above it.
 
 #include <exception>
 #include <functional>
@@ -37,21 +32,13 @@ class RenderDevice;
 class BackgroundJobs;
 class AdsService;
 class LocalAds;
+class PromptShortcut;
 
 struct WorldOptions {
     std::string dataDir;  // empty: $XDG_DATA_HOME/gloam or ~/.local/share/gloam
     bool editor = false;  // development mode
     bool echoLog = true;  // log lines to standard error too
     bool openPrefs = true;
-};
-
-enum class Phase {
-    FrameStart,   // after input was read, before physics
-    PhysicsStep,  // at the start of each physics step, before overlaps
-    Late,         // after sequences and clips: character controller and look
-    Ads,          // ads notifications
-    Render,
-    EndOfFrame,  // after destructions and scene loads
 };
 
 // Builds scene `buildIndex` into the world. It must check everything before
@@ -77,21 +64,37 @@ public:
     // The first object with this name, searching the whole scene.
     GameObject* FindObject(std::string_view name) const;
 
-    // The frame loop.
+    // One frame, in this order:
+    //  1. time advances; the prompt shortcut queues its button press (if in use)
+    //  2. each due physics step: character controllers move, physics-step
+    //     handlers, then overlaps, delivering every zone exit, enter and stay
+    //  3. pointer events and button presses
+    //  4. per-frame handlers
+    //  5. due timed sequences
+    //  6. clips and animators
+    //  7. character controllers look
+    //  8. audio follows the player and camera
+    //  9. the ads service
+    // 10. the renderer draws
+    // 11. end of frame: destructions, a requested scene load, the ads card
+    //     put back over it, input and files settled
     void Frame(float realDt);
     // Lets scripts added since the last phase run their enable and creation.
     void FlushPending();
 
     // Time.
-    float frameDuration = 0;  // scaled
-    float realFrameDuration = 0;
-    float timeScale = 1;
-    double gameTime = 0;
-    double realTime = 0;  // unscaled seconds of frames; sounds play in it
-    long frameCount = 0;
+    float frameDuration() const { return frameDuration_; }  // scaled
+    float realFrameDuration() const { return realFrameDuration_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }  // unscaled seconds of frames; sounds play in it
+    long frameCount() const { return frameCount_; }
 
     // Scenes.
-    int activeBuildIndex = -1;
+    int activeBuildIndex() const { return activeBuildIndex_; }
+    // The scene loader sets it before building, so creation handlers read it.
+    void SetActiveBuildIndex(int buildIndex) { activeBuildIndex_ = buildIndex; }
     void SetSceneSource(SceneSource s) { sceneSource_ = std::move(s); }
     void RequestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
     std::optional<int> PendingLoad() const { return pendingLoad_; }
@@ -100,7 +103,8 @@ public:
     // Destroys every object of the current scene, with their sequences.
     void ClearScene();
 
-    bool quitRequested = false;
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Called when a requested scene did not load, with the warnings its load
     // wrote; the game shows them on screen.
     std::function<void(int buildIndex, const std::vector<std::string>& problems)> onLoadFailed;
@@ -127,8 +131,14 @@ public:
     LocalAds& localAds() { return *ads_; }
     RenderDevice* renderer = nullptr;
 
-    void AddSystem(Phase p, std::function<void()> fn);
-    void SetTimeScale(float s) { timeScale = s < 0 ? 0 : s; }
+    // F and Enter press the prompt on screen (ui/prompt_shortcut.h); off in plain tests.
+    void UsePromptShortcut(bool on);
+    // Destroys the object (with its children) or component at the end of the frame.
+    void RequestDestroy(GameObject& o);
+    void RequestDestroy(Component& c);
+    // Hands a physics step's zone moments to the zones' scripts, in order
+    // (the frame does it at each step).
+    void DeliverZoneEvents(const std::vector<ZoneEvent>& events);
     // Runs `fn` in the pointer and button phase of the next frame.
     void QueueUi(std::function<void()> fn) { uiQueue_.push_back(std::move(fn)); }
 
@@ -144,27 +154,46 @@ public:
     }
     void ReportFailure(Script* s, std::exception_ptr e, const char* what);
 
-    // Engine internals used by components.
+    void Warn(const std::string& line) { log_.Write(LogLevel::Warning, line); }
+    void Info(const std::string& line) { log_.Write(LogLevel::Info, line); }
+
+private:
+    // Objects and components tell the world about themselves.
+    friend class GameObject;
+    friend class Component;
+    friend class Script;
+    friend class ClipPlayer;
+    friend class Animator;
+    friend class CharacterController;
+
     void SetObjectActive(GameObject& o, bool active);
     void RefreshComponent(Component& c);
-    void RequestDestroy(GameObject& o);
-    void RequestDestroy(Component& c);
     void Adopt(GameObject& o, std::unique_ptr<Component> c);
     void Reparent(GameObject& o, GameObject* parent, bool keepWorldPlace);
-    void DeliverZoneMoment(Collider& zone, Collider& other, int which);  // 0 enter, 1 stay, 2 exit
     void TrackFrame(Script& s, bool on);
     void RunCreation(Script& s) { RunCreations({&s}); }
     void TrackClip(ClipPlayer& c, bool on);
     void TrackAnimator(Animator& a, bool on);
     void TrackCharacter(CharacterController& c, bool on);
 
-    void Warn(const std::string& line) { log_.Write(LogLevel::Warning, line); }
-    void Info(const std::string& line) { log_.Write(LogLevel::Info, line); }
-
-private:
-    void RunSystems(Phase p);
+    // The steps of a frame, in order.
+    void AdvanceTime(float realDt);
     void PhysicsSteps();
+    void MoveCharacters();
+    void StepHandlers();
+    void DeliverZoneMoment(Collider& zone, Collider& other, ZoneMoment moment);
+    void UiEvents();
+    void FrameHandlers();
+    void AdvanceClips();
+    void CharactersLook();
+    void UpdateAds();
+    void Render();
     void EndFrame();
+    void DestroyQueued();
+    void SweepHandlerLists();
+    template <class F>
+    void EachCharacter(F&& fn);
+
     void RefreshSubtree(GameObject& o, std::vector<Script*>& becameLive);
     void RunCreations(const std::vector<Script*>& scripts);
     void DestroyNow(GameObject& o);
@@ -185,6 +214,15 @@ private:
     SceneSource sceneSource_;
     std::optional<int> pendingLoad_;
     double physicsTime_ = 0;
+    float frameDuration_ = 0;
+    float realFrameDuration_ = 0;
+    float timeScale_ = 1;
+    double gameTime_ = 0;
+    double realTime_ = 0;
+    long frameCount_ = 0;
+    int activeBuildIndex_ = -1;
+    bool quitRequested_ = false;
+    std::unique_ptr<PromptShortcut> promptShortcut_;
 
     std::vector<GameObject*> objects_;   // owned; index kept in each object
     std::vector<Handle> pending_;        // components awaiting admission
@@ -196,7 +234,6 @@ private:
     std::vector<Component*> animScratch_;  // reused each frame
     std::vector<CharacterController*> characters_;
     std::vector<std::function<void()>> uiQueue_;
-    std::vector<std::pair<Phase, std::function<void()>>> systems_;
     std::set<std::pair<uint64_t, std::string>> warned_;
     bool frameListDirty_ = false;
     bool inFrame_ = false;

@@ -14,6 +14,8 @@ class World;
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
+    // The frame's picture: the world calls it at its render step.
+    virtual void DrawFrame(World& /*world*/) {}
     // Draws the world through `camera` into `target` (null: the screen).
     virtual bool RenderCamera(World& world, Camera& camera, RenderTarget* target) = 0;
     // Reads RGB pixels of an area of `source`, rows top row first, into `out`

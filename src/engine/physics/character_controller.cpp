@@ -114,6 +114,7 @@ void CharacterController::OnLiveChanged(bool live) {
             capsule_ = Ref<CapsuleCollider>(&c);
         }
     }
+    if (looked_) resumedInFrame_ = w.frameCount();
     if (!looked_ && LookReady()) {
         looked_ = true;
         look_->Init(Object(), camera.get());
@@ -127,12 +128,15 @@ bool CharacterController::LookReady() const {
 
 void CharacterController::LookFrame() {
     World& w = Object().world();
-    if (w.frameDuration > 0 && VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
+    if (w.frameDuration() > 0 && VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
     if (!LookReady()) return;
     if (!looked_) {
         looked_ = true;
         look_->Init(Object(), camera.get());
     }
+    // Switched back on in this frame: what scripts set while it was off is
+    // seen for this frame, and the look's targets hold again from the next.
+    if (resumedInFrame_ == w.frameCount()) return;
     look_->LookRotation(Object(), camera.get());
 }
 

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/world.h"
 #include "platform/physics.h"
-#include "platform/script.h"
 
 namespace gloam {
 namespace {
@@ -111,10 +109,29 @@ struct PushCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+using ZonePair = std::pair<ColliderImpl*, ColliderImpl*>;  // zone, body
+
+// A zone's inside list against the bodies touching it now (both sorted by
+// serial): one merge gives the exits and the enters.
+void MergeInside(const std::vector<std::pair<uint64_t, Handle>>& before,
+                 const std::vector<std::pair<uint64_t, Handle>>& now, Handle zone,
+                 std::vector<ZoneEvent>& exits, std::vector<ZoneEvent>& enters) {
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j >= now.size() || (i < before.size() && before[i].first < now[j].first)) {
+            exits.push_back({zone, before[i++].second, ZoneMoment::Exit});
+        } else if (i >= before.size() || now[j].first < before[i].first) {
+            enters.push_back({zone, now[j++].second, ZoneMoment::Enter});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    World& world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -122,13 +139,11 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderImpl*> all;    // in the world
     std::vector<ColliderImpl*> zones;  // by serial
     uint64_t nextSerial = 1;
-    struct Event {
-        Handle zone, other;
-    };
-    std::vector<std::pair<ColliderImpl*, ColliderImpl*>> pairs;
-    std::vector<Event> exits, enters, stays;
+    std::vector<ZonePair> pairs;
+    std::vector<std::pair<uint64_t, Handle>> now;  // reused for each zone
+    std::vector<ZoneEvent> events, enters, stays;
 
-    explicit Impl(World& w) : world(w) { collision.setForceUpdateAllAabbs(false); }
+    Impl() { collision.setForceUpdateAllAabbs(false); }
 
     // Contacts of a capsule probe at `at` with the level, gathered by a Callback
     // made from the probe (only compared, never kept) and the collider to skip.
@@ -177,6 +192,55 @@ struct PhysicsWorld::Impl {
         if (ci.inWorld) collision.updateSingleAabb(&ci.object);
     }
 
+    void DetectOverlaps() {
+        // Manifolds persist between steps; clear them so exits are exact.
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+        collision.performDiscreteCollisionDetection();
+    }
+
+    // Every zone touching a body, sorted by zone serial, then body serial.
+    void GatherPairs() {
+        pairs.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+            auto* a = static_cast<ColliderImpl*>(pm->getBody0()->getUserPointer());
+            auto* b = static_cast<ColliderImpl*>(pm->getBody1()->getUserPointer());
+            if (!a || !b) continue;
+            if (!a->owner->isZone) std::swap(a, b);
+            if (!a->owner->isZone || b->owner->isZone || !b->owner->isBody) continue;
+            bool touching = false;
+            for (int k = 0; k < pm->getNumContacts() && !touching; ++k)
+                touching = pm->getContactPoint(k).getDistance() <= 0.0f;
+            if (touching) pairs.emplace_back(a, b);
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const ZonePair& x, const ZonePair& y) {
+            return x.first->serial != y.first->serial ? x.first->serial < y.first->serial
+                                                      : x.second->serial < y.second->serial;
+        });
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    }
+
+    // Each zone's new inside list and its moments: exits, then enters, then stays.
+    void UpdateZones() {
+        events.clear();
+        enters.clear();
+        stays.clear();
+        size_t p = 0;
+        for (ColliderImpl* z : zones) {
+            if (z->inside.empty() && (p >= pairs.size() || pairs[p].first != z)) continue;
+            now.clear();
+            for (; p < pairs.size() && pairs[p].first == z; ++p)
+                now.emplace_back(pairs[p].second->serial, pairs[p].second->owner->handle());
+            Handle zh = z->owner->handle();
+            MergeInside(z->inside, now, zh, events, enters);
+            for (auto& n : now) stays.push_back({zh, n.second, ZoneMoment::Stay});
+            z->inside = now;
+        }
+        events.insert(events.end(), enters.begin(), enters.end());
+        events.insert(events.end(), stays.begin(), stays.end());
+    }
+
     void AddToBullet(ColliderImpl& ci) {
         const Collider& c = *ci.owner;
         int group, mask;
@@ -200,7 +264,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& w) : impl_(std::make_unique<Impl>(w)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (ColliderImpl* ci : impl_->all) {
@@ -249,73 +313,12 @@ void PhysicsWorld::SyncTransforms() {
     for (ColliderImpl* ci : impl_->all) impl_->Sync(*ci, false);
 }
 
-void PhysicsWorld::Step() {
-    Impl& m = *impl_;
+const std::vector<ZoneEvent>& PhysicsWorld::Step() {
     SyncTransforms();
-    // Manifolds persist between steps; clear them so exits are exact.
-    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i)
-        m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    m.collision.performDiscreteCollisionDetection();
-
-    m.pairs.clear();
-    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
-        btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
-        auto* a = static_cast<ColliderImpl*>(pm->getBody0()->getUserPointer());
-        auto* b = static_cast<ColliderImpl*>(pm->getBody1()->getUserPointer());
-        if (!a || !b) continue;
-        if (!a->owner->isZone) std::swap(a, b);
-        if (!a->owner->isZone || b->owner->isZone || !b->owner->isBody) continue;
-        bool touching = false;
-        for (int k = 0; k < pm->getNumContacts() && !touching; ++k)
-            touching = pm->getContactPoint(k).getDistance() <= 0.0f;
-        if (touching) m.pairs.emplace_back(a, b);
-    }
-    std::sort(m.pairs.begin(), m.pairs.end(), [](auto& x, auto& y) {
-        return x.first->serial != y.first->serial ? x.first->serial < y.first->serial
-                                                  : x.second->serial < y.second->serial;
-    });
-    m.pairs.erase(std::unique(m.pairs.begin(), m.pairs.end()), m.pairs.end());
-
-    m.exits.clear();
-    m.enters.clear();
-    m.stays.clear();
-    std::vector<std::pair<uint64_t, Handle>> now;
-    size_t p = 0;
-    for (ColliderImpl* z : m.zones) {
-        if (z->inside.empty() && (p >= m.pairs.size() || m.pairs[p].first != z)) continue;
-        now.clear();
-        while (p < m.pairs.size() && m.pairs[p].first == z) {
-            now.emplace_back(m.pairs[p].second->serial, m.pairs[p].second->owner->handle());
-            ++p;
-        }
-        Handle zh = z->owner->handle();
-        // Both lists are sorted by serial: one merge gives exits and enters.
-        size_t i = 0, j = 0;
-        while (i < z->inside.size() || j < now.size()) {
-            if (j >= now.size() || (i < z->inside.size() && z->inside[i].first < now[j].first)) {
-                m.exits.push_back({zh, z->inside[i++].second});
-            } else if (i >= z->inside.size() || now[j].first < z->inside[i].first) {
-                m.enters.push_back({zh, now[j++].second});
-            } else {
-                ++i;
-                ++j;
-            }
-        }
-        for (auto& n : now) m.stays.push_back({zh, n.second});
-        z->inside = now;
-    }
-
-    auto deliver = [&](const std::vector<Impl::Event>& events, int which) {
-        for (const Impl::Event& e : events) {
-            auto* zone = static_cast<Collider*>(detail::Resolve(e.zone));
-            auto* other = static_cast<Collider*>(detail::Resolve(e.other));
-            if (!zone || !other || !zone->IsLive()) continue;
-            m.world.DeliverZoneMoment(*zone, *other, which);
-        }
-    };
-    deliver(m.exits, 2);
-    deliver(m.enters, 0);
-    deliver(m.stays, 1);
+    impl_->DetectOverlaps();
+    impl_->GatherPairs();
+    impl_->UpdateZones();
+    return impl_->events;
 }
 
 SweepHit PhysicsWorld::SweepCapsule(float radius, float height, Vec3 from, Vec3 to,
@@ -361,23 +364,9 @@ size_t PhysicsWorld::ZoneCount() const {
     return impl_->zones.size();
 }
 
-// Collider lifetime: the engine data lives with the component.
-Collider::~Collider() {
-    if (impl) {
-        if (auto* w = World::CurrentOrNull()) w->physics().Remove(*this);
-        delete static_cast<ColliderImpl*>(impl);
-    }
-}
-
-void Collider::Rebuild() {
-    if (IsLive()) World::Current().physics().Rebuild(*this);
-}
-
-void Collider::OnLiveChanged(bool live) {
-    if (live)
-        World::Current().physics().Add(*this);
-    else
-        World::Current().physics().Remove(*this);
+void PhysicsWorld::Release(Collider& c) {
+    delete ImplOf(c);
+    c.impl = nullptr;
 }
 
 }  // namespace gloam

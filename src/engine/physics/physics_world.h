@@ -1,7 +1,7 @@
 #pragma once
-// The Bullet collision world behind colliders and zones. Zone moments are
-// gathered per physics step and delivered after it, in a stable order:
-// every exit, then every enter, then every stay.
+// The Bullet collision world behind colliders and zones. Each step gathers
+// its zone moments in a stable order (every exit, then every enter, then
+// every stay) and hands them back; the world delivers them to the scripts.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,14 @@ class btCollisionShape;
 namespace gloam {
 
 class Collider;
-class World;
+
+enum class ZoneMoment { Exit, Enter, Stay };
+
+// One zone moment of a step: `other` went out of, came into or stays in `zone`.
+struct ZoneEvent {
+    Handle zone, other;
+    ZoneMoment moment;
+};
 
 struct SweepHit {
     bool hit = false;
@@ -27,15 +34,16 @@ struct SweepHit {
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(World& w);
+    PhysicsWorld();
     ~PhysicsWorld();
 
     void Add(Collider& c);
     void Remove(Collider& c);
     void Rebuild(Collider& c);
 
-    // Moves colliders to their objects, finds overlaps and delivers zone moments.
-    void Step();
+    // Moves colliders to their objects and finds overlaps; gives back the
+    // step's zone moments in delivery order, valid until the next step.
+    const std::vector<ZoneEvent>& Step();
     // Moves every collider whose object moved since the last sync.
     void SyncTransforms();
 
@@ -52,6 +60,9 @@ public:
     // Colliders currently inside a zone, in a stable order (for tests).
     std::vector<Collider*> Inside(const Collider& zone) const;
     size_t ZoneCount() const;
+
+    // Frees the engine data of a collider that is going away.
+    static void Release(Collider& c);
 
     struct Impl;
 

@@ -269,11 +269,13 @@ json StatesSchema() {
 void DescribeClipPlayer(ComponentBuilder<ClipPlayer>& c) {
     c.Help("plays named clips of keyframes on the object and its descendants");
     c.Custom("clips", ClipsSchema(), &CheckClips, &SetClips, &GetClips);
+    c.Field("playOnCreate", &ClipPlayer::playOnCreate);
 }
 
 void DescribeAnimator(ComponentBuilder<Animator>& c) {
     c.Help("plays a message or a fade when a trigger is set");
     c.Custom("states", StatesSchema(), &CheckStates, &SetStates, &GetStates);
+    c.Field("playOnCreate", &Animator::playOnCreate);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("size", &UiElement::size);
     c.Field("order", &UiElement::order);
     c.Field("receivesPointer", &UiElement::receivesPointer);
+    c.Field("shortcut", &UiElement::shortcut);
 }
 
 void DescribeImage(ComponentBuilder<Image>& c) {

@@ -71,7 +71,7 @@ json ObjectSchema(bool override) {
                   {"scripts", DefRef("scripts")},
                   {"children", {{"type", "array"}, {"items", DefRef("object")}}}};
     if (!override) {
-        props["prefab"] = {{"type", "string"}, {"pattern", "^[A-Za-z0-9_-]+$"}};
+        props["prefab"] = {{"type", "string"}, {"pattern", "^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"}};
         props["overrides"] = {{"type", "object"}, {"additionalProperties", DefRef("override")}};
     }
     return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};

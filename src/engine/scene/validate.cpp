@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "engine/scene/check.h"
 #include "engine/scene/json_kinds.h"
 #include "engine/scene/reader.h"
+#include "engine/services/prefs_store.h"
+#include "engine/services/settings.h"
 
 namespace gloam {
 namespace {
@@ -127,79 +128,91 @@ private:
                 }
     }
 
+    // The clips and triggers each script's registration says its fields' targets offer.
     void Names(const ScenePlan& plan, const PlanPaths& paths) {
         for (const PlanNode& n : plan.nodes)
             for (const PlanScript& s : n.scripts)
-                for (const NameNeed& need : NameNeeds()) {
-                    if (s.cls->name != need.cls) continue;
-                    const PlanValue* v = ValueOf(s.values, need.field);
+                for (const FieldInfo& f : s.cls->fields) {
+                    if (f.plays.empty() && f.sets.empty()) continue;
+                    const PlanValue* v = ValueOf(s.values, f.name);
                     if (!v || !v->value.is_string()) continue;
-                    RefText r = RefText::Split(v->value.get<std::string>());
-                    int target = paths.Resolve(r.path, v->scope);
-                    if (target < 0) continue;
-                    const PlanNode& t = plan.nodes[size_t(target)];
-                    const char* kind = need.trigger ? "animator" : "clip_player";
-                    int ci = FindComponentIndex(t, kind, r.type);
-                    if (ci < 0) continue;  // the loader reports a wrong target
-                    const PlanValue* list =
-                        ValueOf(t.components[size_t(ci)].values, need.trigger ? "states" : "clips");
-                    bool found = false;
-                    if (list)
-                        for (const json& e : list->value)
-                            if (e.value(need.trigger ? "trigger" : "name", "") == need.name)
-                                found = true;
-                    if (!found)
-                        Report(plan, v->file, v->pointer,
-                               std::string(need.trigger ? "animator" : "clip player") + " '" +
-                                   paths.PathOf(target) + "' has no " +
-                                   (need.trigger ? "trigger '" : "clip '") + need.name + "' (" +
-                                   need.cls + "." + need.field +
-                                   (need.trigger ? " sets it)" : " plays it)"));
+                    for (const std::string& clip : f.plays)
+                        NeedName(plan, paths, *v, {s.cls->name, f.name, false, clip});
+                    for (const std::string& trigger : f.sets)
+                        NeedName(plan, paths, *v, {s.cls->name, f.name, true, trigger});
                 }
+    }
+
+    // A clip or trigger name that a script field's target must offer.
+    struct NameNeed {
+        const std::string& cls;
+        const std::string& field;
+        bool trigger;  // false: a clip of a clip player; true: a trigger of an animator
+        const std::string& name;
+    };
+
+    void NeedName(const ScenePlan& plan, const PlanPaths& paths, const PlanValue& v,
+                  const NameNeed& need) {
+        RefText r = RefText::Split(v.value.get<std::string>());
+        int target = paths.Resolve(r.path, v.scope);
+        if (target < 0) return;
+        const PlanNode& t = plan.nodes[size_t(target)];
+        int ci = FindComponentIndex(t, need.trigger ? "animator" : "clip_player", r.type);
+        if (ci < 0) return;  // the loader reports a wrong target
+        if (Offers(t.components[size_t(ci)], need)) return;
+        Report(plan, v.file, v.pointer,
+               std::string(need.trigger ? "animator" : "clip player") + " '" +
+                   paths.PathOf(target) + "' has no " + (need.trigger ? "trigger '" : "clip '") +
+                   need.name + "' (" + need.cls + "." + need.field +
+                   (need.trigger ? " sets it)" : " plays it)"));
+    }
+
+    static bool Offers(const PlanComponent& c, const NameNeed& need) {
+        const PlanValue* list = ValueOf(c.values, need.trigger ? "states" : "clips");
+        if (!list) return false;
+        for (const json& e : list->value)
+            if (e.value(need.trigger ? "trigger" : "name", "") == need.name) return true;
+        return false;
     }
 
     void Exits(const ScenePlan& plan, const std::string& path) {
         int index = BuildIndexOf(path);
         for (const PlanNode& n : plan.nodes)
             for (const PlanScript& s : n.scripts) {
-                if (s.cls->name != "NextLevel") continue;
+                if (!s.cls->loadsNextBuildIndex) continue;
                 if (index < 0)
                     Report(plan, s.file, s.pointer,
-                           "NextLevel in a scene that the scene list does not hold");
+                           s.cls->name + " in a scene that the scene list does not hold");
                 else if (!index_.Find(index + 1))
                     Report(plan, s.file, s.pointer,
-                           "NextLevel loads build index " + std::to_string(index + 1) +
+                           s.cls->name + " loads build index " + std::to_string(index + 1) +
                                ", which the scene list lacks");
             }
     }
 
-    // The build indices that the menu's buttons can load: each bound level
-    // select entry, and the bonus level. An entry no button reaches loads nothing.
+    // The build indices that the menu's buttons load, as their handlers'
+    // registrations declare; an entry no button reaches loads nothing.
     void Menu(const ScenePlan& plan) {
-        static const std::map<std::string, int, std::less<>> kLoads = {
-            {"MENU.Level0", 0},        {"MENU.Level1", 1},   {"MENU.Level5", 5},
-            {"MENU.Level10", 10},      {"MENU.Level12", 12}, {"MENU.Level15", 15},
-            {"MENU.Level19", 21},      {"MENU.Level22", 22}, {"MENU.Level23", 23},
-            {"MENU.Level25", 25},      {"MENU.Level26", 26}, {"MENU.Level30", 30},
-            {"MenuButtons.Unlock", 31}};
         std::set<int> bound;
         for (const PlanNode& n : plan.nodes)
             for (const PlanComponent& c : n.components)
-                for (const PlanValue& v : c.values) {
-                    if (v.name != "onPress" || !v.value.is_array()) continue;
-                    for (const json& text : v.value) {
-                        BindingText b;
-                        if (!text.is_string() || !BindingText::Parse(text.get<std::string>(), b))
-                            continue;
-                        auto it = kLoads.find(b.cls + "." + b.handler);
-                        if (it != kLoads.end()) bound.insert(it->second);
-                    }
-                }
-        for (int i : MenuBuildIndices())
-            if (bound.count(i) && !index_.Find(i))
+                for (const PlanValue& v : c.values)
+                    if (v.name == "onPress" && v.value.is_array()) BoundLoads(v.value, bound);
+        for (int i : bound)
+            if (!index_.Find(i))
                 out_.push_back(loader_.ScenesDir() +
                                "/index.json: the level select loads build index " +
                                std::to_string(i) + ", which the scene list lacks");
+    }
+
+    static void BoundLoads(const json& bindings, std::set<int>& out) {
+        for (const json& text : bindings) {
+            BindingText b;
+            if (!text.is_string() || !BindingText::Parse(text.get<std::string>(), b)) continue;
+            const ClassInfo* cls = Registry::Get().Find(b.cls);
+            const HandlerInfo* h = cls ? cls->FindHandler(b.handler) : nullptr;
+            if (h) out.insert(h->loads.begin(), h->loads.end());
+        }
     }
 
     // Zones are where the player acts; each must lie within the level's walls.
@@ -248,11 +261,24 @@ private:
     SceneIndex index_;
 };
 
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void Settings(const std::string& path, std::vector<std::string>& out) {
+    GameSettings ignored;
+    std::string problem = CheckSettings(path, ignored);
+    if (!problem.empty()) out.push_back(problem);
+}
+
 }  // namespace
 
-const std::vector<int>& MenuBuildIndices() {
-    static const std::vector<int> k = {0, 1, 5, 10, 12, 15, 21, 22, 23, 25, 26, 30, 31};
-    return k;
+void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");
+    PrefsValues values;
+    for (const PrefsProblem& p : ReadPrefsText(path, text, values))
+        out.push_back(path + ": " + p.what);
 }
 
 std::vector<std::string> ValidateScenes(const SceneLoader& loader,
@@ -260,18 +286,37 @@ std::vector<std::string> ValidateScenes(const SceneLoader& loader,
     std::vector<std::string> out;
     Validator v(loader, out);
     std::vector<std::string> list = files;
+    std::vector<SceneProblem> problems;
     if (list.empty()) {
         SceneIndex index;
         std::vector<SceneProblem> ignored;  // already reported by the validator
         index.Read(loader.ScenesDir() + "/index.json", ignored);
         for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
     }
-    for (const std::string& f : list) v.File(f);
+    for (const std::string& f : list) {
+        // Files the game reads besides scenes are told apart by their names.
+        if (BaseName(f) == "settings.json")
+            Settings(f, out);
+        else if (BaseName(f) == "prefs.json")
+            ValidatePrefs(f, out);
+        else if (BaseName(f) == "index.json")
+            SceneIndex().Read(f, problems);
+        else
+            v.File(f);
+    }
+    for (auto& p : problems) out.push_back(p.Line());
     if (files.empty()) {
+        // A data folder without settings runs on the built-in ones; a broken file is a fault.
+        std::string settings = loader.DataDir() + "/settings.json";
+        if (std::filesystem::exists(settings)) Settings(settings, out);
         std::error_code ec;
         std::vector<std::string> prefabs;
-        for (auto& e : std::filesystem::directory_iterator(loader.PrefabsDir(), ec))
-            if (e.path().extension() == ".json") prefabs.push_back(e.path().stem().string());
+        // Prefabs in folders are named by their path below the prefab directory.
+        for (auto& e : std::filesystem::recursive_directory_iterator(loader.PrefabsDir(), ec))
+            if (e.is_regular_file() && e.path().extension() == ".json") {
+                auto rel = std::filesystem::relative(e.path(), loader.PrefabsDir(), ec);
+                prefabs.push_back(rel.replace_extension().generic_string());
+            }
         std::sort(prefabs.begin(), prefabs.end());
         for (const std::string& p : prefabs) v.Prefab(p);
     }

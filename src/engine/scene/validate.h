@@ -3,6 +3,7 @@
 // level can show: reference fields left unset, clip and trigger names a
 // script plays that its target lacks, a level exit with no next scene, menu
 // targets missing from the scene list, and places to reach outside the walls.
+// What each script needs comes from its registration (platform/registry.h).
 
 #include <string>
 #include <vector>
@@ -11,20 +12,12 @@
 
 namespace gloam {
 
-// A clip or trigger name that a script field's target must offer.
-struct NameNeed {
-    const char* cls;
-    const char* field;
-    bool trigger;  // false: a clip of a clip player; true: a trigger of an animator
-    const char* name;
-};
-const std::vector<NameNeed>& NameNeeds();
+// The problems of a preferences file, one line each.
+void ValidatePrefs(const std::string& path, std::vector<std::string>& out);
 
-// The build indices the level select loads.
-const std::vector<int>& MenuBuildIndices();
-
-// Validates scene files (every scene of the list when `files` is empty).
-// Returns one line per problem.
+// Validates scene files (every scene of the list, the prefabs and the data
+// folder's settings.json when `files` is empty). Files named settings.json,
+// prefs.json or index.json are checked as such. Returns one line per problem.
 std::vector<std::string> ValidateScenes(const SceneLoader& loader,
                                         const std::vector<std::string>& files);
 

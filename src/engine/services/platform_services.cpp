@@ -20,26 +20,26 @@ extern char** environ;
 namespace gloam {
 
 float FrameDuration() {
-    return World::Current().frameDuration;
+    return World::Current().frameDuration();
 }
 float RealFrameDuration() {
-    return World::Current().realFrameDuration;
+    return World::Current().realFrameDuration();
 }
 float TimeScale() {
-    return World::Current().timeScale;
+    return World::Current().timeScale();
 }
 void SetTimeScale(float scale) {
-    World::Current().timeScale = scale < 0 ? 0 : scale;
+    World::Current().SetTimeScale(scale);
 }
 double GameTime() {
-    return World::Current().gameTime;
+    return World::Current().gameTime();
 }
 long FrameCount() {
-    return World::Current().frameCount;
+    return World::Current().frameCount();
 }
 
 SceneInfo ActiveScene() {
-    return {World::Current().activeBuildIndex};
+    return {World::Current().activeBuildIndex()};
 }
 void LoadScene(int buildIndex) {
     World::Current().RequestLoad(buildIndex);
@@ -84,7 +84,7 @@ void LogWarning(std::string_view line) {
 }
 
 void Quit() {
-    World::Current().quitRequested = true;
+    World::Current().RequestQuit();
 }
 
 bool OpenLink(std::string_view url) {

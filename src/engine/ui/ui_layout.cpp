@@ -1,7 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -14,22 +13,11 @@
 namespace gloam {
 namespace {
 
-bool ContainsNoCase(const std::string& s, const char* word) {
-    std::string a;
-    for (char c : s) a += char(std::tolower(static_cast<unsigned char>(c)));
-    return a.find(word) != std::string::npos;
-}
-
-// The on-screen joystick is found by name: its object (or a parent) or one
-// of its scripts is called after it.
-bool IsJoystick(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->ParentPtr()) {
-        if (ContainsNoCase(p->Name(), "joystick")) return true;
-        for (auto& c : p->Components())
-            if (Script* s = c->AsScript(); s && ContainsNoCase(s->ClassName(), "joystick"))
-                return true;
-    }
-    return false;
+// Only buttons the data marks (prompt panels) answer the keys: the joystick,
+// the HUD's own buttons and the menus are left unmarked.
+bool IsShortcut(const GameObject& o) {
+    const UiElement* e = o.FindPtr<UiElement>();
+    return e && e->shortcut;
 }
 
 // Depth first, each parent before its children (a button under its
@@ -140,38 +128,11 @@ Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligi
     auto order = UiDrawOrder(w);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* b = it->object->FindPtr<Button>();
-        if (b && b->IsLive() && b->Interactable() && !IsJoystick(*it->object) &&
+        if (b && b->IsLive() && b->Interactable() && IsShortcut(*it->object) &&
             (!eligible || eligible(*b)))
             return b;
     }
     return nullptr;
-}
-
-void InstallPromptShortcut(World& w) {
-    World* world = &w;
-    // Buttons seen hidden at the start of some frame, by handle; a scene load starts afresh.
-    auto seenHidden = std::make_shared<std::set<std::pair<uint32_t, uint32_t>>>();
-    auto scene = std::make_shared<int>(w.activeBuildIndex);
-    w.AddSystem(Phase::FrameStart, [world, seenHidden, scene] {
-        if (*scene != world->activeBuildIndex) {
-            seenHidden->clear();
-            *scene = world->activeBuildIndex;
-        }
-        for (GameObject* o : world->Objects())
-            if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
-                seenHidden->insert({b->handle().index, b->handle().generation});
-        const InputState& in = world->input();
-        if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
-        if (world->timeScale <= 0) return;
-        Button* b = ShortcutButton(*world, [&](const Button& c) {
-            return seenHidden->count({c.handle().index, c.handle().generation}) != 0;
-        });
-        if (!b) return;
-        Ref<Button> ref(b);
-        world->QueueUi([ref] {
-            if (Button* target = ref.TryGet()) target->Press();
-        });
-    });
 }
 
 }  // namespace gloam

@@ -58,14 +58,8 @@ std::vector<UiEntry> UiDrawOrder(World& w);
 std::vector<UiElement*> UiHitTest(World& w, Vec2 p);
 
 // The button a keyboard shortcut presses: the top-most live, interactable
-// button under a canvas that `eligible` accepts (all when empty), leaving
-// out the on-screen joystick. Null if none.
+// button under a canvas whose element the data marks `shortcut` and that
+// `eligible` accepts (all when empty). Null if none.
 Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligible = {});
-// F and Enter press the button of the prompt panel on screen, in the button
-// phase of the frame the key went down. A prompt is a panel that was hidden
-// and has been shown (buttons on screen since the scene began, such as the
-// pause button, are not prompts), and only while game time runs (not in the
-// pause panel).
-void InstallPromptShortcut(World& w);
 
 }  // namespace gloam

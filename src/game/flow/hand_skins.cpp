@@ -68,7 +68,7 @@ GLOAM_SCRIPT(Hands) {
     c.Field("Image4", &Hands::Image4);
     c.Field("Image5", &Hands::Image5);
     c.Handler("OnButtonPressHand", &Hands::OnButtonPressHand);
-    c.Handler("OnButtonPressHandBack", &Hands::OnButtonPressHandBack);
+    c.Handler("OnButtonPressHandBack", &Hands::OnButtonPressHandBack).Loads(0);
     c.Handler("OnButtonPressImage1", &Hands::OnButtonPressImage1);
     c.Handler("OnButtonPressImage2", &Hands::OnButtonPressImage2);
     c.Handler("OnButtonPressImage3", &Hands::OnButtonPressImage3);

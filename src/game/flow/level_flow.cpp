@@ -57,11 +57,12 @@ void NextLevel::OnAdFinish(const std::string&, AdResult result) {
 }
 
 void NextLevel::Describe(ClassBuilder<NextLevel>& c) {
-    c.Field("transition", &NextLevel::transition);
+    c.Field("transition", &NextLevel::transition).Sets("Stop");
     c.Private("gameId", &NextLevel::gameId);
     c.Private("mySurfacingId", &NextLevel::mySurfacingId);
     c.Private("testMode", &NextLevel::testMode);
     c.Handler("ShowRewardedVideo", &NextLevel::ShowRewardedVideo);
+    c.LoadsNextBuildIndex();
 }
 
 GLOAM_SCRIPT(NextLevel) {

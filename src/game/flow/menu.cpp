@@ -59,9 +59,9 @@ void MENUNEW::OnFrame() {
 }
 
 GLOAM_SCRIPT(MENUNEW) {
-    c.Field("Hand", &MENUNEW::Hand);
+    c.Field("Hand", &MENUNEW::Hand).Plays("Hit");
     c.Field("Canvas", &MENUNEW::Canvas);
-    c.Field("transition", &MENUNEW::transition);
+    c.Field("transition", &MENUNEW::transition).Sets("Stop");
     c.Field("Wood", &MENUNEW::Wood);
     c.Handler("OnButtonPress1", &MENUNEW::OnButtonPress1);
     c.Handler("OnButtonPress2", &MENUNEW::OnButtonPress2);
@@ -110,7 +110,7 @@ void MenuButtons::Unlock() {
 GLOAM_SCRIPT(MenuButtons) {
     c.Field("Main", &MenuButtons::Main);
     c.Field("Options", &MenuButtons::Options);
-    c.Field("Hand", &MenuButtons::Hand);
+    c.Field("Hand", &MenuButtons::Hand).Plays("Hit");
     c.Field("Wood", &MenuButtons::Wood);
     c.Field("Star", &MenuButtons::Star);
     c.Field("Stars", &MenuButtons::Stars);
@@ -119,7 +119,7 @@ GLOAM_SCRIPT(MenuButtons) {
     c.Handler("OnButtonPressBack", &MenuButtons::OnButtonPressBack);
     c.Handler("StarButton", &MenuButtons::StarButton);
     c.Handler("StarBack", &MenuButtons::StarBack);
-    c.Handler("Unlock", &MenuButtons::Unlock);
+    c.Handler("Unlock", &MenuButtons::Unlock).Loads(kBonusLevel);
 }
 
 // ---- MENU ------------------------------------------------------------------
@@ -164,18 +164,18 @@ void MENU::Level0() {
 }
 
 GLOAM_SCRIPT(MENU) {
-    c.Handler("Level1", &MENU::Level1);
-    c.Handler("Level5", &MENU::Level5);
-    c.Handler("Level10", &MENU::Level10);
-    c.Handler("Level12", &MENU::Level12);
-    c.Handler("Level15", &MENU::Level15);
-    c.Handler("Level19", &MENU::Level19);
-    c.Handler("Level22", &MENU::Level22);
-    c.Handler("Level23", &MENU::Level23);
-    c.Handler("Level25", &MENU::Level25);
-    c.Handler("Level26", &MENU::Level26);
-    c.Handler("Level30", &MENU::Level30);
-    c.Handler("Level0", &MENU::Level0);
+    c.Handler("Level1", &MENU::Level1).Loads(1);
+    c.Handler("Level5", &MENU::Level5).Loads(5);
+    c.Handler("Level10", &MENU::Level10).Loads(10);
+    c.Handler("Level12", &MENU::Level12).Loads(12);
+    c.Handler("Level15", &MENU::Level15).Loads(15);
+    c.Handler("Level19", &MENU::Level19).Loads(21);
+    c.Handler("Level22", &MENU::Level22).Loads(22);
+    c.Handler("Level23", &MENU::Level23).Loads(23);
+    c.Handler("Level25", &MENU::Level25).Loads(25);
+    c.Handler("Level26", &MENU::Level26).Loads(26);
+    c.Handler("Level30", &MENU::Level30).Loads(30);
+    c.Handler("Level0", &MENU::Level0).Loads(0);
 }
 
 // ---- Star ------------------------------------------------------------------

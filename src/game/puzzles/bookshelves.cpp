@@ -154,9 +154,9 @@ void Bookshelfanim::PortalButtonPressed() {
 
 GLOAM_SCRIPT(BookShelfStatue) {
     c.Field("canvas", &BookShelfStatue::canvas);
-    c.Field("CanvasBook", &BookShelfStatue::CanvasBook);
-    c.Field("Statue", &BookShelfStatue::Statue);
-    c.Field("Bookshelf", &BookShelfStatue::Bookshelf);
+    c.Field("CanvasBook", &BookShelfStatue::CanvasBook).Sets("Book");
+    c.Field("Statue", &BookShelfStatue::Statue).Plays("Scene");
+    c.Field("Bookshelf", &BookShelfStatue::Bookshelf).Plays("Scene");
     c.Field("HandBook", &BookShelfStatue::HandBook);
     c.Field("Hand", &BookShelfStatue::Hand);
     c.Field("Book", &BookShelfStatue::Book);
@@ -171,11 +171,11 @@ GLOAM_SCRIPT(BookShelfStatue) {
 template <class S>
 void DescribeBookDoor(ClassBuilder<S>& c) {
     c.Field("canvas", &S::canvas);
-    c.Field("Door", &S::Door);
-    c.Field("Maner", &S::Maner);
+    c.Field("Door", &S::Door).Plays("Scene");
+    c.Field("Maner", &S::Maner).Plays("Scene");
     c.Field("Hand", &S::Hand);
     c.Field("Book", &S::Book);
-    c.Field("CanvasBook", &S::CanvasBook);
+    c.Field("CanvasBook", &S::CanvasBook).Sets("Book");
     c.Field("DoorSound", &S::DoorSound);
     c.Handler("PortalButtonPressed", &S::PortalButtonPressed);
     c.Shared("isPressed", &S::isPressed);
@@ -190,8 +190,8 @@ GLOAM_SCRIPT(LVL5Bookshelf) {
 
 GLOAM_SCRIPT(Bookshelfanim) {
     c.Field("canvas", &Bookshelfanim::canvas);
-    c.Field("Door", &Bookshelfanim::Door);
-    c.Field("Maner", &Bookshelfanim::Maner);
+    c.Field("Door", &Bookshelfanim::Door).Plays("Scene");
+    c.Field("Maner", &Bookshelfanim::Maner).Plays("Scene");
     c.Field("LeverSound", &Bookshelfanim::LeverSound);
     c.Field("Book", &Bookshelfanim::Book);
     c.Field("Hint", &Bookshelfanim::Hint);

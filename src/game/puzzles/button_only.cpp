@@ -53,7 +53,7 @@ void Wardrobe::OnButtonPress() {
 }
 
 GLOAM_SCRIPT(Wardrobe) {
-    c.Field("ghost", &Wardrobe::ghost);
+    c.Field("ghost", &Wardrobe::ghost).Plays("Ghost");
     c.Field("GhostAudio", &Wardrobe::GhostAudio);
     c.Field("ghostsound", &Wardrobe::ghostsound);
     c.Handler("OnButtonPress", &Wardrobe::OnButtonPress);
@@ -66,7 +66,7 @@ void Command::OnButtonPress() {
 }
 
 GLOAM_SCRIPT(Command) {
-    c.Field("SomeText", &Command::SomeText);
+    c.Field("SomeText", &Command::SomeText).Sets("Book");
     c.Handler("OnButtonPress", &Command::OnButtonPress);
 }
 

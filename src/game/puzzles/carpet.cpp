@@ -26,7 +26,7 @@ void Carpet::OnButtonPress() {
 }
 
 GLOAM_SCRIPT(Carpet) {
-    c.Field("CarpetAnim", &Carpet::CarpetAnim);
+    c.Field("CarpetAnim", &Carpet::CarpetAnim).Plays("Scene");
     c.Field("Canvas", &Carpet::Canvas);
     c.Field("Key", &Carpet::Key);
     c.Field("Sound", &Carpet::Sound);

@@ -37,7 +37,7 @@ void Chest::CufarButtonPressed() {
 }
 
 GLOAM_SCRIPT(Chest) {
-    c.Field("Cufar", &Chest::Cufar);
+    c.Field("Cufar", &Chest::Cufar).Plays("AOpen");
     c.Field("ChestSound", &Chest::ChestSound);
     c.Field("isTrigger", &Chest::isTrigger);
     c.Handler("CufarButtonPressed", &Chest::CufarButtonPressed);
@@ -64,7 +64,7 @@ void ChestFull::CufarButtonPressed() {
 }
 
 GLOAM_SCRIPT(ChestFull) {
-    c.Field("Cufar", &ChestFull::Cufar);
+    c.Field("Cufar", &ChestFull::Cufar).Plays("AOpen");
     c.Field("ChestSound", &ChestFull::ChestSound);
     c.Field("Hint", &ChestFull::Hint);
     c.Field("isTrigger", &ChestFull::isTrigger);

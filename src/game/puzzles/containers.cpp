@@ -41,7 +41,7 @@ void ItemFull::OnButtonTake() {
 }
 
 GLOAM_SCRIPT(ItemFull) {
-    c.Field("Item", &ItemFull::Item);
+    c.Field("Item", &ItemFull::Item).Plays("Scene");
     c.Field("Canvas", &ItemFull::Canvas);
     c.Field("KeyCanvas", &ItemFull::KeyCanvas);
     c.Field("HandKey", &ItemFull::HandKey);
@@ -93,13 +93,13 @@ void ItemFullEye::OnButtonTake() {
 }
 
 GLOAM_SCRIPT(ItemFullEye) {
-    c.Field("Item", &ItemFullEye::Item);
+    c.Field("Item", &ItemFullEye::Item).Plays("Scene");
     c.Field("Canvas", &ItemFullEye::Canvas);
     c.Field("KeyCanvas", &ItemFullEye::KeyCanvas);
     c.Field("HandKey", &ItemFullEye::HandKey);
     c.Field("Key", &ItemFullEye::Key);
     c.Field("HandEye", &ItemFullEye::HandEye);
-    c.Field("Keys", &ItemFullEye::Keys);
+    c.Field("Keys", &ItemFullEye::Keys).Sets("Cheie");
     c.Field("PickSound", &ItemFullEye::PickSound);
     c.Field("Pick", &ItemFullEye::Pick);
     c.Field("Hint", &ItemFullEye::Hint);
@@ -127,7 +127,7 @@ void ItemEmpty::OnButtonPress() {
 }
 
 GLOAM_SCRIPT(ItemEmpty) {
-    c.Field("Item", &ItemEmpty::Item);
+    c.Field("Item", &ItemEmpty::Item).Plays("Scene");
     c.Field("Canvas", &ItemEmpty::Canvas);
     c.Field("DoorSound", &ItemEmpty::DoorSound);
     c.Field("hint", &ItemEmpty::hint);

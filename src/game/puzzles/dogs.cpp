@@ -84,7 +84,7 @@ GLOAM_SCRIPT(Dog) {
     c.Field("Eye3", &Dog::Eye3);
     c.Field("Eye4", &Dog::Eye4);
     c.Field("CanvasDog", &Dog::CanvasDog);
-    c.Field("CanvasEyes", &Dog::CanvasEyes);
+    c.Field("CanvasEyes", &Dog::CanvasEyes).Sets("Eyes");
     c.Field("Door", &Dog::Door);
     c.Handler("OnButtonPress", &Dog::OnButtonPress);
     c.Shared("Eyes", &Dog::Eyes);
@@ -97,7 +97,7 @@ GLOAM_SCRIPT(DogHand) {
     c.Field("Eye4", &DogHand::Eye4);
     c.Field("CanvasDog", &DogHand::CanvasDog);
     c.Field("Hand", &DogHand::Hand);
-    c.Field("CanvasEyes", &DogHand::CanvasEyes);
+    c.Field("CanvasEyes", &DogHand::CanvasEyes).Sets("Eyes");
     c.Field("Door", &DogHand::Door);
     c.Handler("OnButtonPress", &DogHand::OnButtonPress);
     c.Shared("Eyes", &DogHand::Eyes);

@@ -59,20 +59,20 @@ void OpenDoorBackEye::LetThrough() {
 }
 
 GLOAM_SCRIPT(OpenDoor) {
-    c.Field("CanvasKey", &OpenDoor::CanvasKey);
+    c.Field("CanvasKey", &OpenDoor::CanvasKey).Sets("Cheie");
     c.Field("Canvas", &OpenDoor::Canvas);
     c.Field("Hand", &OpenDoor::Hand);
-    c.Field("Door", &OpenDoor::Door);
+    c.Field("Door", &OpenDoor::Door).Plays("Scene");
     c.Field("DoorSound", &OpenDoor::DoorSound);
     c.Field("Open", &OpenDoor::Open);
     c.Handler("OnButtonPress", &OpenDoor::OnButtonPress);
 }
 
 GLOAM_SCRIPT(OpenDoorBack) {
-    c.Field("CanvasKey", &OpenDoorBack::CanvasKey);
+    c.Field("CanvasKey", &OpenDoorBack::CanvasKey).Sets("Cheie");
     c.Field("Canvas", &OpenDoorBack::Canvas);
     c.Field("Hand", &OpenDoorBack::Hand);
-    c.Field("Door", &OpenDoorBack::Door);
+    c.Field("Door", &OpenDoorBack::Door).Plays("Scene");
     c.Field("Col", &OpenDoorBack::Col);
     c.Field("DoorSound", &OpenDoorBack::DoorSound);
     c.Field("Open", &OpenDoorBack::Open);
@@ -80,20 +80,20 @@ GLOAM_SCRIPT(OpenDoorBack) {
 }
 
 GLOAM_SCRIPT(OpenDoorEye) {
-    c.Field("CanvasKey", &OpenDoorEye::CanvasKey);
+    c.Field("CanvasKey", &OpenDoorEye::CanvasKey).Sets("Cheie");
     c.Field("Canvas", &OpenDoorEye::Canvas);
     c.Field("Hand", &OpenDoorEye::Hand);
-    c.Field("Door", &OpenDoorEye::Door);
+    c.Field("Door", &OpenDoorEye::Door).Plays("Scene");
     c.Field("DoorSound", &OpenDoorEye::DoorSound);
     c.Field("Open", &OpenDoorEye::Open);
     c.Handler("OnButtonPress", &OpenDoorEye::OnButtonPress);
 }
 
 GLOAM_SCRIPT(OpenDoorBackEye) {
-    c.Field("CanvasKey", &OpenDoorBackEye::CanvasKey);
+    c.Field("CanvasKey", &OpenDoorBackEye::CanvasKey).Sets("Cheie");
     c.Field("Canvas", &OpenDoorBackEye::Canvas);
     c.Field("Hand", &OpenDoorBackEye::Hand);
-    c.Field("Door", &OpenDoorBackEye::Door);
+    c.Field("Door", &OpenDoorBackEye::Door).Plays("Scene");
     c.Field("Col", &OpenDoorBackEye::Col);
     c.Field("DoorSound", &OpenDoorBackEye::DoorSound);
     c.Field("Open", &OpenDoorBackEye::Open);
@@ -127,9 +127,9 @@ void Usa::OnButtonDoorPress() {
 }
 
 GLOAM_SCRIPT(Usa) {
-    c.Field("usa", &Usa::usa);
+    c.Field("usa", &Usa::usa).Plays("Scene");
     c.Field("HandKey", &Usa::HandKey);
-    c.Field("cheie", &Usa::cheie);
+    c.Field("cheie", &Usa::cheie).Sets("Cheie");
     c.Field("canvas", &Usa::canvas);
     c.Field("Usa2", &Usa::Usa2);
     c.Field("DoorSound", &Usa::DoorSound);

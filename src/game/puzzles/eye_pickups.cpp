@@ -105,7 +105,7 @@ GLOAM_SCRIPT(TakeEyeHand) {
     c.Field("Hand4", &TakeEyeHand::Hand4);
     c.Field("PickSound", &TakeEyeHand::PickSound);
     c.Field("HandKey", &TakeEyeHand::HandKey);
-    c.Field("Key", &TakeEyeHand::Key);
+    c.Field("Key", &TakeEyeHand::Key).Sets("Cheie");
     c.Private("isTrigger", &TakeEyeHand::isTrigger);
     c.Handler("OnButtonPress", &TakeEyeHand::OnButtonPress);
     c.Shared("Eye", &TakeEyeHand::Eye);

@@ -71,21 +71,21 @@ void LeverStatue::PortalButtonPressed() {
 
 GLOAM_SCRIPT(Lever) {
     c.Field("canvas", &Lever::canvas);
-    c.Field("Levers", &Lever::Levers);
-    c.Field("Wardrobe", &Lever::Wardrobe);
+    c.Field("Levers", &Lever::Levers).Plays("Scene");
+    c.Field("Wardrobe", &Lever::Wardrobe).Plays("Scene");
     c.Field("Sound", &Lever::Sound);
     c.Field("LeverSound", &Lever::LeverSound);
     c.Field("Hint", &Lever::Hint);
     c.Field("HintDoor", &Lever::HintDoor);
-    c.Field("SomeText", &Lever::SomeText);
+    c.Field("SomeText", &Lever::SomeText).Sets("Book");
     c.Handler("OnButtonPress", &Lever::OnButtonPress);
     c.Shared("LeverCount", &SharedFlagsAccess::LeverCount());
 }
 
 GLOAM_SCRIPT(LeverStatue) {
-    c.Field("Maner", &LeverStatue::Maner);
+    c.Field("Maner", &LeverStatue::Maner).Plays("Scene");
     c.Field("canvas", &LeverStatue::canvas);
-    c.Field("Statue", &LeverStatue::Statue);
+    c.Field("Statue", &LeverStatue::Statue).Plays("Scene");
     c.Field("DoorSound", &LeverStatue::DoorSound);
     c.Field("StatueSound", &LeverStatue::StatueSound);
     c.Field("Hint", &LeverStatue::Hint);

@@ -39,7 +39,7 @@ GLOAM_SCRIPT(TakeKey) {
     c.Field("canvas", &TakeKey::canvas);
     c.Field("Hand", &TakeKey::Hand);
     c.Field("cheie", &TakeKey::cheie);
-    c.Field("KeyBook", &TakeKey::KeyBook);
+    c.Field("KeyBook", &TakeKey::KeyBook).Sets("Cheie");
     c.Field("PickSound", &TakeKey::PickSound);
     c.Field("KeySound", &TakeKey::KeySound);
     c.Handler("OnButtonPress", &TakeKey::OnButtonPress);
@@ -80,7 +80,7 @@ GLOAM_SCRIPT(TakeKeyEye) {
     c.Field("canvas", &TakeKeyEye::canvas);
     c.Field("Hand", &TakeKeyEye::Hand);
     c.Field("cheie", &TakeKeyEye::cheie);
-    c.Field("Keys", &TakeKeyEye::Keys);
+    c.Field("Keys", &TakeKeyEye::Keys).Sets("Cheie");
     c.Field("HandEye", &TakeKeyEye::HandEye);
     c.Field("PickSound", &TakeKeyEye::PickSound);
     c.Field("KeySound", &TakeKeyEye::KeySound);
@@ -122,7 +122,7 @@ GLOAM_SCRIPT(TakeBook) {
     c.Field("canvas", &TakeBook::canvas);
     c.Field("Hand", &TakeBook::Hand);
     c.Field("cheie", &TakeBook::cheie);
-    c.Field("KeyBook", &TakeBook::KeyBook);
+    c.Field("KeyBook", &TakeBook::KeyBook).Sets("Cheie");
     c.Field("Sound", &TakeBook::Sound);
     c.Field("PickSound", &TakeBook::PickSound);
     c.Handler("OnButtonPress", &TakeBook::OnButtonPress);

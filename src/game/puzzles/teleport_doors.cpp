@@ -140,7 +140,7 @@ struct TeleportDoorRegistration {
         c.Field("Door", &D::Door);
         c.Field("Anim", &D::Anim);
         c.Private("Pos", &D::Pos);
-        c.Field("Hand", &D::Hand);
+        c.Field("Hand", &D::Hand).Plays("Scene");
         c.Field("Hands", &D::Hands);
         c.Field("Hand1", &D::Hand1);
         c.Field("Hand2", &D::Hand2);

@@ -60,7 +60,7 @@ void UnlockLevel3::OnButtonPress() {
 
 GLOAM_SCRIPT(UnlockLevel1) {
     c.Field("Door", &UnlockLevel1::Door);
-    c.Field("Maner", &UnlockLevel1::Maner);
+    c.Field("Maner", &UnlockLevel1::Maner).Plays("Scene");
     c.Field("canvas", &UnlockLevel1::canvas);
     c.Field("LeverSound", &UnlockLevel1::LeverSound);
     c.Field("Hint", &UnlockLevel1::Hint);

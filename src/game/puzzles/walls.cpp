@@ -96,28 +96,28 @@ void WoodWall::OnButtonPress() {
 
 struct WallsRegistration {
     static void Brick(ClassBuilder<BrickWall>& c) {
-        c.Field("CanvasText", &BrickWall::CanvasText);
+        c.Field("CanvasText", &BrickWall::CanvasText).Sets("Book");
         c.Field("Canvas", &BrickWall::Canvas);
         c.Private("Brick", &BrickWall::Brick);
-        c.Field("Brick1", &BrickWall::Brick1);
-        c.Field("Brick2", &BrickWall::Brick2);
-        c.Field("Brick3", &BrickWall::Brick3);
-        c.Field("Brick4", &BrickWall::Brick4);
-        c.Field("Brick5", &BrickWall::Brick5);
-        c.Field("Hand", &BrickWall::Hand);
+        c.Field("Brick1", &BrickWall::Brick1).Plays("Scene");
+        c.Field("Brick2", &BrickWall::Brick2).Plays("Scene");
+        c.Field("Brick3", &BrickWall::Brick3).Plays("Scene");
+        c.Field("Brick4", &BrickWall::Brick4).Plays("Scene");
+        c.Field("Brick5", &BrickWall::Brick5).Plays("Scene");
+        c.Field("Hand", &BrickWall::Hand).Plays("Hit");
         c.Field("Hands", &BrickWall::Hands);
         c.Private("isPressed", &BrickWall::isPressed);
         c.Field("BrickAudio", &BrickWall::BrickAudio);
         c.Handler("OnButtonPress", &BrickWall::OnButtonPress);
     }
     static void Wood(ClassBuilder<WoodWall>& c) {
-        c.Field("CanvasText", &WoodWall::CanvasText);
+        c.Field("CanvasText", &WoodWall::CanvasText).Sets("Book");
         c.Field("Canvas", &WoodWall::Canvas);
         c.Private("Wood", &WoodWall::Wood);
-        c.Field("Wood1", &WoodWall::Wood1);
-        c.Field("Wood2", &WoodWall::Wood2);
-        c.Field("Wood3", &WoodWall::Wood3);
-        c.Field("Hand", &WoodWall::Hand);
+        c.Field("Wood1", &WoodWall::Wood1).Plays("Scene");
+        c.Field("Wood2", &WoodWall::Wood2).Plays("Scene");
+        c.Field("Wood3", &WoodWall::Wood3).Plays("Scene");
+        c.Field("Hand", &WoodWall::Hand).Plays("Hit");
         c.Field("Hands", &WoodWall::Hands);
         c.Private("isPressed", &WoodWall::isPressed);
         c.Field("WoodAudio", &WoodWall::WoodAudio);

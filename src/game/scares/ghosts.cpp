@@ -151,7 +151,7 @@ void GhostTrigger::OnZoneEnter(Collider& other) {
 // ---- registration -----------------------------------------------------------
 
 GLOAM_SCRIPT(GhostAnim) {
-    c.Field("ghost", &GhostAnim::ghost);
+    c.Field("ghost", &GhostAnim::ghost).Plays("Ghost");
     c.Field("Trigger", &GhostAnim::Trigger);
     c.Field("y", &GhostAnim::y);
     c.Field("y2", &GhostAnim::y2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry_json.h"
+#include "platform/animation.h"
 #include "platform/ui.h"
 
 namespace gloam::testing {
@@ -66,6 +67,44 @@ TEST(RegistryTest, JsonListsFieldsInDeclaredOrderWithDefaults) {
     const ClassInfo* ci = Registry::Get().Find("Sample");
     ASSERT_NE(ci, nullptr);
     EXPECT_TRUE(ci->FindHandler("SetLevel")->takesFloat);
+}
+
+class Gate : public Script {
+public:
+    Ref<ClipPlayer> door;
+    Ref<Animator> fade;
+    void Back() {}
+};
+
+GLOAM_SCRIPT(Gate) {
+    c.Field("door", &Gate::door).Plays("Open").Plays("Shut");
+    c.Field("fade", &Gate::fade).Sets("Stop");
+    c.Handler("Back", &Gate::Back).Loads(0);
+    c.LoadsNextBuildIndex();
+}
+
+// What a class declares its data needs is what the validator and the level tools read.
+TEST(RegistryTest, DeclaredNeedsReachTheRegistryAndItsJson) {
+    const ClassInfo* gate = Registry::Get().Find("Gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->FindField("door")->plays, (std::vector<std::string>{"Open", "Shut"}));
+    EXPECT_EQ(gate->FindField("fade")->sets, (std::vector<std::string>{"Stop"}));
+    EXPECT_EQ(gate->FindHandler("Back")->loads, (std::vector<int>{0}));
+    EXPECT_TRUE(gate->loadsNextBuildIndex);
+    EXPECT_FALSE(Registry::Get().Find("Sample")->loadsNextBuildIndex);
+
+    nlohmann::json all = RegistryToJson();
+    for (auto& c : all["classes"]) {
+        if (c["name"] == "Sample") {
+            EXPECT_FALSE(c.contains("loads"));
+            EXPECT_FALSE(c["fields"][0].contains("plays"));
+        }
+        if (c["name"] != "Gate") continue;
+        EXPECT_EQ(c["fields"][0]["plays"], nlohmann::json::array({"Open", "Shut"}));
+        EXPECT_EQ(c["fields"][1]["sets"], nlohmann::json::array({"Stop"}));
+        EXPECT_EQ(c["loads"], nlohmann::json({{"Back", {0}}}));
+        EXPECT_EQ(c["loadsNextBuildIndex"], true);
+    }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(VoiceCapTest, SoundStartedEveryFrameKeepsAtMostFourVoices) {
         auto& s = Make("Scare").Add<EveryFrameSound>();
         s.source = src;
         s.clip = whisper;
-        double t0 = world().realTime;
+        double t0 = world().realTime();
         Frames(30, kDt);
         // The script still asks every frame; the mix holds four voices.
         EXPECT_EQ(src.CountOf(SoundEvent::OneShot), 30);

@@ -247,6 +247,34 @@ TEST_F(ControllerLookTest, InitOnceAtCreationLookEveryFrameCursorEveryPhysicsSte
     Expect(1, 6, 6);
 }
 
+// Switches a controller back on from its per-frame handler, as a script's
+// sequence or button does within a frame.
+class SwitchOnInFrame : public Script {
+public:
+    void OnFrame() override {
+        if (target && frames-- == 1) target->SetEnabled(true);
+    }
+    CharacterController* target = nullptr;
+    int frames = 0;
+};
+
+TEST_F(ControllerLookTest, SwitchedBackOnWithinAFrameItLooksFromTheNextFrame) {
+    rig = MakeWalkingPlayer(world());
+    auto& switcher = Make("Switcher").Add<SwitchOnInFrame>();
+    Frame(kPhysicsStep);
+    Expect(1, 1, 1);
+    rig.controller->SetEnabled(false);
+    switcher.target = rig.controller;
+    switcher.frames = 2;
+    Frame(kPhysicsStep);
+    Expect(1, 1, 1);
+    Frame(kPhysicsStep);  // on again after this frame's physics step
+    EXPECT_TRUE(rig.controller->Enabled());
+    Expect(1, 1, 1);
+    Frame(kPhysicsStep);
+    Expect(1, 2, 2);
+}
+
 TEST_F(CharacterControllerTest, APlayerWithoutACapsuleGetsOne) {
     GameObject& p = Make("Player", nullptr, "Player");
     auto& c = p.Add<CharacterController>();

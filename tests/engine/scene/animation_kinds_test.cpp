@@ -99,5 +99,26 @@ TEST_F(SceneAnimationTest, TriggersPlayMessageAndFadeStates) {
     EXPECT_EQ(anim.TriggerCount("Eyes"), 1);
 }
 
+// A level's title fades by itself and a lamp swings from the start; a hidden
+// one waits until it is shown.
+TEST_F(SceneAnimationTest, PlayOnCreateStartsAClipOrATriggerWhenTheObjectComesAlive) {
+    ASSERT_TRUE(LoadText(R"({"objects": [
+        {"name": "Title", "components": {"text": {"alpha": 0}, "animator": {"playOnCreate": "Show",
+         "states": [{"trigger": "Show", "kind": "message", "fadeIn": 0.2, "duration": 1}]}}},
+        {"name": "Lamp", "components": {"clip_player": {"playOnCreate": "Swing", "clips": [
+         {"name": "Swing", "length": 2, "loop": true, "tracks": [{"path": "", "property": "rotation",
+          "keys": [{"time": 0, "value": [0, 0, -20]}, {"time": 2, "value": [0, 0, 20]}]}]}]}}},
+        {"name": "Later", "active": false, "components": {"clip_player": {"playOnCreate": "Swing",
+         "clips": [{"name": "Swing", "length": 1}]}}}]})"));
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(Find("Title").FindPtr<TextLabel>()->alpha, 1.0f);
+    EXPECT_EQ(Find("Title").FindPtr<Animator>()->TriggerCount("Show"), 1);
+    EXPECT_TRUE(Find("Lamp").FindPtr<ClipPlayer>()->IsPlaying("Swing"));
+    auto& later = *Find("Later").FindPtr<ClipPlayer>();
+    EXPECT_FALSE(later.IsPlaying());
+    Find("Later").SetActive(true);
+    EXPECT_TRUE(later.IsPlaying("Swing"));
+}
+
 }  // namespace
 }  // namespace gloam::testing

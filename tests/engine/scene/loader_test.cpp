@@ -166,6 +166,16 @@ TEST_F(SceneLoaderTest, ObjectsNestedTooDeeplyAreAProblemNotACrash) {
     EXPECT_EQ(loader().LastProblems()[0].what, "objects nest deeper than 64 levels");
 }
 
+TEST_F(SceneLoaderTest, PrefabsInFoldersAreNamedByTheirPath) {
+    std::filesystem::create_directories(Path("prefabs/props"));
+    Write("prefabs/props/crate.json", R"({"object": {"name": "Crate",
+        "components": {"box_collider": {"halfExtents": [0.4, 0.4, 0.4]}},
+        "children": [{"prefab": "props/lid"}]}})");
+    Write("prefabs/props/lid.json", R"({"object": {"name": "Lid"}})");
+    ASSERT_TRUE(LoadText(R"({"objects": [{"prefab": "props/crate", "name": "C1"}]})"));
+    EXPECT_EQ(Find("C1/Lid").Name(), "Lid");
+}
+
 struct BrokenCase {
     const char* what;
     const char* scene;
@@ -179,6 +189,8 @@ TEST_P(BrokenFileTest, GivesItsMessageAndKeepsTheCurrentScene) {
           R"({"object": {"name": "A", "children": [{"prefab": "loop_b"}]}})");
     Write("prefabs/loop_b.json",
           R"({"object": {"name": "B", "children": [{"prefab": "loop_a"}]}})");
+    Write("prefabs/deep.json",
+          "{\"object\":\n" + std::string(300, '[') + std::string(300, ']') + "}");
     ASSERT_TRUE(LoadText(R"({"objects": [{"name": "Kept", "scripts": {"ProbeDoor": {}}}]})"));
     Frame();
     EXPECT_FALSE(LoadText(GetParam().scene, "broken.json"));
@@ -196,11 +208,19 @@ TEST_P(BrokenFileTest, GivesItsMessageAndKeepsTheCurrentScene) {
     EXPECT_EQ(world().Objects().size(), 1u);
 }
 
+// A name nested 100,000 deep once took the reader down with the stack.
+const std::string kDeepName =
+    R"({"name": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 const BrokenCase kBroken[] = {
     {"bad JSON", R"({"objects": [{"name": "New",]})",
-     "bad JSON: parse error at line 1, column 29: syntax error while parsing object key - "
-     "unexpected ']'; "
-     "expected string literal"},
+     "not valid JSON at line 1, column 29: unexpected ']'"},
+    {"cut short", R"({"objects": [)",
+     "not valid JSON at line 1, column 14: unexpected end of input"},
+    {"nested too deep", kDeepName.c_str(),
+     "not valid JSON at line 1, column 265: nested deeper than 256"},
+    {"nested too deep in a prefab", R"({"objects": [{"prefab": "deep", "name": "New"}]})",
+     "prefabs/deep.json: not valid JSON at line 2, column 256: nested deeper than 256"},
     {"unknown class", R"({"objects": [{"name": "New", "scripts": {"Nope": {}}}]})",
      "/objects/0/scripts/Nope: unknown script class 'Nope'"},
     {"unknown field", R"({"objects": [{"name": "New", "scripts": {"ProbeDoor": {"Dor": "New"}}}]})",
@@ -227,6 +247,12 @@ const BrokenCase kBroken[] = {
      "prefabs/loop_b.json: /object/children/0/prefab: prefab cycle: loop_a -> loop_b -> loop_a"},
     {"missing prefab", R"({"objects": [{"prefab": "nothing", "name": "New"}]})",
      "/objects/0/prefab: no prefab named 'nothing'"},
+    {"prefab name leaving the folder", R"({"objects": [{"prefab": "../scenes/x", "name": "New"}]})",
+     "/objects/0/prefab: '../scenes/x' is not a prefab name (letters, digits, '_' and '-', folders "
+     "split by '/')"},
+    {"prefab name from the root", R"({"objects": [{"prefab": "/props/x", "name": "New"}]})",
+     "/objects/0/prefab: '/props/x' is not a prefab name (letters, digits, '_' and '-', folders "
+     "split by '/')"},
     {"binding to a missing handler",
      R"({"objects": [{"name": "New", "scripts": {"ProbeDoor": {}}, "components": {"button": {"onPress": ["New:ProbeDoor.Close"]}}}]})",
      "/objects/0/components/button/onPress/0: class 'ProbeDoor' has no handler 'Close'"},

@@ -69,9 +69,9 @@ TEST_F(WorldTest, KeysArePressedHeldAndReleasedInTheirFrames) {
 }
 
 TEST_F(WorldTest, QuitIsAskedOfTheApplication) {
-    EXPECT_FALSE(world().quitRequested);
+    EXPECT_FALSE(world().quitRequested());
     Quit();
-    EXPECT_TRUE(world().quitRequested);
+    EXPECT_TRUE(world().quitRequested());
 }
 
 TEST_F(WorldTest, OnlyHttpAndHttpsLinksAreOpened) {

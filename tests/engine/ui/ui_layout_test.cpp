@@ -3,6 +3,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include "engine/input/pointers.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/script.h"
 #include "support/world_fixture.h"
 
@@ -32,6 +33,16 @@ protected:
         return o;
     }
     Counter& MakeButton(GameObject& o) {
+        auto& c = o.Add<Counter>();
+        o.Add<Button>().AddHandler(c, &Counter::Hit);
+        return c;
+    }
+    // A prompt's button: marked for the keyboard shortcut, as the prompt prefab is.
+    Counter& MakePrompt(GameObject& o) {
+        if (UiElement* e = o.FindPtr<UiElement>())
+            e->shortcut = true;
+        else
+            o.Add<UiElement>().shortcut = true;
         auto& c = o.Add<Counter>();
         o.Add<Button>().AddHandler(c, &Counter::Hit);
         return c;
@@ -131,16 +142,18 @@ TEST_F(UiLayout, HiddenAndPointerDeafElementsAreNotHit) {
 
 TEST_F(UiLayout, ShortcutPressesTheShownPromptButNotTheJoystickOrTheHud) {
     GameObject& canvas = MakeCanvas("Canvas");
+    // Shown with the prompt and above it, but not marked: passed over whatever its name.
     GameObject& stick = MakeElement("Joystick", canvas, {150, 150}, {200, 200}, 9);
     Counter& stickPresses = MakeButton(stick);
+    stick.SetActive(false);
     GameObject& pause =
         MakeElement("PauseButton", canvas, {1200, 650}, {80, 80}, 8);  // on screen all along
     Counter& pausePresses = MakeButton(pause);
     GameObject& door = MakeElement("DoorPrompt", canvas, {640, 200}, {300, 80}, 5);
-    Counter& doorPresses = MakeButton(door);
+    Counter& doorPresses = MakePrompt(door);
     door.SetActive(false);
     GameObject& key = MakeElement("KeyPrompt", canvas, {640, 200}, {300, 80});
-    Counter& keyPresses = MakeButton(key);
+    Counter& keyPresses = MakePrompt(key);
     key.SetActive(false);
     InstallPromptShortcut(world());
     Frame();
@@ -148,6 +161,7 @@ TEST_F(UiLayout, ShortcutPressesTheShownPromptButNotTheJoystickOrTheHud) {
     TapKey(Key::F);
     EXPECT_EQ(pausePresses.presses, 0) << "no prompt on screen: F does nothing";
     key.SetActive(true);  // the player walked into the key's zone
+    stick.SetActive(true);
     TapKey(Key::F);
     EXPECT_EQ(keyPresses.presses, 1);
     TapKey(Key::Enter);
@@ -181,10 +195,10 @@ TEST_F(UiLayout, ShortcutPressesTheShownPromptButNotTheJoystickOrTheHud) {
 TEST_F(UiLayout, ShortcutWithNoPromptDoesNothing) {
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& panel = MakeElement("Panel", canvas, {640, 200}, {300, 80});
-    Counter& c = MakeButton(panel);
+    Counter& c = MakePrompt(panel);
     panel.SetActive(false);
     GameObject& loose = MakeInactive("NotOnACanvas");
-    Counter& l = MakeButton(loose);
+    Counter& l = MakePrompt(loose);
     InstallPromptShortcut(world());
     Frame();
     loose.SetActive(true);

@@ -95,9 +95,9 @@ TEST_F(MenuTest, StoreButtonOpensTheFullEditionLink) {
 TEST_F(MenuTest, BackKeyQuitsFromTheMenu) {
     MainMenu();
     Frame();
-    EXPECT_FALSE(world().quitRequested);
+    EXPECT_FALSE(world().quitRequested());
     TapKey(Key::Escape);
-    EXPECT_TRUE(world().quitRequested);
+    EXPECT_TRUE(world().quitRequested());
 }
 
 // ---- options and star panels --------------------------------------------

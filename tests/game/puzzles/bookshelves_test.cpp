@@ -261,6 +261,24 @@ TEST_F(StatuePortalTest, PlacesThePlayerShakesTheCameraAndHandsControlBack) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+// With the controller's look at work: the portal's facing and pitch are seen
+// in the frame control returns, and the look's targets hold again from the next.
+TEST_F(StatuePortalTest, ThePortalFacingShowsForTheLastFrameThenTheLookTakesOver) {
+    player.FindPtr<CharacterController>()->camera = camera;
+    Frame();  // the look starts, aiming where the player and camera face now
+    const Quat playerAim = player.Rotation(), cameraAim = camera.LocalRotation();
+    WalkInAndPress();
+    RunFor(2.98f);
+    ASSERT_FALSE(ControllerOn(player));
+    Frame();
+    ASSERT_TRUE(ControllerOn(player));
+    ExpectNear(player.LocalEulerAngles(), {0, 266, 0});
+    ExpectNear(camera.LocalEulerAngles(), {355, 0, 0});
+    Frame();
+    EXPECT_NEAR(std::abs(Dot(player.Rotation(), playerAim)), 1, 1e-5f);
+    EXPECT_NEAR(std::abs(Dot(camera.LocalRotation(), cameraAim)), 1, 1e-5f);
+}
+
 TEST_F(StatuePortalTest, APausedGameHoldsThePortal) {
     WalkInAndPress();
     world().SetTimeScale(0);

@@ -157,6 +157,25 @@ TYPED_TEST(TeleportDoorsTest, TheExitTurnIsMadeOnceByTheFrameFraction) {
     ExpectNear(this->player.EulerAngles(), {0, yaw, 0});  // no further turning
 }
 
+// With the controller's look at work: the exit turn is seen in the frame the
+// carry ends, and the look's targets hold again from the next frame.
+TYPED_TEST(TeleportDoorsTest, TheExitTurnShowsForTheLastFrameThenTheLookTakesOver) {
+    using Traits = typename TestFixture::Traits;
+    this->player.template FindPtr<CharacterController>()->camera = this->camera;
+    this->Frame();  // the look starts, aiming where the player and camera face now
+    const Quat playerAim = this->player.Rotation(), cameraAim = this->camera.LocalRotation();
+    this->WalkInAndPress();
+    this->RunFor(1.98f);
+    ASSERT_FALSE(this->ControllerOn(this->player));
+    this->Frame(1.0f / Traits::kTurnRate);
+    ASSERT_TRUE(this->ControllerOn(this->player));
+    ExpectNear(this->player.EulerAngles(), {0, Traits::kExitYaw, 0}, 1e-3f);
+    ExpectNear(this->camera.LocalEulerAngles(), {2, 0, 0});
+    this->Frame();
+    EXPECT_NEAR(std::abs(Dot(this->player.Rotation(), playerAim)), 1, 1e-5f);
+    EXPECT_NEAR(std::abs(Dot(this->camera.LocalRotation(), cameraAim)), 1, 1e-5f);
+}
+
 TYPED_TEST(TeleportDoorsTest, ALongLastFrameTurnsAllTheWay) {
     using Traits = typename TestFixture::Traits;
     this->WalkInAndPress();

@@ -5,7 +5,7 @@
 
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/level.h"
@@ -268,7 +268,7 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     TapKey(Key::Escape);
     Frame();
     ASSERT_EQ(ActiveScene().buildIndex, 0);
-    EXPECT_FLOAT_EQ(world().timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(world().timeScale(), 1.0f);
     EXPECT_TRUE(Shown("Menu/Main/Continue/LoadCaption"));
     EXPECT_FALSE(Shown("Menu/Main/Continue/NewCaption"));
     EXPECT_EQ(Warnings(), 0);

@@ -1,4 +1,4 @@
-#include "backend/sdl/game_runner.h"
+#include "game_runner.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -17,11 +17,12 @@
 #include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
+#include "backend/sdl/sdl_window.h"
 #include "engine/ads/local_ads.h"
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/load_error_overlay.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/prompt_shortcut.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -50,11 +51,6 @@ double MsSinceStart() {
     if (!(rest >> startTicks)) return sinceStatics;
     double sinceStart = (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
     return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
-}
-
-bool Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
 }
 
 // Loads the starting scene; with no scene files the built-in room stands in,
@@ -99,8 +95,8 @@ int RunHeadless(const GameOptions& o) {
     gl::InstallRenderer(world, *renderer);
     Prepare(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
-    for (long i = 0; i < frames && !world.quitRequested; ++i) world.Frame(1.0f / 60.0f);
-    world.Info("APP: ran " + std::to_string(world.frameCount) + " frames headless");
+    for (long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame(1.0f / 60.0f);
+    world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
     renderer->ReleaseTarget(screen);
     return 0;
 }
@@ -114,47 +110,10 @@ void NoWindow(const std::string& why) {
         why.c_str());
 }
 
-class Window {
-public:
-    ~Window() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    bool Open(const GameOptions& o, std::string& why) {
-        if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY") && Env("DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // skip SDL's noisy Wayland attempt
-        // One GL entry point for window and headless: contexts through EGL.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return why = SDL_GetError(), false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Gloam", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                   o.height, flags);
-        if (!window_) return why = SDL_GetError(), false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) return why = std::string("no OpenGL ES 3 context: ") + SDL_GetError(), false;
-        SDL_GL_SetSwapInterval(1);
-        return true;
-    }
-    void DrawableSize(int& w, int& h) { SDL_GL_GetDrawableSize(window_, &w, &h); }
-    void ToggleFullscreen() {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
 int RunWindowed(const GameOptions& o) {
-    Window win;
+    SdlWindow win;
     std::string why;
-    if (!win.Open(o, why)) {
+    if (!win.Open({o.width, o.height, o.fullscreen}, why)) {
         NoWindow(why);
         return 1;
     }
@@ -168,7 +127,7 @@ int RunWindowed(const GameOptions& o) {
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
     SdlInput input(world);
-    input.SetWindow(win.window_);
+    input.SetWindow(win.handle());
     Prepare(world, o);
 
     int w, h;
@@ -178,7 +137,7 @@ int RunWindowed(const GameOptions& o) {
     bool quit = false, first = true;
     auto last = Clock::now();
     const auto kFrame = std::chrono::microseconds(16667);
-    for (long n = 0; !quit && !world.quitRequested && (o.frames < 0 || n < o.frames);) {
+    for (long n = 0; !quit && !world.quitRequested() && (o.frames < 0 || n < o.frames);) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
@@ -206,7 +165,7 @@ int RunWindowed(const GameOptions& o) {
         renderer->SetScreenSize(w, h);
         if (!focus.Focused()) {
             renderer->DrawFrame(world);  // keep the window painted while it waits
-            SDL_GL_SwapWindow(win.window_);
+            win.Swap();
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;
@@ -215,7 +174,7 @@ int RunWindowed(const GameOptions& o) {
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         world.Frame(dt);
-        SDL_GL_SwapWindow(win.window_);
+        win.Swap();
         ++n;
         if (first) {
             first = false;
@@ -235,12 +194,6 @@ int RunWindowed(const GameOptions& o) {
 }
 
 }  // namespace
-
-bool DisplayAvailable(std::string* why) {
-    if (Env("DISPLAY") || Env("WAYLAND_DISPLAY") || Env("SDL_VIDEODRIVER")) return true;
-    if (why) *why = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
-    return false;
-}
 
 int RunGame(const GameOptions& o) {
     if (o.headless) return RunHeadless(o);

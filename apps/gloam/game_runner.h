@@ -1,6 +1,6 @@
 #pragma once
-// Runs the game: in a window (SDL2, OpenGL ES 3, sound) or headless (an
-// off-screen EGL context, no window, no sound) for tests and tools.
+// Builds the game from every backend and runs it: in a window (SDL2, OpenGL ES 3, sound) or
+// headless (an off-screen EGL context, no window, no sound) for tests and tools.
 
 #include <string>
 
@@ -21,8 +21,5 @@ struct GameOptions {
 
 // Exit status: 0 after a normal quit, 1 when no window or GL could be had.
 int RunGame(const GameOptions& options);
-
-// True when a window can be tried: a display is named, or SDL was told a driver.
-bool DisplayAvailable(std::string* why);
 
 }  // namespace gloam

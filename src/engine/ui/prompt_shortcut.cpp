@@ -1,0 +1,34 @@
+#include "engine/ui/prompt_shortcut.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/ui_layout.h"
+#include "platform/ui.h"
+
+namespace gloam {
+
+void PromptShortcut::FrameStart(World& w) {
+    if (scene_ != w.activeBuildIndex()) {
+        seenHidden_.clear();
+        scene_ = w.activeBuildIndex();
+    }
+    for (GameObject* o : w.Objects())
+        if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
+            seenHidden_.insert({b->handle().index, b->handle().generation});
+    const InputState& in = w.input();
+    if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
+    if (w.timeScale() <= 0) return;
+    Button* b = ShortcutButton(w, [&](const Button& c) {
+        return seenHidden_.count({c.handle().index, c.handle().generation}) != 0;
+    });
+    if (!b) return;
+    Ref<Button> ref(b);
+    w.QueueUi([ref] {
+        if (Button* target = ref.TryGet()) target->Press();
+    });
+}
+
+void InstallPromptShortcut(World& w) {
+    w.UsePromptShortcut(true);
+}
+
+}  // namespace gloam
