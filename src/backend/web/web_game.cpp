@@ -1,7 +1,7 @@
 #include "backend/web/web_game.h"
 
-#include <emscripten.h>
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -46,8 +46,9 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     PageSize(g->pageW_, g->pageH_);
-    g->window_ = SDL_CreateWindow("Gloam", 0, 0, g->pageW_, g->pageH_,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    g->window_ =
+        SDL_CreateWindow("Gloam", 0, 0, g->pageW_, g->pageH_,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g->window_) return *why = SDL_GetError(), nullptr;
     g->context_ = SDL_GL_CreateContext(g->window_);
     if (!g->context_) return *why = std::string("no WebGL 2: ") + SDL_GetError(), nullptr;

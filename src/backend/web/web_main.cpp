@@ -58,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
 
 int main() {
     // Stored progress first: the game opens its preferences when it starts.
-    EM_ASM({ Module.gloamMountStorage("/gloam", function() { Module._gloam_web_start(); }); });
+    EM_ASM({
+        Module.gloamMountStorage(
+            "/gloam", function() { Module._gloam_web_start(); });
+    });
     return 0;
 }
