@@ -106,6 +106,15 @@
     window.addEventListener(type, resumeSound, { capture: true, passive: true });
   });
 
+  // A refused pointer lock (no click yet, or a headless browser) leaves the mouse free.
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e.reason;
+    if (r && r.name === 'NotAllowedError' || r && r.name === 'WrongDocumentError') {
+      e.preventDefault();
+      warnOnce('pointer-lock', 'INPUT: the browser refused to lock the pointer (' + r.message + ')');
+    }
+  });
+
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) Module.gloamSyncStorage();
   });

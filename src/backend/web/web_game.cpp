@@ -7,11 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "backend/sample_room.h"
-#include "engine/scene/loader.h"
-#include "engine/services/sound_files.h"
-#include "engine/ui/load_error_overlay.h"
-#include "engine/ui/ui_layout.h"
+#include "game_setup.h"
 
 namespace gloam::web {
 namespace {
@@ -19,20 +15,6 @@ namespace {
 void PageSize(int& w, int& h) {
     w = EM_ASM_INT({ return Math.max(16, window.innerWidth | 0); });
     h = EM_ASM_INT({ return Math.max(16, window.innerHeight | 0); });
-}
-
-// The menu first; with no scene files the built-in room stands in.
-void StartScene(World& world) {
-    SceneLoader loader(GLOAM_DATA_DIR);
-    loader.Install(world);
-    if (!world.LoadNow(0)) {
-        world.Warn("APP: the main menu could not be loaded; showing the built-in room");
-        world.ClearScene();
-        BuildSampleRoom(world);
-    }
-    world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
-        ShowLoadErrorOverlay(world, index, problems);
-    };
 }
 
 }  // namespace
@@ -72,9 +54,7 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
         EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link.c_str());
         return true;
     };
-    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
-    InstallPromptShortcut(world);
-    StartScene(world);
+    PrepareGame(world, GameOptions{});
     g->last_ = emscripten_get_now();
     return g;
 }
@@ -110,6 +90,7 @@ void WebGame::Frame() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             input_->ReleaseAll();  // keys held when the page lost focus are let go
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) mouseUsed_ = true;
         input_->Handle(e);
     }
     if (!visible_ || contextLost_) return;
@@ -126,7 +107,8 @@ void WebGame::Frame() {
     }
     double spent = emscripten_get_now() - now;
     frameMs_ = first_ ? spent : frameMs_ * 0.95 + spent * 0.05;
-    input_->AfterFrame(true);
+    // A browser locks the pointer only for a mouse click; fingers never ask for it.
+    input_->AfterFrame(mouseUsed_);
     storage_->AfterFrame();
     if (first_) {
         first_ = false;

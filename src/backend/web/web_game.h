@@ -46,7 +46,7 @@ private:
     std::unique_ptr<FocusPause> focus_;
     std::unique_ptr<WebStorage> storage_;
     int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
-    bool visible_ = true, contextLost_ = false, first_ = true;
+    bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
     double last_ = 0, frameMs_ = 0;
 };
 

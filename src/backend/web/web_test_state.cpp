@@ -26,8 +26,8 @@ std::string Caption(const GameObject& o) {
 
 std::string TestStateJson(World& world, int screenW, int screenH, double frameMs) {
     nlohmann::json j;
-    j["scene"] = world.activeBuildIndex;
-    j["frame"] = world.frameCount;
+    j["scene"] = world.activeBuildIndex();
+    j["frame"] = world.frameCount();
     j["screen"] = {screenW, screenH};
     j["frameMs"] = frameMs;
     if (GameObject* p = world.FindObject("Player")) {
