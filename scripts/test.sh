@@ -14,6 +14,10 @@ one="build/$preset/one-process.log"
 rc=0
 "build/$preset/tests/gloam_tests" --gtest_brief=1 >"$one" 2>&1 || rc=$?
 tail -n 30 "$one"
+# The browser build, played through touch in headless Chromium.
+if [ "${GLOAM_WEB_TEST:-1}" = 1 ]; then
+  bash tests/web/run.sh
+fi
 passed=$(grep -oP '^\[  PASSED  \] \K[0-9]+' "$one" || echo 0)
 failed=$(grep -oP '^\[  FAILED  \] \K[0-9]+(?= tests?, listed)' "$one" || echo 0)
 echo "one-process: $passed passed, $failed failed"
