@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_program_cache.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_scene.h"
 #include "backend/gl/gl_ui.h"
@@ -31,17 +33,35 @@ void InstallRenderer(World& world, GlRenderer& renderer) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    for (void* f : fences_) glDeleteSync(static_cast<GLsync>(f));
     for (RenderTarget* t : std::set<RenderTarget*>(targets_)) ReleaseTarget(*t);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
+                                               const std::string& shaderCacheDir) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->programs_ = std::make_unique<Programs>();
+    r->programs_->SetCacheDir(shaderCacheDir);
     if (!r->programs_->Build(error)) return nullptr;
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
     r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
     return r;
+}
+
+std::string GlRenderer::ShaderReport() const {
+    const ProgramCache& cache = programs_->cache();
+    const ProgramCache::Stats& st = cache.stats();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "RENDER: shader programs: %d compiled in %.0f ms%s, %d from the cache in %.0f ms",
+                  st.compiled, st.compileMs,
+                  st.loaded == 0 && st.compiled > 0 ? " (cold cache)" : "", st.loaded, st.loadMs);
+    return line;
+}
+
+void GlRenderer::Finish() {
+    glFinish();
 }
 
 void GlRenderer::SetScreenSize(int width, int height) {
@@ -122,6 +142,24 @@ void GlRenderer::ReleaseTarget(RenderTarget& target) {
 }
 
 void GlRenderer::DrawFrame(World& world) {
+    DrawScreen(world);
+    // Off-screen nothing ever waits for the driver, which would queue every
+    // frame's commands without end: hold it to two frames in flight.
+    if (screenTarget_) LimitFramesInFlight(kFramesInFlight);
+}
+
+void GlRenderer::LimitFramesInFlight(size_t frames) {
+    fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    while (fences_.size() > frames) {
+        auto fence = static_cast<GLsync>(fences_.front());
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fence);
+        fences_.pop_front();
+    }
+}
+
+void GlRenderer::DrawScreen(World& world) {
     ++framesDrawn;
     int w = ScreenWidth(), h = ScreenHeight();
     LayoutCanvases(world, w, h);
