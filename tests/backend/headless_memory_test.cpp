@@ -19,8 +19,8 @@ constexpr long kPeakLimitKb = 200 * 1024;
 
 TEST(HeadlessRun, TwoThousandFourHundredFramesStayUnder200Mb) {
     TempDir data;
-    std::vector<std::string> args{GLOAM_GLOAM_EXE, "--headless", "--frames", "2400",
-                                  "--data-dir", data.path()};
+    std::vector<std::string> args{GLOAM_GLOAM_EXE, "--headless", "--frames",
+                                  "2400",          "--data-dir", data.path()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

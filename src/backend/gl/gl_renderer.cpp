@@ -131,6 +131,9 @@ bool GlRenderer::Bind(RenderTarget* target, int& w, int& h) {
 
 void GlRenderer::ReleaseTarget(RenderTarget& target) {
     auto* d = static_cast<TargetData*>(target.impl);
+    shares_.erase(std::remove_if(shares_.begin(), shares_.end(),
+                                 [&](const Share& s) { return s.target == &target; }),
+                  shares_.end());
     targets_.erase(&target);
     if (screenTarget_ == &target) screenTarget_ = nullptr;
     if (!d) return;
@@ -163,19 +166,82 @@ void GlRenderer::DrawScreen(World& world) {
     ++framesDrawn;
     int w = ScreenWidth(), h = ScreenHeight();
     LayoutCanvases(world, w, h);
-    if (Camera* cam = MainCamera(world)) {
+    Camera* cam = MainCamera(world);
+    if (!cam) {
+        if (!Bind(nullptr, w, h)) return;
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawUi(world, w, h);
+    } else {
         if (world.activeBuildIndex() != preparedScene_) {
             preparedScene_ = world.activeBuildIndex();
             scene_->Prepare(world, *cam, w, h);
         }
-        RenderCamera(world, *cam, nullptr);
+        DrawMainView(world, *cam, w, h);
+    }
+    FinishShares(world, cam);
+}
+
+// The 3D view goes into the shared target (a capture) or, below full scale,
+// into part of an off-screen target; either is then copied onto the screen
+// and the on-screen elements drawn over it at full resolution.
+void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
+    RenderTarget* through = nullptr;
+    int vw = w, vh = h;
+    for (const Share& s : shares_)
+        if (s.camera == &cam) through = s.target;
+    if (!through && ViewScale() < 1.0f) {
+        if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h)
+            scaled_ = std::make_unique<RenderTarget>(w, h, 24);
+        through = scaled_.get();
+        vw = std::max(1, int(std::lround(float(w) * ViewScale())));
+        vh = std::max(1, int(std::lround(float(h) * ViewScale())));
+    }
+    int tw, th;
+    if (!through || !Bind(through, tw, th)) {
+        RenderCamera(world, cam, nullptr);
         return;
     }
-    if (!Bind(nullptr, w, h)) return;
+    glViewport(0, 0, vw, vh);
+    DrawScene(world, cam, vw, vh);
+    GLuint from = static_cast<TargetData*>(through->impl)->fbo;
+    if (!Bind(nullptr, tw, th)) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      vw == w && vh == h ? GL_NEAREST : GL_LINEAR);
+    Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawUi(world, w, h);
+}
+
+bool GlRenderer::ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
+                                std::function<void()> drawn) {
+    if (MainCamera(world) != &camera || target.Width() != ScreenWidth() ||
+        target.Height() != ScreenHeight())
+        return false;
+    int w, h;
+    if (!Bind(&target, w, h)) return false;  // made now, so releasing it drops the share
+    shares_.push_back({&camera, &target, std::move(drawn)});
+    return true;
+}
+
+void GlRenderer::FinishShares(World& world, Camera* shown) {
+    // Taken out first: a callback may release its target, which edits the list.
+    std::vector<Share> done;
+    done.swap(shares_);
+    for (Share& s : done) {
+        if (s.camera != shown && !CameraLives(world, s.camera)) continue;
+        // The screen showed another camera after all: draw this one on its own.
+        if (s.camera != shown) RenderCamera(world, *s.camera, s.target);
+        s.drawn();
+    }
+}
+
+bool GlRenderer::CameraLives(World& world, const Camera* camera) {
+    for (GameObject* o : world.Objects())
+        if (o->FindPtr<Camera>() == camera) return true;
+    return false;
 }
 
 bool GlRenderer::RenderCamera(World& world, Camera& camera, RenderTarget* target) {
@@ -198,6 +264,7 @@ void GlRenderer::DrawUi(World& world, int w, int h) {
 }
 
 void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
+    ++viewsDrawn;
     scene_->Draw(world, camera, w, h);
 }
 
