@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "backend/ads/local_ads.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -37,6 +38,7 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex) {
     o.openPrefs = false;
     {
         World world(o);
+        world.SetAds(std::make_unique<LocalAds>(world));  // as the game runs the level
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
         gl::InstallRenderer(world, *renderer);
