@@ -3,8 +3,10 @@
 // Using an unset or destroyed reference throws MissingReference, which the
 // engine catches at the boundary of the running handler or sequence step.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <type_traits>
 
 namespace gloam {
@@ -24,6 +26,12 @@ public:
     Entity& operator=(const Entity&) = delete;
     virtual ~Entity();
     Handle handle() const { return handle_; }
+
+    // Pooled by size (objects and components are made and dropped in bulk).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
 private:
     Handle handle_;

@@ -1,6 +1,7 @@
 // Loading a level: prefab instances with scripts, colliders, zones and clips,
 // read, checked, built and ready (creation run).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,12 @@ std::string Scene(int n) {
     return s + "]}";
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_SceneLoad(benchmark::State& state) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "gloam-bench-scenes";
@@ -73,12 +80,20 @@ void BM_SceneLoad(benchmark::State& state) {
     o.openPrefs = false;
     World world(o);
     SceneLoader loader(dir.string());
+    double spent = 0;  // seconds of this thread's CPU inside the loads
     for (auto _ : state) {
+        double start = ThreadSeconds();
         bool ok = loader.LoadText(world, "bench.json", text);
+        spent += ThreadSeconds() - start;
         if (!ok) state.SkipWithError("the bench scene did not load");
         benchmark::DoNotOptimize(ok);
     }
-    state.counters["objects"] = double(world.Objects().size());
+    const double objects = double(world.Objects().size());
+    state.counters["objects"] = objects;
+    // One load (replacing the previous scene) over the objects it builds. CPU
+    // time: a load is one thread, and a busy machine inflates wall time.
+    if (state.iterations() > 0 && objects > 0)
+        state.counters["us_per_object"] = spent * 1e6 / (double(state.iterations()) * objects);
 }
 BENCHMARK(BM_SceneLoad)->Arg(500)->Unit(benchmark::kMillisecond);
 

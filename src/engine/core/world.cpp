@@ -276,10 +276,11 @@ void World::TrackFrame(Script& s, bool on) {
 }
 
 void World::TrackClip(ClipPlayer& c, bool on) {
-    if (on)
+    if (on) {
         clips_.push_back(&c);
-    else
-        clips_.erase(std::remove(clips_.begin(), clips_.end(), &c), clips_.end());
+    } else if (auto it = std::find(clips_.begin(), clips_.end(), &c); it != clips_.end()) {
+        clips_.erase(it);  // listed once, while live
+    }
 }
 
 void World::TrackAnimator(Animator& a, bool on) {

@@ -26,6 +26,8 @@ struct ColliderImpl {
     uint32_t syncedVersion = 0;
     Vec3 builtScale{0, 0, 0};
     bool inWorld = false;
+    size_t slot = 0;          // index in PhysicsWorld::Impl::all while in the world
+    bool listedZone = false;  // in PhysicsWorld::Impl::zones
     // Zones: colliders inside after the last step, by serial.
     std::vector<std::pair<uint64_t, Handle>> inside;
 };
@@ -290,7 +292,9 @@ void PhysicsWorld::Add(Collider& c) {
     ci->builtScale = {0, 0, 0};
     impl_->Sync(*ci, true);
     impl_->AddToBullet(*ci);
+    ci->slot = impl_->all.size();
     impl_->all.push_back(ci);
+    ci->listedZone = c.isZone;
     if (c.isZone) impl_->zones.push_back(ci);  // serials only grow: stays sorted
 }
 
@@ -300,10 +304,19 @@ void PhysicsWorld::Remove(Collider& c) {
     impl_->collision.removeCollisionObject(&ci->object);
     ci->inWorld = false;
     ci->inside.clear();
+    // A scene clear removes every collider: no search through the lists.
     auto& all = impl_->all;
-    all.erase(std::remove(all.begin(), all.end(), ci), all.end());
-    auto& zones = impl_->zones;
-    zones.erase(std::remove(zones.begin(), zones.end(), ci), zones.end());
+    all[ci->slot] = all.back();
+    all[ci->slot]->slot = ci->slot;
+    all.pop_back();
+    if (ci->listedZone) {
+        ci->listedZone = false;
+        auto& zones = impl_->zones;
+        auto it = std::lower_bound(
+            zones.begin(), zones.end(), ci->serial,
+            [](const ColliderImpl* z, uint64_t serial) { return z->serial < serial; });
+        if (it != zones.end() && *it == ci) zones.erase(it);
+    }
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {

@@ -34,7 +34,7 @@ public:
                                           : "takes a value; a button calls handlers without one"));
     }
     void Report(const std::string& where, const std::string& what) {
-        out_.push_back({plan_.files[size_t(v_.file)], v_.pointer + where, what});
+        out_.push_back({plan_.files[size_t(v_.file)], v_.pointer() + where, what});
     }
 
 private:
@@ -52,7 +52,7 @@ void CheckRef(const ScenePlan& plan, const PlanPaths& paths, const PlanValue& v,
               bool sceneRefs) {
     if (!sceneRefs && !text.empty() && text[0] == '/') return;
     auto report = [&](const std::string& what) {
-        out.push_back({plan.files[size_t(v.file)], v.pointer + where, what});
+        out.push_back({plan.files[size_t(v.file)], v.pointer() + where, what});
     };
     if (kind == FieldKind::Asset) {
         if (text.empty()) report("an asset name cannot be empty");
@@ -182,10 +182,10 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool scene
                 const ComponentField* f = c.kind->FindField(v.name);
                 if (f->custom) {
                     RefCheck check(plan, paths, out, int(i), v, sceneRefs);
-                    f->check(v.value, check);
+                    f->check(v.value(), check);
                 } else if (f->kind == FieldKind::Object || f->kind == FieldKind::Component ||
                            f->kind == FieldKind::Asset) {
-                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type,
+                    CheckRef(plan, paths, v, v.value().get<std::string>(), "", f->kind, f->type,
                              typeid(void), out, sceneRefs);
                 }
             }
@@ -193,13 +193,13 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool scene
             for (const PlanValue& v : s.values) {
                 const FieldInfo* f = s.cls->FindField(v.name);
                 if (f->kind == FieldKind::ObjectList) {
-                    for (size_t k = 0; k < v.value.size(); ++k)
-                        CheckRef(plan, paths, v, v.value[k].get<std::string>(),
+                    for (size_t k = 0; k < v.value().size(); ++k)
+                        CheckRef(plan, paths, v, v.value()[k].get<std::string>(),
                                  "/" + std::to_string(k), FieldKind::Object, "", typeid(void), out,
                                  sceneRefs);
                 } else if (f->kind == FieldKind::Object || f->kind == FieldKind::Component ||
                            f->kind == FieldKind::Script || f->kind == FieldKind::Asset) {
-                    CheckRef(plan, paths, v, v.value.get<std::string>(), "", f->kind, f->type,
+                    CheckRef(plan, paths, v, v.value().get<std::string>(), "", f->kind, f->type,
                              f->refType, out, sceneRefs);
                 }
             }

@@ -22,13 +22,20 @@ struct SceneProblem {
     std::string Line() const;
 };
 
-// One field value as a file wrote it.
+// One field value as a file wrote it. What was written is shared, never
+// changed: every instance of a prefab holds its values without copying them.
 struct PlanValue {
+    struct Written {
+        nlohmann::json value;
+        std::string pointer;
+    };
     std::string name;
-    nlohmann::json value;
+    std::shared_ptr<const Written> written;
     int file = 0;
-    std::string pointer;
     int scope = -1;  // node whose file wrote it (a prefab instance's root), -1: the scene
+
+    const nlohmann::json& value() const { return written->value; }
+    const std::string& pointer() const { return written->pointer; }
 };
 
 struct PlanComponent {

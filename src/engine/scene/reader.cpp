@@ -374,7 +374,10 @@ void SceneReader::PatchFields(std::vector<PlanValue>& values, const Info& info, 
         }
         nlohmann::json v(value);
         if (!rules.valid(info, fname, v, fp)) continue;
-        SetValue(values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+        SetValue(values, PlanValue{fname,
+                                   std::make_shared<const PlanValue::Written>(
+                                       PlanValue::Written{std::move(v), std::move(fp)}),
+                                   ctx.file, ctx.scope});
     }
 }
 

@@ -135,7 +135,7 @@ private:
                 for (const FieldInfo& f : s.cls->fields) {
                     if (f.plays.empty() && f.sets.empty()) continue;
                     const PlanValue* v = ValueOf(s.values, f.name);
-                    if (!v || !v->value.is_string()) continue;
+                    if (!v || !v->value().is_string()) continue;
                     for (const std::string& clip : f.plays)
                         NeedName(plan, paths, *v, {s.cls->name, f.name, false, clip});
                     for (const std::string& trigger : f.sets)
@@ -153,14 +153,14 @@ private:
 
     void NeedName(const ScenePlan& plan, const PlanPaths& paths, const PlanValue& v,
                   const NameNeed& need) {
-        RefText r = RefText::Split(v.value.get<std::string>());
+        RefText r = RefText::Split(v.value().get<std::string>());
         int target = paths.Resolve(r.path, v.scope);
         if (target < 0) return;
         const PlanNode& t = plan.nodes[size_t(target)];
         int ci = FindComponentIndex(t, need.trigger ? "animator" : "clip_player", r.type);
         if (ci < 0) return;  // the loader reports a wrong target
         if (Offers(t.components[size_t(ci)], need)) return;
-        Report(plan, v.file, v.pointer,
+        Report(plan, v.file, v.pointer(),
                std::string(need.trigger ? "animator" : "clip player") + " '" +
                    paths.PathOf(target) + "' has no " + (need.trigger ? "trigger '" : "clip '") +
                    need.name + "' (" + need.cls + "." + need.field +
@@ -170,7 +170,7 @@ private:
     static bool Offers(const PlanComponent& c, const NameNeed& need) {
         const PlanValue* list = ValueOf(c.values, need.trigger ? "states" : "clips");
         if (!list) return false;
-        for (const json& e : list->value)
+        for (const json& e : list->value())
             if (e.value(need.trigger ? "trigger" : "name", "") == need.name) return true;
         return false;
     }
@@ -197,7 +197,7 @@ private:
         for (const PlanNode& n : plan.nodes)
             for (const PlanComponent& c : n.components)
                 for (const PlanValue& v : c.values)
-                    if (v.name == "onPress" && v.value.is_array()) BoundLoads(v.value, bound);
+                    if (v.name == "onPress" && v.value().is_array()) BoundLoads(v.value(), bound);
         for (int i : bound)
             if (!index_.Find(i))
                 out_.push_back(loader_.ScenesDir() +
@@ -224,17 +224,17 @@ private:
                 if (!c.kind->Is("collider") || c.kind->name.find("zone") != std::string::npos)
                     continue;
                 const PlanValue* body = ValueOf(c.values, "body");
-                if (body && body->value.get<bool>()) continue;
+                if (body && body->value().get<bool>()) continue;
                 const PlanValue* center = ValueOf(c.values, "center");
                 const PlanValue* half = ValueOf(c.values, "halfExtents");
                 const PlanValue* radius = ValueOf(c.values, "radius");
                 const PlanValue* height = ValueOf(c.values, "height");
-                Vec3 ce = center ? Vec(center->value) : Vec3{};
-                Vec3 h = half ? Vec(half->value) : Vec3{0.5f, 0.5f, 0.5f};
+                Vec3 ce = center ? Vec(center->value()) : Vec3{};
+                Vec3 h = half ? Vec(half->value()) : Vec3{0.5f, 0.5f, 0.5f};
                 if (!c.kind->Is("box_collider")) {
-                    float r = radius ? radius->value.get<float>() : 0.5f;
+                    float r = radius ? radius->value().get<float>() : 0.5f;
                     float hy = c.kind->Is("capsule_collider")
-                                   ? std::max(r, (height ? height->value.get<float>() : 2.0f) / 2)
+                                   ? std::max(r, (height ? height->value().get<float>() : 2.0f) / 2)
                                    : r;
                     h = {r, hy, r};
                 }
@@ -247,7 +247,7 @@ private:
             for (const PlanComponent& c : plan.nodes[i].components) {
                 if (c.kind->name.find("zone") == std::string::npos) continue;
                 const PlanValue* center = ValueOf(c.values, "center");
-                Vec3 p = poses[i].Apply(center ? Vec(center->value) : Vec3{});
+                Vec3 p = poses[i].Apply(center ? Vec(center->value()) : Vec3{});
                 if (!walls.Holds(p, 0.01f)) {
                     PlanPaths paths(plan);
                     Report(plan, plan.nodes[i], c.file, c.pointer, "/components/" + c.kind->name,
