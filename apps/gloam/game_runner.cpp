@@ -56,24 +56,16 @@ double MsSinceStart() {
 // Loads the starting scene; with no scene files the built-in room stands in,
 // so the window never opens onto nothing.
 void StartScene(World& world, const GameOptions& o) {
-    SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
-    loader.Install(world);
     if (!world.LoadNow(o.scene)) {
         world.Warn("APP: scene " + std::to_string(o.scene) +
                    " could not be loaded; showing the built-in room");
         world.ClearScene();
         BuildSampleRoom(world);
     }
-    // Later loads that fail keep the scene and show why on screen.
-    world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
-        ShowLoadErrorOverlay(world, index, problems);
-    };
 }
 
 void Prepare(World& world, const GameOptions& o) {
-    world.localAds().config().failShows = o.adsFail;
-    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
-    InstallPromptShortcut(world);
+    PrepareWorld(world, o.dataRoot, o.adsFail);
     StartScene(world, o);
 }
 
@@ -194,6 +186,21 @@ int RunWindowed(const GameOptions& o) {
 }
 
 }  // namespace
+
+std::string ContentDir(const std::string& content) {
+    return content.empty() ? std::string(GLOAM_DATA_DIR) : content;
+}
+
+void PrepareWorld(World& world, const std::string& content, bool adsFail) {
+    world.localAds().config().failShows = adsFail;
+    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
+    InstallPromptShortcut(world);
+    SceneLoader(ContentDir(content)).Install(world);
+    // Loads that fail keep the scene and show why on screen.
+    world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
+        ShowLoadErrorOverlay(world, index, problems);
+    };
+}
 
 int RunGame(const GameOptions& o) {
     if (o.headless) return RunHeadless(o);

@@ -75,17 +75,13 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
-    InputState& in = world_.input();
-    PointerRouter& router = world_.pointers();
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
-            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyDown(k);
-            if (e.key.keysym.sym == SDLK_ESCAPE)
-                in.cursorLocked = false;  // Escape always frees the cursor
+            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) feed_.KeyDown(k);
             return true;
         case SDL_KEYUP:
-            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyUp(k);
+            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) feed_.KeyUp(k);
             return true;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
@@ -96,8 +92,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
             } else {
                 at = ToScreen(float(e.motion.x), float(e.motion.y));
             }
-            if (buttonsDown_.empty()) router.Move(-1, at);
-            for (int id : buttonsDown_) router.Move(id, at);
+            if (buttonsDown_.empty()) feed_.PointerMove(-1, at);
+            for (int id : buttonsDown_) feed_.PointerMove(id, at);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -119,10 +115,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
             auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
             if (e.type == SDL_MOUSEBUTTONDOWN && it == buttonsDown_.end()) {
                 buttonsDown_.push_back(id);
-                router.Down(id, at);
+                feed_.PointerDown(id, at);
             } else if (e.type == SDL_MOUSEBUTTONUP && it != buttonsDown_.end()) {
                 buttonsDown_.erase(it);
-                router.Up(id, at);
+                feed_.PointerUp(id, at);
             }
             return true;
         }
@@ -133,11 +129,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
             if (slot < 0) return true;
             Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
             if (e.type == SDL_FINGERDOWN) {
-                router.Down(slot, at);
+                feed_.PointerDown(slot, at);
             } else if (e.type == SDL_FINGERMOTION) {
-                router.Move(slot, at);
+                feed_.PointerMove(slot, at);
             } else {
-                router.Up(slot, at);
+                feed_.PointerUp(slot, at);
                 fingers_.erase(
                     std::remove_if(fingers_.begin(), fingers_.end(),
                                    [&](auto& p) { return p.first == e.tfinger.fingerId; }),
@@ -166,13 +162,12 @@ void SdlInput::AfterFrame(bool focused) {
 }
 
 void SdlInput::ReleaseAll() {
-    InputState& in = world_.input();
-    PointerRouter& router = world_.pointers();
+    const InputState& in = world_.input();
     for (int k = 1; k < int(Key::Count); ++k)
-        if (in.Held(Key(k))) in.KeyUp(Key(k));
-    for (int id : buttonsDown_) router.Up(id, in.Mouse());
+        if (in.Held(Key(k))) feed_.KeyUp(Key(k));
+    for (int id : buttonsDown_) feed_.PointerUp(id, in.Mouse());
     buttonsDown_.clear();
-    for (const Touch& t : std::vector<Touch>(in.Touches())) router.Up(t.fingerId, t.position);
+    for (const Touch& t : std::vector<Touch>(in.Touches())) feed_.PointerUp(t.fingerId, t.position);
     fingers_.clear();
 }
 

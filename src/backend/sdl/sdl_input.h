@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/input/input_feed.h"
 #include "platform/input.h"
 
 namespace gloam {
@@ -17,7 +18,7 @@ Key KeyFromSdl(SDL_Keycode k);
 
 class SdlInput {
 public:
-    explicit SdlInput(World& world) : world_(world) {}
+    explicit SdlInput(World& world) : world_(world), feed_(world) {}
     void SetWindow(SDL_Window* w) { window_ = w; }
 
     // Takes one event; true when it was input.
@@ -26,6 +27,8 @@ public:
     void AfterFrame(bool focused);
     // Lets go of every key, button and finger (focus went away).
     void ReleaseAll();
+    // Where the events go; a recorder watches it.
+    InputFeed& feed() { return feed_; }
 
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -33,6 +36,7 @@ private:
     int FingerSlot(SDL_FingerID id, bool create);
 
     World& world_;
+    InputFeed feed_;
     SDL_Window* window_ = nullptr;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
     std::vector<int> buttonsDown_;                       // mouse pointer ids held

@@ -1,0 +1,48 @@
+#pragma once
+// The one way input enters the game: devices (SDL), the walkthrough bot and
+// replays all feed these calls, so a recording made at this seam holds
+// everything the game received. Positions are screen pixels, y upward;
+// pointer ids as the pointer router takes them (fingers 0 and up, the mouse
+// buttons -1, -2, -3).
+
+#include <functional>
+
+#include "platform/input.h"
+
+namespace gloam {
+
+class World;
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Focus };
+    Type type = Type::KeyDown;
+    Key key = Key::Unknown;  // keys
+    int pointer = 0;         // pointers
+    Vec2 position{};         // pointers
+    bool focused = true;     // focus: the game is in front again (true) or went away
+};
+
+class InputFeed {
+public:
+    explicit InputFeed(World& world) : world_(world) {}
+
+    void KeyDown(Key k) { Apply({InputEvent::Type::KeyDown, k}); }
+    void KeyUp(Key k) { Apply({InputEvent::Type::KeyUp, k}); }
+    void PointerDown(int id, Vec2 p) { Apply({InputEvent::Type::PointerDown, Key::Unknown, id, p}); }
+    void PointerMove(int id, Vec2 p) { Apply({InputEvent::Type::PointerMove, Key::Unknown, id, p}); }
+    void PointerUp(int id, Vec2 p) { Apply({InputEvent::Type::PointerUp, Key::Unknown, id, p}); }
+    // Focus changes change nothing in the world themselves (the device lets
+    // go of what is held, through this feed); they are noted for recordings.
+    void Focus(bool focused);
+
+    // Hands one event to the input state and the pointer router.
+    void Apply(const InputEvent& e);
+
+    // Sees every event before it is applied (recording).
+    std::function<void(const InputEvent&)> observer;
+
+private:
+    World& world_;
+};
+
+}  // namespace gloam
