@@ -1,6 +1,9 @@
-// gloam validate [--data DIR] [files...]: checks scene files (every scene of
-// the scene list by default), one line per problem; exits 1 when any.
+// gloam validate [--data DIR] [--data-dir DIR] [files...]: checks scene files
+// (every scene of the scene list, the prefabs and settings by default), and
+// the preferences of a player's data folder when named; one line per
+// problem; exits 1 when any.
 #include <cstdio>
+#include <filesystem>
 
 #include "commands.h"
 #include "engine/scene/validate.h"
@@ -10,17 +13,25 @@ namespace {
 int RunValidate(const std::vector<std::string>& args) {
     std::string dataDir = GLOAM_DATA_DIR;
     std::vector<std::string> files;
+    std::string prefsDir;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data" && i + 1 < args.size())
             dataDir = args[++i];
+        else if (args[i] == "--data-dir" && i + 1 < args.size())
+            prefsDir = args[++i];
         else if (args[i] == "--help" || args[i] == "-h") {
-            std::printf("usage: gloam validate [--data DIR] [scene files...]\n");
+            std::printf(
+                "usage: gloam validate [--data DIR] [--data-dir DIR] [files...]\n"
+                "  files named settings.json, prefs.json and index.json are checked as "
+                "such\n");
             return 0;
         } else
             files.push_back(args[i]);
     }
     gloam::SceneLoader loader(dataDir);
     std::vector<std::string> lines = gloam::ValidateScenes(loader, files);
+    if (!prefsDir.empty() && std::filesystem::exists(prefsDir + "/prefs.json"))
+        gloam::ValidatePrefs(prefsDir + "/prefs.json", lines);
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());
     if (lines.empty()) std::fprintf(stderr, "gloam validate: no problems\n");
     return lines.empty() ? 0 : 1;

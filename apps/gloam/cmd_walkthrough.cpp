@@ -46,7 +46,6 @@ int RunWalkthrough(const std::vector<std::string>& args) {
 }
 
 [[maybe_unused]] const bool registered = gloam::app::RegisterCommand(
-    {"walkthrough", "play walkthroughs through the real controls (SCENE or all)",
-     &RunWalkthrough});
+    {"walkthrough", "play walkthroughs through the real controls (SCENE or all)", &RunWalkthrough});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "backend/ads/local_ads.h"
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
@@ -18,7 +19,6 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
-#include "engine/ads/local_ads.h"
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/load_error_overlay.h"
@@ -192,7 +192,9 @@ std::string ContentDir(const std::string& content) {
 }
 
 void PrepareWorld(World& world, const std::string& content, bool adsFail) {
-    world.localAds().config().failShows = adsFail;
+    auto ads = std::make_unique<LocalAds>(world);
+    ads->config().failShows = adsFail;
+    world.SetAds(std::move(ads));
     LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
     InstallPromptShortcut(world);
     SceneLoader(ContentDir(content)).Install(world);

@@ -15,12 +15,12 @@
 namespace gloam::walkthrough {
 namespace {
 
-constexpr float kMaxTurnPixels = 12;     // per frame when only turning
-constexpr float kWalkTurnPixels = 5;     // per frame while walking, so the stick's aim holds
-constexpr float kFaceTolerance = 5;      // degrees
-constexpr float kWalkFaceSlack = 20;     // degrees a walker may look off its way
+constexpr float kMaxTurnPixels = 12;  // per frame when only turning
+constexpr float kWalkTurnPixels = 5;  // per frame while walking, so the stick's aim holds
+constexpr float kFaceTolerance = 5;   // degrees
+constexpr float kWalkFaceSlack = 20;  // degrees a walker may look off its way
 constexpr float kStuckSeconds = 3;
-constexpr float kWaypointSlack = 0.5f;   // metres: waypoints are passed, not stood on
+constexpr float kWaypointSlack = 0.5f;  // metres: waypoints are passed, not stood on
 
 float Len(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -54,7 +54,8 @@ Script* FindControl(World& w, const char* className) {
     for (GameObject* o : w.Objects()) {
         if (o->IsDestroyed() || !o->ActiveInScene() || !o->FindPtr<UiElement>()) continue;
         for (auto& comp : o->Components())
-            if (Script* s = comp->AsScript(); s && s->IsLive() && std::type_index(typeid(*s)) == c->type)
+            if (Script* s = comp->AsScript();
+                s && s->IsLive() && std::type_index(typeid(*s)) == c->type)
                 return s;
     }
     return nullptr;
@@ -267,9 +268,9 @@ std::optional<std::string> Bot::Go(const Step& s) {
             Vec2 d = goal - v.at;
             float dist = Len(d);
             if (dist <= tolerance) break;
-            std::string which = last ? "did not reach " + Point(goal)
-                                     : "did not pass waypoint " + std::to_string(i + 1) + " " +
-                                           Point(goal);
+            std::string which =
+                last ? "did not reach " + Point(goal)
+                     : "did not pass waypoint " + std::to_string(i + 1) + " " + Point(goal);
             if (elapsed > s.timeout)
                 return Fail(which + " after " + Num(s.timeout) + " s " + Where());
             if (stuck > kStuckSeconds)
@@ -327,9 +328,10 @@ std::optional<std::string> Bot::Press(const Step& s) {
         if (elapsed > s.timeout) break;
         Advance();
     }
-    std::string what = s.press.by == PressTarget::By::Handler   ? "no prompt bound to " + s.press.text
-                       : s.press.by == PressTarget::By::Caption ? "no prompt captioned \"" + s.press.text + "\""
-                                                                : "no button " + s.press.text;
+    std::string what = s.press.by == PressTarget::By::Handler ? "no prompt bound to " + s.press.text
+                       : s.press.by == PressTarget::By::Caption
+                           ? "no prompt captioned \"" + s.press.text + "\""
+                           : "no button " + s.press.text;
     std::string line = what + " shown after " + Num(s.timeout) + " s " + Where();
     if (!why.empty()) line += " (the matching button is " + why + ")";
     return Fail(line);
@@ -342,8 +344,8 @@ std::optional<std::string> Bot::Wait(const Step& s) {
         if (!s.until && elapsed + 1e-4f >= s.seconds) return std::nullopt;
         if (s.until && Holds(world_, *s.until, logFrom_, &seen)) return std::nullopt;
         if (elapsed > s.timeout)
-            return Fail("still not " + Describe(*s.until) + " after " + Num(s.timeout) + " s: " +
-                        seen + " " + Where());
+            return Fail("still not " + Describe(*s.until) + " after " + Num(s.timeout) +
+                        " s: " + seen + " " + Where());
         Advance();
     }
 }
@@ -373,8 +375,9 @@ std::optional<std::string> Bot::Ad(const Step& s) {
                     break;
                 }
         if (elapsed > s.timeout)
-            return Fail(std::string(seenCard ? "the ad card did not offer " : "no ad card shown, so no ") +
-                        (s.watchAd ? "Close" : "Skip") + " after " + Num(s.timeout) + " s");
+            return Fail(
+                std::string(seenCard ? "the ad card did not offer " : "no ad card shown, so no ") +
+                (s.watchAd ? "Close" : "Skip") + " after " + Num(s.timeout) + " s");
         Advance();
     }
 }

@@ -74,12 +74,12 @@ private:
     InputFeed& feed_;
     BotOptions o_;
     Finger stick_, look_;
-    float stickRange_ = 100;  // pixels of knob travel for a full axis
-    float degreesPerPixel_ = 2;  // measured on each look field
-    bool lookLags_ = false;      // the view turns a frame after the drag
-    Ref<GameObject> calibrated_; // the look field measured
+    float stickRange_ = 100;      // pixels of knob travel for a full axis
+    float degreesPerPixel_ = 2;   // measured on each look field
+    bool lookLags_ = false;       // the view turns a frame after the drag
+    Ref<GameObject> calibrated_;  // the look field measured
     float lastTurnPixels_ = 0;
-    float pendingTurn_ = 0;      // pixels dragged whose turn is still to show
+    float pendingTurn_ = 0;  // pixels dragged whose turn is still to show
     uint64_t logFrom_ = 0;
     const Step* step_ = nullptr;  // the one playing, for messages
     int stepNumber_ = 0;

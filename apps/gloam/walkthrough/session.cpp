@@ -1,9 +1,9 @@
 #include "walkthrough/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 
 #include "backend/gl/egl_context.h"
@@ -115,8 +115,9 @@ bool PlayThrough(Stage& stage, const SessionOptions& o, const Index& index, bool
                         SceneLabel(*file, b).c_str(), index.list.Find(played.back())->c_str());
             return false;
         }
-        std::string path = WalkthroughPath(o.content, *file, stars);
-        if (stars && !fs::exists(path)) path = WalkthroughPath(o.content, *file);
+        // The menu's star walkthrough opens the bonus level at the end of the run, not here.
+        std::string path = WalkthroughPath(o.content, *file, stars && b != 0);
+        if (!fs::exists(path)) path = WalkthroughPath(o.content, *file);
         if (auto failed = PlayOn(stage, path, SceneLabel(*file, b))) {
             std::printf("FAIL: %s\n", failed->c_str());
             return false;
@@ -124,7 +125,8 @@ bool PlayThrough(Stage& stage, const SessionOptions& o, const Index& index, bool
         played.push_back(b);
     }
     for (auto& [i, f] : index.list.scenes)
-        if (i != 0 && i != kBonusIndex && std::find(played.begin(), played.end(), i) == played.end()) {
+        if (i != 0 && i != kBonusIndex &&
+            std::find(played.begin(), played.end(), i) == played.end()) {
             std::printf("FAIL: %s was never reached on the way through the game\n",
                         SceneLabel(f, i).c_str());
             return false;
@@ -161,12 +163,14 @@ int PlayAll(const SessionOptions& o, const Index& index) {
             return 1;
         }
     } else {
-        std::printf("the shipped levels hold %d of %d stars: the bonus button stays locked, so "
-                    "the bonus level is played on its own\n",
-                    stars, kStarsForBonus);
+        std::printf(
+            "the shipped levels hold %d of %d stars: the bonus button stays locked, so "
+            "the bonus level is played on its own\n",
+            stars, kStarsForBonus);
         if (!stage.world().LoadNow(kBonusIndex)) return 1;
     }
-    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, *bonus), SceneLabel(*bonus, kBonusIndex))) {
+    if (auto failed =
+            PlayOn(stage, WalkthroughPath(o.content, *bonus), SceneLabel(*bonus, kBonusIndex))) {
         std::printf("FAIL: %s\n", failed->c_str());
         return 1;
     }
@@ -218,7 +222,8 @@ Stage::Stage(const SessionOptions& o)
 }
 
 Stage::~Stage() {
-    if (devices_->renderer && devices_->screen) devices_->renderer->ReleaseTarget(*devices_->screen);
+    if (devices_->renderer && devices_->screen)
+        devices_->renderer->ReleaseTarget(*devices_->screen);
     world_.reset();
     devices_.reset();
     std::error_code ec;
@@ -270,8 +275,8 @@ std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFi
     double start = stage.world().realTime();
     auto failed = bot.Play(*w, label);
     if (!failed)
-        std::printf("passed: %s, %zu steps in %.1f s of game time\n", label.c_str(), w->steps.size(),
-                    stage.world().realTime() - start);
+        std::printf("passed: %s, %zu steps in %.1f s of game time\n", label.c_str(),
+                    w->steps.size(), stage.world().realTime() - start);
     return failed;
 }
 
@@ -286,7 +291,8 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
     if (target == "all") return PlayAll(o, index);
     auto b = index.Of(target);
     if (!b) {
-        std::fprintf(stderr, "gloam walkthrough: no scene '%s' in the scene list\n", target.c_str());
+        std::fprintf(stderr, "gloam walkthrough: no scene '%s' in the scene list\n",
+                     target.c_str());
         return 2;
     }
     ResetShared();

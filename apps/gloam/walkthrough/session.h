@@ -18,10 +18,10 @@ class World;
 namespace gloam::walkthrough {
 
 struct SessionOptions {
-    std::string content;    // scenes, prefabs, walkthroughs; empty: the built-in data
-    std::string renderDir;  // one picture per step there; empty: no pixels
-    std::string recordFile; // keep the run as a recording
-    bool echoLog = false;   // the game's log to standard error
+    std::string content;     // scenes, prefabs, walkthroughs; empty: the built-in data
+    std::string renderDir;   // one picture per step there; empty: no pixels
+    std::string recordFile;  // keep the run as a recording
+    bool echoLog = false;    // the game's log to standard error
     int width = 1280, height = 720;
 };
 

@@ -53,10 +53,10 @@ struct Reader {
         if (depth > kMaxConditionDepth) return Fail(at, "conditions nest too deeply");
         if (!v.is_object() || v.empty()) return Fail(at, "expected a condition object");
         static const std::vector<std::pair<const char*, Condition::Kind>> kinds{
-            {"scene", Condition::Kind::Scene}, {"shown", Condition::Kind::Shown},
+            {"scene", Condition::Kind::Scene},   {"shown", Condition::Kind::Shown},
             {"hidden", Condition::Kind::Hidden}, {"flag", Condition::Kind::Flag},
-            {"pref", Condition::Kind::Pref}, {"log", Condition::Kind::Log},
-            {"all", Condition::Kind::All}, {"not", Condition::Kind::Not}};
+            {"pref", Condition::Kind::Pref},     {"log", Condition::Kind::Log},
+            {"all", Condition::Kind::All},       {"not", Condition::Kind::Not}};
         const char* found = nullptr;
         for (auto& [name, kind] : kinds)
             if (v.contains(name)) {
@@ -66,7 +66,8 @@ struct Reader {
                 found = name;
                 c.kind = kind;
             }
-        if (!found) return Fail(at, "unknown condition (scene, shown, hidden, flag, pref, log, all, not)");
+        if (!found)
+            return Fail(at, "unknown condition (scene, shown, hidden, flag, pref, log, all, not)");
         bool valued = c.kind == Condition::Kind::Flag || c.kind == Condition::Kind::Pref;
         for (auto& [key, _] : v.items())
             if (key != found && !(valued && key == "is"))
@@ -109,7 +110,8 @@ struct Reader {
 
     bool ReadPress(const json& v, const std::string& at, PressTarget& p) {
         if (!v.is_object() || v.size() != 1)
-            return Fail(at, "expected one of {\"handler\": ...}, {\"caption\": ...}, {\"button\": ...}");
+            return Fail(
+                at, "expected one of {\"handler\": ...}, {\"caption\": ...}, {\"button\": ...}");
         auto [key, value] = *v.items().begin();
         if (key == "handler") {
             p.by = PressTarget::By::Handler;
@@ -119,8 +121,10 @@ struct Reader {
                 return Fail(at + "/handler", "expected Class.Handler or Object:Class.Handler");
             return true;
         }
-        if (key == "caption") return p.by = PressTarget::By::Caption, Text(value, at + "/caption", p.text);
-        if (key == "button") return p.by = PressTarget::By::Button, Text(value, at + "/button", p.text);
+        if (key == "caption")
+            return p.by = PressTarget::By::Caption, Text(value, at + "/caption", p.text);
+        if (key == "button")
+            return p.by = PressTarget::By::Button, Text(value, at + "/button", p.text);
         return Fail(at + "/" + key, "unknown key '" + key + "' (handler, caption, button)");
     }
 
@@ -197,7 +201,8 @@ struct Reader {
     bool ReadStep(const json& step, const std::string& at, Step& s) {
         s.pointer = at;
         if (!step.is_object()) return Fail(at, "expected a step object");
-        static const std::vector<std::string> kKinds{"go", "face", "press", "wait", "expect", "key", "ad"};
+        static const std::vector<std::string> kKinds{"go",     "face", "press", "wait",
+                                                     "expect", "key",  "ad"};
         std::string kind;
         for (const std::string& k : kKinds)
             if (step.contains(k)) {
@@ -205,7 +210,8 @@ struct Reader {
                     return Fail(at, "a step does one thing: both '" + kind + "' and '" + k + "'");
                 kind = k;
             }
-        if (kind.empty()) return Fail(at, "a step needs one of go, face, press, wait, expect, key, ad");
+        if (kind.empty())
+            return Fail(at, "a step needs one of go, face, press, wait, expect, key, ad");
         for (auto& [key, _] : step.items()) {
             bool known = key == kind || key == "note" || key == "timeout" ||
                          (kind == "go" && (key == "through" || key == "within"));
@@ -280,9 +286,11 @@ std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& p
 }
 
 std::optional<Key> KeyByName(const std::string& name) {
-    static const std::vector<std::pair<std::string, Key>> keys{
-        {"Escape", Key::Escape}, {"F", Key::F}, {"Enter", Key::Enter}, {"E", Key::E},
-        {"Space", Key::Space}};
+    static const std::vector<std::pair<std::string, Key>> keys{{"Escape", Key::Escape},
+                                                               {"F", Key::F},
+                                                               {"Enter", Key::Enter},
+                                                               {"E", Key::E},
+                                                               {"Space", Key::Space}};
     for (auto& [n, k] : keys)
         if (n == name) return k;
     return std::nullopt;

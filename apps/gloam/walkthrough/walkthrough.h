@@ -17,8 +17,8 @@ struct Condition {
     enum class Kind { Scene, Shown, Hidden, Flag, Pref, Log, All, Not };
     Kind kind = Kind::Scene;
     int scene = 0;
-    std::string path;   // Shown, Hidden: object path; Flag: "Class.Name"; Pref: key; Log: text
-    double value = 0;   // Flag, Pref: the value asked for (true is 1)
+    std::string path;  // Shown, Hidden: object path; Flag: "Class.Name"; Pref: key; Log: text
+    double value = 0;  // Flag, Pref: the value asked for (true is 1)
     std::vector<Condition> parts;  // All, Not (one)
     std::string pointer;           // where it is in the file
 };
@@ -32,16 +32,16 @@ struct PressTarget {
 struct Step {
     enum class Kind { Go, Face, Press, Wait, Expect, Key, Ad };
     Kind kind = Kind::Wait;
-    std::vector<Vec2> points;          // Go: waypoints then the goal, as (x, z)
-    float within = 0.3f;               // Go
-    std::optional<Vec2> facePoint;     // Face at a point
-    std::string faceObject;            // Face at an object
-    PressTarget press;                 // Press
-    float seconds = 0;                 // Wait for a time
-    std::optional<Condition> until;    // Wait until; Expect
-    Key key = Key::Unknown;            // Key
-    bool watchAd = true;               // Ad: watch to the end, or skip
-    float timeout = 10;                // seconds of game time
+    std::vector<Vec2> points;        // Go: waypoints then the goal, as (x, z)
+    float within = 0.3f;             // Go
+    std::optional<Vec2> facePoint;   // Face at a point
+    std::string faceObject;          // Face at an object
+    PressTarget press;               // Press
+    float seconds = 0;               // Wait for a time
+    std::optional<Condition> until;  // Wait until; Expect
+    Key key = Key::Unknown;          // Key
+    bool watchAd = true;             // Ad: watch to the end, or skip
+    float timeout = 10;              // seconds of game time
     std::string note;
     std::string pointer;  // "/steps/3"
 };

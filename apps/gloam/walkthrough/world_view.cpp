@@ -11,7 +11,6 @@
 namespace gloam::walkthrough {
 namespace {
 
-
 std::string PathOf(const GameObject& o) {
     std::string p = o.Name();
     for (const GameObject* up = o.ParentPtr(); up; up = up->ParentPtr()) p = up->Name() + "/" + p;
@@ -33,7 +32,8 @@ bool BindingMatches(const Button& b, const std::string& handler) {
     std::string object = colon == std::string::npos ? "" : handler.substr(0, colon);
     if (!object.empty() && object.front() == '/') object.erase(0, 1);
     for (const Binding& bind : b.Bindings()) {
-        // Scene bindings keep their text ("Door1:OpenDoor.OnButtonPress"), code ones "Class.Handler".
+        // Scene bindings keep their text ("Door1:OpenDoor.OnButtonPress"), code ones
+        // "Class.Handler".
         size_t at = bind.label.rfind(':');
         if (bind.label.substr(at == std::string::npos ? 0 : at + 1) != label) continue;
         if (object.empty()) return true;
@@ -165,7 +165,9 @@ bool Holds(World& w, const Condition& c, uint64_t logFrom, std::string* seen) {
         case Condition::Kind::Pref: {
             float f = 0;
             int i = 0;
-            double v = w.prefs().GetInt(c.path, i) ? double(i) : w.prefs().GetFloat(c.path, f) ? f : 0;
+            double v = w.prefs().GetInt(c.path, i)     ? double(i)
+                       : w.prefs().GetFloat(c.path, f) ? f
+                                                       : 0;
             say(c.path + " is " + std::to_string(v));
             return std::fabs(v - c.value) < 1e-4;
         }

@@ -28,8 +28,12 @@ public:
 
     void KeyDown(Key k) { Apply({InputEvent::Type::KeyDown, k}); }
     void KeyUp(Key k) { Apply({InputEvent::Type::KeyUp, k}); }
-    void PointerDown(int id, Vec2 p) { Apply({InputEvent::Type::PointerDown, Key::Unknown, id, p}); }
-    void PointerMove(int id, Vec2 p) { Apply({InputEvent::Type::PointerMove, Key::Unknown, id, p}); }
+    void PointerDown(int id, Vec2 p) {
+        Apply({InputEvent::Type::PointerDown, Key::Unknown, id, p});
+    }
+    void PointerMove(int id, Vec2 p) {
+        Apply({InputEvent::Type::PointerMove, Key::Unknown, id, p});
+    }
     void PointerUp(int id, Vec2 p) { Apply({InputEvent::Type::PointerUp, Key::Unknown, id, p}); }
     // Focus changes change nothing in the world themselves (the device lets
     // go of what is held, through this feed); they are noted for recordings.

@@ -6,6 +6,7 @@
 #include "engine/scene/builder.h"
 #include "engine/scene/check.h"
 #include "engine/scene/reader.h"
+#include "engine/services/json_file.h"
 
 namespace gloam {
 
@@ -23,8 +24,13 @@ bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
         return false;
     }
     size_t before = out.size();
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    nlohmann::json j;
+    JsonError error;
+    if (!ParseJsonText(text, path, j, error)) {
+        out.push_back({path, "", error.Message()});
+        return false;
+    }
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         out.push_back({path, "", "the scene list is an object with an array \"scenes\""});
         return false;
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/scene/json_kinds.h"
+#include "engine/services/json_file.h"
 
 namespace gloam {
 namespace {
@@ -18,15 +19,6 @@ const std::vector<std::string> kObjectKeys = {"name",     "tag",    "active",   
 
 bool Allowed(const std::vector<std::string>& keys, const std::string& k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
-}
-
-std::string ParseMessage(const std::exception& e) {
-    std::string m = e.what();
-    if (m.rfind("[json.exception.", 0) == 0) {
-        size_t close = m.find("] ");
-        if (close != std::string::npos) m = m.substr(close + 2);
-    }
-    return "bad JSON: " + m;
 }
 
 // Reports the problems of a custom field's structure; references wait for the whole tree.
@@ -123,12 +115,8 @@ void SceneReader::ReadScene(const std::string& file, const std::string& text, Sc
     files_ = &plan.files;
     int fi = FileIndex(file);
     Doc doc;
-    try {
-        doc = Doc::parse(text);
-    } catch (const std::exception& e) {
-        Problem(fi, "", ParseMessage(e));
-        return;
-    }
+    JsonError error;
+    if (!ParseJsonText(text, file, doc, error)) return Problem(fi, "", error.Message());
     if (!doc.is_object())
         return Problem(fi, "",
                        "a scene file holds an object, not " + Describe(nlohmann::json(doc)));
@@ -465,10 +453,9 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
     }
     int fi = FileIndex(path);
     Doc doc;
-    try {
-        doc = Doc::parse(text);
-    } catch (const std::exception& e) {
-        Problem(fi, "", ParseMessage(e));
+    JsonError error;
+    if (!ParseJsonText(text, path, doc, error)) {
+        Problem(fi, "", error.Message());
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("object")) {

@@ -7,6 +7,8 @@
 #include "engine/scene/check.h"
 #include "engine/scene/json_kinds.h"
 #include "engine/scene/reader.h"
+#include "engine/services/prefs_store.h"
+#include "engine/services/settings.h"
 
 namespace gloam {
 namespace {
@@ -259,21 +261,54 @@ private:
     SceneIndex index_;
 };
 
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void Settings(const std::string& path, std::vector<std::string>& out) {
+    GameSettings ignored;
+    std::string problem = CheckSettings(path, ignored);
+    if (!problem.empty()) out.push_back(problem);
+}
+
 }  // namespace
+
+void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");
+    PrefsValues values;
+    for (const PrefsProblem& p : ReadPrefsText(path, text, values))
+        out.push_back(path + ": " + p.what);
+}
 
 std::vector<std::string> ValidateScenes(const SceneLoader& loader,
                                         const std::vector<std::string>& files) {
     std::vector<std::string> out;
     Validator v(loader, out);
     std::vector<std::string> list = files;
+    std::vector<SceneProblem> problems;
     if (list.empty()) {
         SceneIndex index;
         std::vector<SceneProblem> ignored;  // already reported by the validator
         index.Read(loader.ScenesDir() + "/index.json", ignored);
         for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
     }
-    for (const std::string& f : list) v.File(f);
+    for (const std::string& f : list) {
+        // Files the game reads besides scenes are told apart by their names.
+        if (BaseName(f) == "settings.json")
+            Settings(f, out);
+        else if (BaseName(f) == "prefs.json")
+            ValidatePrefs(f, out);
+        else if (BaseName(f) == "index.json")
+            SceneIndex().Read(f, problems);
+        else
+            v.File(f);
+    }
+    for (auto& p : problems) out.push_back(p.Line());
     if (files.empty()) {
+        // A data folder without settings runs on the built-in ones; a broken file is a fault.
+        std::string settings = loader.DataDir() + "/settings.json";
+        if (std::filesystem::exists(settings)) Settings(settings, out);
         std::error_code ec;
         std::vector<std::string> prefabs;
         // Prefabs in folders are named by their path below the prefab directory.

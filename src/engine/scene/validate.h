@@ -12,8 +12,12 @@
 
 namespace gloam {
 
-// Validates scene files (every scene of the list when `files` is empty).
-// Returns one line per problem.
+// The problems of a preferences file, one line each.
+void ValidatePrefs(const std::string& path, std::vector<std::string>& out);
+
+// Validates scene files (every scene of the list, the prefabs and the data
+// folder's settings.json when `files` is empty). Files named settings.json,
+// prefs.json or index.json are checked as such. Returns one line per problem.
 std::vector<std::string> ValidateScenes(const SceneLoader& loader,
                                         const std::vector<std::string>& files);
 

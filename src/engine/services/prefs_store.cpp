@@ -1,13 +1,22 @@
 #include "engine/services/prefs_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+
+#include "engine/services/json_file.h"
 
 namespace gloam {
 namespace fs = std::filesystem;
@@ -26,43 +35,125 @@ void PrefsStore::Open(const std::string& dir, Warn warn) {
     Load();
 }
 
+namespace {
+
+constexpr size_t kDamagedCopiesKept = 3;
+const std::string kDamaged = ".damaged-";
+const std::string kTemp = ".tmp";
+
+// One entry is {"int": n} with n a 32-bit integer or {"float": x} with x a 32-bit float.
+std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
+    if (!v.is_object() || v.size() != 1) return std::nullopt;
+    if (auto it = v.find("int"); it != v.end()) {
+        if (!it->is_number_integer()) return std::nullopt;
+        if (it->is_number_unsigned() && it->get<unsigned long long>() > INT32_MAX)
+            return std::nullopt;
+        long long n = it->get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        return int(n);
+    }
+    if (auto it = v.find("float"); it != v.end()) {
+        if (!it->is_number()) return std::nullopt;
+        double d = it->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return float(d);
+    }
+    return std::nullopt;
+}
+
+long long Stamp(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    long long n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > (INT64_MAX - 9) / 10) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+bool Alive(long long pid) {
+    return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+}  // namespace
+
+std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_view text,
+                                        PrefsValues& values) {
+    values.clear();
+    nlohmann::json j;
+    JsonError error;
+    if (!ParseJsonText(text, path, j, error)) return {{"", error.Message()}};
+    if (!j.is_object() || j.value("format", "") != "gloam-prefs")
+        return {{"", "not a preferences file (an object with \"format\": \"gloam-prefs\")"}};
+    auto all = j.find("values");
+    if (all == j.end() || !all->is_object())
+        return {{"", "\"values\" is missing or not an object"}};
+    std::vector<PrefsProblem> bad;
+    for (auto& [key, v] : all->items()) {
+        if (auto e = Entry(v))
+            values[key] = *e;
+        else
+            bad.push_back({key, "value \"" + key + "\" is not {\"int\": n} or {\"float\": x}"});
+    }
+    return bad;
+}
+
 void PrefsStore::Load() {
     std::error_code ec;
+    // A writer killed between creating its temporary file and renaming it leaves one behind.
+    for (auto& e : fs::directory_iterator(dir_, ec)) {
+        std::string name = e.path().filename().string();
+        long long pid = Stamp(name, "prefs.json" + kTemp);
+        if (pid >= 0 && !Alive(pid)) fs::remove(e.path(), ec);
+    }
     if (!fs::exists(path_, ec)) return;
     std::ifstream in(path_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    bool ok = static_cast<bool>(in) || in.eof();
-    nlohmann::json j;
-    if (ok) {
-        j = nlohmann::json::parse(ss.str(), nullptr, false);
-        ok = !j.is_discarded() && j.is_object() && j.value("format", "") == "gloam-prefs" &&
-             j.contains("values") && j["values"].is_object();
+    std::vector<PrefsProblem> problems;
+    if (in.bad() || !in.is_open())
+        problems.push_back({"", "cannot be read"});
+    else
+        problems = ReadPrefsText(path_, ss.str(), values_);
+    if (problems.empty()) return;
+    bool whole = problems.front().key.empty();
+    std::string aside = SetAside(!whole);
+    if (whole) {
+        values_.clear();
+        if (warn_)
+            warn_("PREFS: " + path_ + " is damaged (" + problems.front().what +
+                  "); it was moved to " + aside + " and defaults are used");
+        return;
     }
-    if (ok) {
-        for (auto& [key, v] : j["values"].items()) {
-            if (!v.is_object() || !v.contains("int") == !v.contains("float")) {
-                ok = false;
-                break;
-            }
-            if (v.contains("int") && v["int"].is_number_integer())
-                values_[key] = int(v["int"].get<long long>());
-            else if (v.contains("float") && v["float"].is_number())
-                values_[key] = float(v["float"].get<double>());
-            else {
-                ok = false;
-                break;
-            }
-        }
-    }
-    if (ok) return;
-    values_.clear();
+    for (auto& p : problems)
+        if (warn_)
+            warn_("PREFS: " + path_ + ": " + p.what +
+                  "; it was dropped and its default is used (the "
+                  "file as it was is kept in " +
+                  aside + ")");
+    dirty_ = true;  // the valid values replace the file at the next flush
+}
+
+// Moves (or copies, when the valid values stay) the file aside and keeps the
+// newest few such copies.
+std::string PrefsStore::SetAside(bool copy) {
+    std::error_code ec;
     auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    std::string aside = path_ + ".damaged-" + std::to_string(stamp);
-    fs::rename(path_, aside, ec);
-    if (warn_)
-        warn_("PREFS: " + path_ + " is damaged; it was moved to " +
-              (ec ? std::string("(could not move it)") : aside) + " and defaults are used");
+    std::string aside = path_ + kDamaged + std::to_string(stamp);
+    if (copy)
+        fs::copy_file(path_, aside, ec);
+    else
+        fs::rename(path_, aside, ec);
+    if (ec) aside = "(nowhere: " + ec.message() + ")";
+    std::vector<std::pair<long long, fs::path>> copies;
+    for (auto& e : fs::directory_iterator(dir_, ec)) {
+        long long n = Stamp(e.path().filename().string(), "prefs.json" + kDamaged);
+        if (n >= 0) copies.emplace_back(n, e.path());
+    }
+    std::sort(copies.rbegin(), copies.rend());
+    for (size_t i = kDamagedCopiesKept; i < copies.size(); ++i) fs::remove(copies[i].second, ec);
+    return aside;
 }
 
 bool PrefsStore::GetInt(std::string_view key, int& out) const {
@@ -108,7 +199,7 @@ void PrefsStore::Flush() {
     std::string text = j.dump(1) + "\n";
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
+    std::string tmp = path_ + kTemp + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {

@@ -1,16 +1,31 @@
 #pragma once
 // The preferences file: typed integer and float keys, replaced atomically
 // (temporary file, flush, rename) so a crash leaves the old or the new
-// contents. A damaged file is set aside and defaults are used; an unwritable
-// directory keeps values in memory. Each problem is one warning.
+// contents. A damaged file is set aside and defaults are used; a file with a
+// few bad values keeps the rest (a copy of it is set aside). The newest three
+// set-aside copies are kept. An unwritable directory keeps values in memory.
+// Each problem is one warning.
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace gloam {
+
+using PrefsValues = std::map<std::string, std::variant<int, float>, std::less<>>;
+
+// A problem of a preferences file: `key` empty when the whole file is unusable.
+struct PrefsProblem {
+    std::string key;
+    std::string what;
+};
+// Reads the text of a preferences file into `values`, keeping every valid
+// entry; one problem per bad entry, or one for the whole file.
+std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_view text,
+                                        PrefsValues& values);
 
 class PrefsStore {
 public:
@@ -33,7 +48,8 @@ public:
 
 private:
     void Load();
-    std::map<std::string, std::variant<int, float>, std::less<>> values_;
+    std::string SetAside(bool copy);
+    PrefsValues values_;
     std::string dir_, path_;
     Warn warn_;
     bool dirty_ = false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/services/json_file.h"
 #include "platform/settings.h"
 
 #ifndef GLOAM_DATA_DIR
@@ -47,23 +48,12 @@ void SetSettingsPath(std::string path) {
     gPath = std::move(path);
 }
 
-GameSettings ReadSettings(const std::string& path,
-                          const std::function<void(const std::string&)>& warn) {
-    GameSettings out = DefaultSettings();
-    const std::string fallback =
-        "; using the built-in ads game id " + out.adsGameId + " and store link " + out.storeLink;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        warn("SETTINGS: cannot read " + path + fallback);
-        return out;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        warn("SETTINGS: " + path + " is not a JSON object" + fallback);
-        return out;
-    }
+std::string CheckSettings(const std::string& path, GameSettings& out) {
+    out = DefaultSettings();
+    nlohmann::json j;
+    JsonError error;
+    if (!ParseJsonFile(path, j, error)) return error.Line();
+    if (!j.is_object()) return path + ": holds " + std::string(j.type_name()) + ", not an object";
     std::string problems;
     auto note = [&](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
     auto read = [&](const char* key, std::string& into, bool (*valid)(const std::string&),
@@ -76,9 +66,17 @@ GameSettings ReadSettings(const std::string& path,
     };
     read("adsGameId", out.adsGameId, &IsGameId, "a text of 7 decimal digits");
     read("storeLink", out.storeLink, &IsStoreLink, "an https link");
-    if (!problems.empty())
-        warn("SETTINGS: " + path + ": " + problems +
-             "; the built-in value is used for each of them (ads game id " +
+    return problems.empty() ? problems : path + ": " + problems;
+}
+
+GameSettings ReadSettings(const std::string& path,
+                          const std::function<void(const std::string&)>& warn) {
+    GameSettings out;
+    std::string problem = CheckSettings(path, out);
+    if (!problem.empty())
+        warn("SETTINGS: " + problem +
+             "; the built-in value is used for each value it lacks (ads "
+             "game id " +
              DefaultSettings().adsGameId + ", store link " + DefaultSettings().storeLink + ")");
     return out;
 }

@@ -18,6 +18,9 @@ GameSettings DefaultSettings();
 std::string SettingsPath();
 // Chooses the settings file that worlds read from now on; empty: the default.
 void SetSettingsPath(std::string path);
+// Reads a settings file into `out` (defaults where it fails); returns its
+// problems as one line naming the file, empty when there are none.
+std::string CheckSettings(const std::string& path, GameSettings& out);
 // Reads a settings file; `warn` is called at most once.
 GameSettings ReadSettings(const std::string& path,
                           const std::function<void(const std::string&)>& warn);

@@ -189,6 +189,8 @@ TEST_P(BrokenFileTest, GivesItsMessageAndKeepsTheCurrentScene) {
           R"({"object": {"name": "A", "children": [{"prefab": "loop_b"}]}})");
     Write("prefabs/loop_b.json",
           R"({"object": {"name": "B", "children": [{"prefab": "loop_a"}]}})");
+    Write("prefabs/deep.json",
+          "{\"object\":\n" + std::string(300, '[') + std::string(300, ']') + "}");
     ASSERT_TRUE(LoadText(R"({"objects": [{"name": "Kept", "scripts": {"ProbeDoor": {}}}]})"));
     Frame();
     EXPECT_FALSE(LoadText(GetParam().scene, "broken.json"));
@@ -206,11 +208,19 @@ TEST_P(BrokenFileTest, GivesItsMessageAndKeepsTheCurrentScene) {
     EXPECT_EQ(world().Objects().size(), 1u);
 }
 
+// A name nested 100,000 deep once took the reader down with the stack.
+const std::string kDeepName =
+    R"({"name": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 const BrokenCase kBroken[] = {
     {"bad JSON", R"({"objects": [{"name": "New",]})",
-     "bad JSON: parse error at line 1, column 29: syntax error while parsing object key - "
-     "unexpected ']'; "
-     "expected string literal"},
+     "not valid JSON at line 1, column 29: unexpected ']'"},
+    {"cut short", R"({"objects": [)",
+     "not valid JSON at line 1, column 14: unexpected end of input"},
+    {"nested too deep", kDeepName.c_str(),
+     "not valid JSON at line 1, column 265: nested deeper than 256"},
+    {"nested too deep in a prefab", R"({"objects": [{"prefab": "deep", "name": "New"}]})",
+     "prefabs/deep.json: not valid JSON at line 2, column 256: nested deeper than 256"},
     {"unknown class", R"({"objects": [{"name": "New", "scripts": {"Nope": {}}}]})",
      "/objects/0/scripts/Nope: unknown script class 'Nope'"},
     {"unknown field", R"({"objects": [{"name": "New", "scripts": {"ProbeDoor": {"Dor": "New"}}}]})",

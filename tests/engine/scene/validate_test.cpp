@@ -119,6 +119,48 @@ TEST_F(SceneValidateTest, PrefabsAreCheckedOnTheirOwnToo) {
                                        "object named 'Glass' under 'Lamp'"));
 }
 
+TEST_F(SceneValidateTest, BrokenSceneListsNameTheirFault) {
+    const std::string path = Path("scenes/index.json");
+    struct Case {
+        std::string text;
+        std::string line;  // after "<file>: "
+    } cases[] = {
+        {R"({"scenes": [)", "not valid JSON at line 1, column 13: unexpected end of input"},
+        {"{\"scenes\":\n" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "not valid JSON at line 2, column 256: nested deeper than 256"},
+        {R"(["menu.json"])", "the scene list is an object with an array \"scenes\""},
+        {R"({"scenes": [{"index": "0", "file": "menu.json"}]})",
+         "/scenes/0: a scene entry is {\"index\": n, \"file\": \"name.json\"}"},
+        {R"({"scenes": [{"index": 0, "file": "../menu.json"}]})",
+         "/scenes/0/file: a scene file is a name inside the scenes directory"},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/index.json", c.text);
+        SceneIndex index;
+        std::vector<SceneProblem> problems;
+        EXPECT_FALSE(index.Read(path, problems)) << c.line;
+        ASSERT_EQ(problems.size(), 1u) << c.line;
+        EXPECT_EQ(problems[0].Line(), path + ": " + c.line);
+        EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::Contains(path + ": " + c.line));
+    }
+}
+
+TEST_F(SceneValidateTest, SettingsAndPreferencesAreCheckedByName) {
+    Write("scenes/index.json", R"({"scenes": []})");
+    Write("settings.json", "\x01 not settings");
+    Write("prefs.json",
+          R"({"format": "gloam-prefs", "values": {"Level": {"int": 4}, "MusicVolume": "loud"}})");
+    const std::string settings = Path("settings.json");
+    const std::string bad = settings + ": not valid JSON at line 1, column 1: invalid literal";
+    EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::ElementsAre(bad));
+    EXPECT_THAT(ValidateScenes(loader(), {settings, Path("prefs.json")}),
+                ::testing::ElementsAre(bad, Path("prefs.json") +
+                                                ": value \"MusicVolume\" is not {\"int\": n} or "
+                                                "{\"float\": x}"));
+    Write("settings.json", R"({"adsGameId": "1234567", "storeLink": "https://a.example/x"})");
+    EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::IsEmpty());
+}
+
 TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {
     SceneLoader game;  // the repository's data directory
     EXPECT_THAT(ValidateScenes(game, {}), ::testing::IsEmpty());

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/scene/reader.h"
 #include "engine/services/prefs_store.h"
 #include "support/world_fixture.h"
 
@@ -105,6 +107,100 @@ TEST_F(PrefsTest, UnwritableDirectoryKeepsValuesInMemoryWithOneWarning) {
     EXPECT_TRUE(store.GetInt("Level", v));
     EXPECT_EQ(v, 10);
     EXPECT_EQ(warnings, 1);
+}
+
+std::vector<std::string> DamagedCopies(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0)
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::trunc | std::ios::binary) << text;
+}
+
+TEST_F(PrefsTest, BadValuesAreDroppedOneByOneAndTheRestKept) {
+    struct Case {
+        const char* what;
+        const char* values;            // inside "values"
+        std::vector<const char*> bad;  // keys warned about
+    } cases[] = {
+        {"a text for a float", R"("MusicVolume": "loud")", {"MusicVolume"}},
+        {"two bad",
+         R"("MusicVolume": {"float": "x"}, "Hand": {"int": 2.5})",
+         {"Hand", "MusicVolume"}},
+        {"both kinds", R"("Side": {"int": 1, "float": 2})", {"Side"}},
+        {"out of range",
+         R"("Secret": {"int": 4294967296}, "UpDown": {"float": 1e300})",
+         {"Secret", "UpDown"}},
+        {"not an entry", R"("Hand": [1], "Side": null, "UpDown": {})", {"Hand", "Side", "UpDown"}},
+    };
+    const std::string path = dataDir() + "/prefs.json";
+    for (const Case& c : cases) {
+        for (auto& e : fs::directory_iterator(dataDir())) fs::remove(e.path());
+        const std::string original = R"({"format": "gloam-prefs", "version": 1, "values": {)"
+                                     R"("Level": {"int": 12}, "Stars": {"float": 2.5}, )" +
+                                     std::string(c.values) + "}}";
+        WriteFile(path, original);
+        RestartWorld();
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 12) << c.what;
+        EXPECT_EQ(Prefs::GetFloat("Stars", 0), 2.5f) << c.what;
+        EXPECT_EQ(Warnings(), int(c.bad.size())) << c.what;
+        for (const char* key : c.bad) {
+            EXPECT_EQ(Warnings(std::string("value \"") + key + "\""), 1) << c.what << " " << key;
+            EXPECT_EQ(Prefs::GetInt(key, -7), -7) << c.what;
+            EXPECT_EQ(Prefs::GetFloat(key, -7), -7.0f) << c.what;
+        }
+        std::vector<std::string> aside = DamagedCopies(dataDir());
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        std::string kept;
+        ASSERT_TRUE(ReadTextFile(dataDir() + "/" + aside[0], kept));
+        EXPECT_EQ(kept, original) << "the file as it was";
+        Frame();  // the cleaned values replace the file; the next start has nothing to say
+        RestartWorld();
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 12) << c.what;
+        EXPECT_EQ(Warnings(), 0) << c.what;
+        EXPECT_EQ(DamagedCopies(dataDir()).size(), 1u) << c.what;
+    }
+}
+
+TEST_F(PrefsTest, OnlyTheNewestThreeDamagedCopiesAreKept) {
+    const std::string path = dataDir() + "/prefs.json";
+    std::vector<std::string> seen;
+    for (int start = 0; start < 6; ++start) {
+        WriteFile(path, "damaged " + std::to_string(start));
+        RestartWorld();
+        EXPECT_EQ(Warnings("is damaged"), 1);
+        std::vector<std::string> now = DamagedCopies(dataDir());
+        for (auto& n : now)
+            if (std::find(seen.begin(), seen.end(), n) == seen.end()) seen.push_back(n);
+        EXPECT_EQ(now.size(), size_t(std::min(start + 1, 3)));
+    }
+    std::vector<std::string> left = DamagedCopies(dataDir());
+    ASSERT_EQ(left.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(dataDir() + "/" + left[i], text));
+        EXPECT_EQ(text, "damaged " + std::to_string(3 + i)) << "the newest are kept";
+    }
+}
+
+TEST_F(PrefsTest, ATemporaryFileOfADeadWriterIsRemovedAtStart) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);  // a process id that no longer runs
+    const std::string dead = dataDir() + "/prefs.json.tmp" + std::to_string(child);
+    const std::string live = dataDir() + "/prefs.json.tmp" + std::to_string(getppid());
+    WriteFile(dead, "{\"format\": \"gloam-pr");
+    WriteFile(live, "{}");
+    RestartWorld();
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "a running writer's file is left to it";
+    EXPECT_EQ(Warnings(), 0);
 }
 
 }  // namespace

@@ -52,8 +52,20 @@ TEST_F(SettingsTest, MissingOrMalformedFilesWarnOnceAndUseTheDefaults) {
     };
     const Case cases[] = {
         {nullptr, "cannot read", d.adsGameId, d.storeLink},
-        {"{\"adsGameId\": \"12", "not a JSON object", d.adsGameId, d.storeLink},
-        {"[1, 2]", "not a JSON object", d.adsGameId, d.storeLink},
+        {"{\"adsGameId\": \"12",
+         "not valid JSON at line 1, column 18: invalid string: missing closing quote", d.adsGameId,
+         d.storeLink},
+        {"garbage\n", "not valid JSON at line 1, column 1: invalid literal", d.adsGameId,
+         d.storeLink},
+        {"{\n\"adsGameId\": \"7654321\",\n\"storeLink\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[["
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[["
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[[",
+         "not valid JSON at line 3, column 269: nested deeper than 256", d.adsGameId, d.storeLink},
+        {"[1, 2]", "holds array, not an object", d.adsGameId, d.storeLink},
         {R"({"adsGameId": 1234567, "storeLink": "https://a.example/x"})", "7 decimal digits",
          d.adsGameId, "https://a.example/x"},
         {R"({"adsGameId": "123456", "storeLink": "https://a.example/x"})", "7 decimal digits",
