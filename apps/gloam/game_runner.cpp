@@ -56,12 +56,7 @@ double MsSinceStart() {
 // Loads the starting scene; with no scene files the built-in room stands in,
 // so the window never opens onto nothing.
 void StartScene(World& world, const GameOptions& o) {
-    if (!world.LoadNow(o.scene)) {
-        world.Warn("APP: scene " + std::to_string(o.scene) +
-                   " could not be loaded; showing the built-in room");
-        world.ClearScene();
-        BuildSampleRoom(world);
-    }
+    LoadStartScene(world, o.scene);
 }
 
 void Prepare(World& world, const GameOptions& o) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/pointers.h"
+#include "engine/ui/ui_layout.h"
 
 namespace gloam {
 
@@ -85,13 +86,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
             return true;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
-            Vec2 at;
             if (captured_) {
-                Vec2 d = ToScreen(float(e.motion.xrel), float(e.motion.yrel)) - ToScreen(0, 0);
-                at = capturedAt_ = capturedAt_ + d;
-            } else {
-                at = ToScreen(float(e.motion.x), float(e.motion.y));
+                // The captured mouse looks around, held button or not.
+                feed_.MouseLook(ToScreen(float(e.motion.xrel), float(e.motion.yrel)) -
+                                ToScreen(0, 0));
+                return true;
             }
+            Vec2 at = ToScreen(float(e.motion.x), float(e.motion.y));
             if (buttonsDown_.empty()) feed_.PointerMove(-1, at);
             for (int id : buttonsDown_) feed_.PointerMove(id, at);
             return true;
@@ -104,19 +105,28 @@ bool SdlInput::Handle(const SDL_Event& e) {
                      : e.button.button == SDL_BUTTON_MIDDLE ? -3
                                                             : 0;
             if (id == 0) return true;
-            // A captured mouse has no place of its own: a press starts at the
-            // screen's centre, on the look field, and drags from there.
-            if (captured_ && e.type == SDL_MOUSEBUTTONDOWN && buttonsDown_.empty() && window_) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                capturedAt_ = ToScreen(float(w) * 0.5f, float(h) * 0.5f);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            auto held = std::find(capturedButtons_.begin(), capturedButtons_.end(), id);
+            if (captured_ || (!down && held != capturedButtons_.end())) {
+                // A captured mouse has no place on the screen: its buttons reach
+                // the scripts' mouse state only, and a left click presses the
+                // prompt on screen as F does.
+                if (down && held == capturedButtons_.end()) {
+                    capturedButtons_.push_back(id);
+                    feed_.MouseButton(-id - 1, true);
+                    if (id == -1) feed_.RequestPrompt();
+                } else if (!down && held != capturedButtons_.end()) {
+                    capturedButtons_.erase(held);
+                    feed_.MouseButton(-id - 1, false);
+                }
+                return true;
             }
-            Vec2 at = captured_ ? capturedAt_ : ToScreen(float(e.button.x), float(e.button.y));
+            Vec2 at = ToScreen(float(e.button.x), float(e.button.y));
             auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
-            if (e.type == SDL_MOUSEBUTTONDOWN && it == buttonsDown_.end()) {
+            if (down && it == buttonsDown_.end()) {
                 buttonsDown_.push_back(id);
                 feed_.PointerDown(id, at);
-            } else if (e.type == SDL_MOUSEBUTTONUP && it != buttonsDown_.end()) {
+            } else if (!down && it != buttonsDown_.end()) {
                 buttonsDown_.erase(it);
                 feed_.PointerUp(id, at);
             }
@@ -146,17 +156,24 @@ bool SdlInput::Handle(const SDL_Event& e) {
     }
 }
 
+bool SdlInput::WantsCapture(bool focused) {
+    const InputState& in = world_.input();
+    // A panel that needs the pointer frees the cursor while it is shown.
+    return in.cursorLocked && focused && !in.pointerMode && !TopModalPanel(world_);
+}
+
 void SdlInput::AfterFrame(bool focused) {
     const InputState& in = world_.input();
-    bool want = in.cursorLocked && focused;
+    bool want = WantsCapture(focused);
     if (want != captured_) {
-        // Captured moves start from where the mouse really is, not from its
-        // last reported place (none at all when the game starts captured).
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        capturedAt_ = window_ ? ToScreen(float(mx), float(my)) : in.Mouse();
         SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
         captured_ = want;
+        if (!want && window_) {
+            // Freed, the pointer shows where it is; hovering starts from there.
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            if (buttonsDown_.empty()) feed_.PointerMove(-1, ToScreen(float(mx), float(my)));
+        }
     }
     SDL_ShowCursor(in.cursorVisible && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -167,6 +184,8 @@ void SdlInput::ReleaseAll() {
         if (in.Held(Key(k))) feed_.KeyUp(Key(k));
     for (int id : buttonsDown_) feed_.PointerUp(id, in.Mouse());
     buttonsDown_.clear();
+    for (int id : capturedButtons_) feed_.MouseButton(-id - 1, false);
+    capturedButtons_.clear();
     for (const Touch& t : std::vector<Touch>(in.Touches())) feed_.PointerUp(t.fingerId, t.position);
     fingers_.clear();
 }

@@ -19,18 +19,34 @@ void InputFeed::Apply(const InputEvent& e) {
         case InputEvent::Type::KeyDown:
             if (e.key != Key::Unknown) in.KeyDown(e.key);
             if (e.key == Key::Escape) in.cursorLocked = false;  // Escape always frees the cursor
+            // Tab frees the cursor for the on-screen controls, and takes it back.
+            if (e.key == Key::Tab) in.pointerMode = !in.pointerMode;
             break;
         case InputEvent::Type::KeyUp:
             if (e.key != Key::Unknown) in.KeyUp(e.key);
             break;
         case InputEvent::Type::PointerDown:
+            if (e.pointer >= 0) in.touchSeen = true;  // the on-screen touch controls come back
             router.Down(e.pointer, e.position);
             break;
         case InputEvent::Type::PointerMove:
+            if (e.pointer >= 0) in.touchSeen = true;
             router.Move(e.pointer, e.position);
             break;
         case InputEvent::Type::PointerUp:
             router.Up(e.pointer, e.position);
+            break;
+        case InputEvent::Type::MouseLook:
+            in.AddMouseLook(e.position);
+            break;
+        case InputEvent::Type::MouseButtonDown:
+            in.MouseDown(e.pointer);
+            break;
+        case InputEvent::Type::MouseButtonUp:
+            in.MouseUp(e.pointer);
+            break;
+        case InputEvent::Type::Prompt:
+            in.RequestPrompt();
             break;
         case InputEvent::Type::Focus:
             break;

@@ -14,11 +14,25 @@ namespace gloam {
 class World;
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Focus };
+    // MouseLook: the captured mouse moved by `position`; MouseButton*: a
+    // captured mouse's button (`pointer`: 0 left, 1 right, 2 middle) with no
+    // place on screen; Prompt: press the prompt on screen (a captured click).
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Focus,
+        MouseLook,
+        MouseButtonDown,
+        MouseButtonUp,
+        Prompt
+    };
     Type type = Type::KeyDown;
     Key key = Key::Unknown;  // keys
-    int pointer = 0;         // pointers
-    Vec2 position{};         // pointers
+    int pointer = 0;         // pointers, mouse buttons
+    Vec2 position{};         // pointers, mouse look
     bool focused = true;     // focus: the game is in front again (true) or went away
 };
 
@@ -35,6 +49,12 @@ public:
         Apply({InputEvent::Type::PointerMove, Key::Unknown, id, p});
     }
     void PointerUp(int id, Vec2 p) { Apply({InputEvent::Type::PointerUp, Key::Unknown, id, p}); }
+    void MouseLook(Vec2 d) { Apply({InputEvent::Type::MouseLook, Key::Unknown, 0, d}); }
+    void MouseButton(int button, bool down) {
+        Apply({down ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp,
+               Key::Unknown, button});
+    }
+    void RequestPrompt() { Apply({InputEvent::Type::Prompt}); }
     // Focus changes change nothing in the world themselves (the device lets
     // go of what is held, through this feed); they are noted for recordings.
     void Focus(bool focused);
