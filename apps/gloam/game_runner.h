@@ -19,13 +19,6 @@ struct GameOptions {
     bool adsFail = false;  // every advertisement fails to show (to demonstrate the failure paths)
 };
 
-// The content folder (scenes, prefabs, settings, walkthroughs): `content`, or the built-in one.
-std::string ContentDir(const std::string& content);
-// What a game world needs before its first scene: the sounds, the prompt
-// shortcut, the scenes of `content` as its scene source, load failures shown
-// on screen, and the ads fault setting.
-void PrepareWorld(World& world, const std::string& content, bool adsFail);
-
 // Exit status: 0 after a normal quit, 1 when no window or GL could be had.
 int RunGame(const GameOptions& options);
 

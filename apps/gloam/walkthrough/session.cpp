@@ -10,7 +10,7 @@
 #include "backend/gl/gl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
-#include "game_runner.h"
+#include "game_setup.h"
 #include "layout_device.h"
 #include "platform/math.h"
 #include "platform/registry.h"
