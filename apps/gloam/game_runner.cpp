@@ -9,16 +9,20 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
+#include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
 #include "game_setup.h"
 #include "platform/render.h"
+#include "replay/live_recording.h"
+#include "replay/replayer.h"
 
 namespace gloam {
 namespace {
@@ -48,6 +52,36 @@ double MsSinceStart() {
     return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
 }
 
+// The game's start, recorded from before its first scene when asked: the
+// random seed of the run, the preferences as they were, every input.
+bool Start(World& world, InputFeed& feed, replay::LiveRecording& recording, const GameOptions& o,
+           int width, int height) {
+    uint64_t seed =
+        o.seed ? o.seed : (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    SeedRandom(seed);
+    PrepareWorld(world, o.dataRoot, o.adsFail);
+    if (!o.recordFile.empty()) {
+        std::string error;
+        replay::LiveStart s{o.dataRoot, o.scene, width, height, o.adsFail, seed};
+        if (!recording.Start(world, feed, o.recordFile, s, &error)) {
+            std::fprintf(stderr, "gloam: %s\n", error.c_str());
+            return false;
+        }
+    }
+    LoadStartScene(world, o.scene);
+    return true;
+}
+
+bool Finish(replay::LiveRecording& recording, const GameOptions& o) {
+    if (!recording.active()) return true;
+    if (recording.Finish()) {
+        std::fprintf(stderr, "gloam: recorded the run in %s\n", o.recordFile.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "gloam: the recording %s could not be written\n", o.recordFile.c_str());
+    return false;
+}
+
 int RunHeadless(const GameOptions& o) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -64,9 +98,16 @@ int RunHeadless(const GameOptions& o) {
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
     gl::InstallRenderer(world, *renderer);
-    PrepareGame(world, o);
+    InputFeed feed(world);
+    replay::LiveRecording recording;
+    if (!Start(world, feed, recording, o, o.width, o.height)) return 1;
     long frames = o.frames < 0 ? 180 : o.frames;
-    for (long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame(1.0f / 60.0f);
+    for (long i = 0; i < frames && !world.quitRequested(); ++i) {
+        recording.BeforeFrame(1.0f / 60.0f, o.width, o.height);
+        world.Frame(1.0f / 60.0f);
+        recording.AfterFrame();
+    }
+    if (!Finish(recording, o)) return 1;
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
     renderer->ReleaseTarget(screen);
     return 0;
@@ -99,10 +140,11 @@ int RunWindowed(const GameOptions& o) {
     gl::InstallRenderer(world, *renderer);
     SdlInput input(world);
     input.SetWindow(win.handle());
-    PrepareGame(world, o);
-
     int w, h;
     win.DrawableSize(w, h);
+    replay::LiveRecording recording;
+    if (!Start(world, input.feed(), recording, o, w, h)) return 1;
+
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
     bool quit = false, first = true;
@@ -144,7 +186,9 @@ int RunWindowed(const GameOptions& o) {
         auto now = Clock::now();
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
+        recording.BeforeFrame(dt, w, h);
         world.Frame(dt);
+        recording.AfterFrame();
         win.Swap();
         ++n;
         if (first) {
@@ -161,7 +205,7 @@ int RunWindowed(const GameOptions& o) {
             SDL_Delay(Uint32(
                 std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
     }
-    return 0;
+    return Finish(recording, o) ? 0 : 1;
 }
 
 }  // namespace

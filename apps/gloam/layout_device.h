@@ -11,6 +11,10 @@ namespace gloam {
 class LayoutDevice final : public RenderDevice {
 public:
     LayoutDevice(int width, int height) : width_(width), height_(height) {}
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     void DrawFrame(World& world) override { LayoutCanvases(world, width_, height_); }
     bool RenderCamera(World&, Camera&, RenderTarget*) override { return false; }
     bool ReadPixels(RenderTarget&, int, int, int, int, std::vector<uint8_t>&) override {

@@ -6,15 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backend/gl/egl_context.h"
-#include "backend/gl/gl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "game_setup.h"
-#include "layout_device.h"
 #include "platform/math.h"
-#include "platform/registry.h"
-#include "platform/render.h"
+#include "replay/replayer.h"
+#include "stage.h"
 #include "walkthrough/bot.h"
 #include "walkthrough/walkthrough.h"
 
@@ -28,39 +25,6 @@ constexpr uint64_t kSeed = 0x600dULL;  // every run draws the same numbers
 constexpr int kBonusIndex = 31;
 constexpr int kStarsForBonus = 10;
 constexpr float kLoadWait = 5;  // seconds a finished level may take to load the next
-
-std::string FreshDataDir() {
-    std::string pattern = (fs::temp_directory_path() / "gloam-walk-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return "";
-    return pattern;
-}
-
-// Class-wide values start false or 0 in every run of the application.
-void ResetShared() {
-    for (const auto& c : Registry::Get().Classes())
-        for (const SharedInfo& s : c->shared) {
-            if (!s.address) continue;
-            switch (s.kind) {
-                case FieldKind::Bool:
-                    *static_cast<bool*>(s.address) = false;
-                    break;
-                case FieldKind::Int:
-                    *static_cast<int32_t*>(s.address) = 0;
-                    break;
-                case FieldKind::Float:
-                    *static_cast<float*>(s.address) = 0;
-                    break;
-                case FieldKind::Vec2:
-                    *static_cast<Vec2*>(s.address) = {};
-                    break;
-                case FieldKind::Vec3:
-                    *static_cast<Vec3*>(s.address) = {};
-                    break;
-                default:
-                    break;
-            }
-        }
-}
 
 std::string SceneLabel(const std::string& file, int index) {
     return file + " (build index " + std::to_string(index) + ")";
@@ -81,10 +45,40 @@ struct Index {
     }
 };
 
+StageOptions StageFor(const SessionOptions& o) {
+    StageOptions so;
+    so.content = o.content;
+    so.renderDir = o.renderDir;
+    so.echoLog = o.echoLog;
+    so.width = o.width;
+    so.height = o.height;
+    so.seed = kSeed;
+    return so;
+}
+
+// A walkthrough's run kept as a recording; with `all`, the first run's.
+bool StartRecording(replay::StageRecording& r, Stage& stage, const SessionOptions& o, int scene) {
+    if (o.recordFile.empty()) return true;
+    std::string error;
+    if (r.Start(stage, o.recordFile, scene, &error)) return true;
+    std::fprintf(stderr, "gloam walkthrough: %s\n", error.c_str());
+    return false;
+}
+
+bool FinishRecording(replay::StageRecording& r, const SessionOptions& o) {
+    if (!r.active()) return true;
+    if (r.Finish()) {
+        std::printf("recorded the run in %s\n", o.recordFile.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "gloam walkthrough: %s could not be written\n", o.recordFile.c_str());
+    return false;
+}
+
 bool WaitForScene(Stage& stage, int index, float seconds) {
     for (float t = 0; t <= seconds; t += kFrame) {
         if (stage.world().activeBuildIndex() == index && !stage.world().PendingLoad()) return true;
-        stage.Frame();
+        stage.Frame(kFrame);
     }
     return false;
 }
@@ -96,7 +90,8 @@ bool WaitForScene(Stage& stage, int index, float seconds) {
 bool PlayThrough(Stage& stage, const SessionOptions& o, const Index& index, bool stars) {
     std::vector<int> played;
     for (size_t next = stage.loads().size() - 1;; ++next) {
-        for (float t = 0; next >= stage.loads().size() && t < kLoadWait; t += kFrame) stage.Frame();
+        for (float t = 0; next >= stage.loads().size() && t < kLoadWait; t += kFrame)
+            stage.Frame(kFrame);
         if (next >= stage.loads().size()) {
             int b = played.back();
             std::printf("FAIL: %s: the walkthrough ended and no other scene loaded within %.0f s\n",
@@ -118,7 +113,7 @@ bool PlayThrough(Stage& stage, const SessionOptions& o, const Index& index, bool
         // The menu's star walkthrough opens the bonus level at the end of the run, not here.
         std::string path = WalkthroughPath(o.content, *file, stars && b != 0);
         if (!fs::exists(path)) path = WalkthroughPath(o.content, *file);
-        if (auto failed = PlayOn(stage, path, SceneLabel(*file, b))) {
+        if (auto failed = PlayOn(stage, path, SceneLabel(*file, b), true)) {
             std::printf("FAIL: %s\n", failed->c_str());
             return false;
         }
@@ -136,13 +131,14 @@ bool PlayThrough(Stage& stage, const SessionOptions& o, const Index& index, bool
 
 int PlayAll(const SessionOptions& o, const Index& index) {
     {
-        ResetShared();
-        Stage stage(o);
+        Stage stage(StageFor(o));
+        replay::StageRecording recording;
+        if (!StartRecording(recording, stage, o, 0)) return 1;
         std::printf("run 1: from the menu through every level and the ending\n");
         if (!stage.world().LoadNow(0) || !PlayThrough(stage, o, index, false)) return 1;
+        if (!FinishRecording(recording, o)) return 1;
     }
-    ResetShared();
-    Stage stage(o);
+    Stage stage(StageFor(o));
     std::printf("run 2: the stars, then the bonus level\n");
     if (!stage.world().LoadNow(0) || !PlayThrough(stage, o, index, true)) return 1;
     int stars = 0;
@@ -154,7 +150,7 @@ int PlayAll(const SessionOptions& o, const Index& index) {
     }
     std::string menuStars = WalkthroughPath(o.content, "menu.json", true);
     if (stars == kStarsForBonus) {
-        if (auto failed = PlayOn(stage, menuStars, "menu.json, stars (build index 0)")) {
+        if (auto failed = PlayOn(stage, menuStars, "menu.json, stars (build index 0)", true)) {
             std::printf("FAIL: %s\n", failed->c_str());
             return 1;
         }
@@ -169,8 +165,8 @@ int PlayAll(const SessionOptions& o, const Index& index) {
             stars, kStarsForBonus);
         if (!stage.world().LoadNow(kBonusIndex)) return 1;
     }
-    if (auto failed =
-            PlayOn(stage, WalkthroughPath(o.content, *bonus), SceneLabel(*bonus, kBonusIndex))) {
+    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, *bonus),
+                             SceneLabel(*bonus, kBonusIndex), true)) {
         std::printf("FAIL: %s\n", failed->c_str());
         return 1;
     }
@@ -179,80 +175,12 @@ int PlayAll(const SessionOptions& o, const Index& index) {
 
 }  // namespace
 
-struct Stage::Devices {
-    std::unique_ptr<gl::HeadlessContext> context;
-    std::unique_ptr<gl::GlRenderer> renderer;
-    std::unique_ptr<RenderTarget> screen;
-    std::unique_ptr<LayoutDevice> layout;
-};
-
-Stage::Stage(const SessionOptions& o)
-    : renderDir_(o.renderDir), dataDir_(FreshDataDir()), devices_(new Devices) {
-    SeedRandom(kSeed);
-    WorldOptions wo;
-    wo.dataDir = dataDir_;
-    wo.echoLog = o.echoLog;
-    world_ = std::make_unique<World>(wo);
-    feed_ = std::make_unique<InputFeed>(*world_);
-    std::string error;
-    if (!o.renderDir.empty()) {
-        devices_->context = gl::HeadlessContext::Create(&error);
-        if (devices_->context) devices_->renderer = gl::GlRenderer::Create(&error);
-        if (devices_->renderer) {
-            devices_->screen = std::make_unique<RenderTarget>(o.width, o.height);
-            devices_->renderer->SetScreenTarget(devices_->screen.get());
-            gl::InstallRenderer(*world_, *devices_->renderer);
-        } else {
-            std::fprintf(stderr, "gloam walkthrough: no pictures, the renderer did not start: %s\n",
-                         error.c_str());
-        }
-    }
-    if (!devices_->renderer) {
-        devices_->layout = std::make_unique<LayoutDevice>(o.width, o.height);
-        world_->renderer = devices_->layout.get();
-    }
-    PrepareWorld(*world_, o.content, false);
-    // Every scene that loads is noted, also one that passes on within its first frame.
-    SceneLoader loader(ContentDir(o.content));
-    world_->SetSceneSource([this, loader](World& w, int index) {
-        bool ok = loader.LoadIndex(w, index);
-        if (ok) loads_.push_back(index);
-        return ok;
-    });
-}
-
-Stage::~Stage() {
-    if (devices_->renderer && devices_->screen)
-        devices_->renderer->ReleaseTarget(*devices_->screen);
-    world_.reset();
-    devices_.reset();
-    std::error_code ec;
-    if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
-}
-
-void Stage::Frame() {
-    if (beforeFrame) beforeFrame();
-    world_->Frame(kFrame);
-    if (afterFrame) afterFrame();
-}
-
-bool Stage::Picture(const std::string& path) {
-    if (!devices_->renderer || !devices_->screen) return false;
-    int w = devices_->screen->Width(), h = devices_->screen->Height();
-    std::vector<uint8_t> rgb;
-    if (!devices_->renderer->ReadPixels(*devices_->screen, 0, 0, w, h, rgb)) return false;
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << w << " " << h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
-    return bool(out);
-}
-
 std::string WalkthroughPath(const std::string& content, const std::string& sceneFile, bool stars) {
     return ContentDir(content) + "/walkthroughs/" + (stars ? "stars/" : "") + sceneFile;
 }
 
 std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFile,
-                                  const std::string& label, int* stepsDone) {
+                                  const std::string& label, bool report) {
     std::vector<Problem> problems;
     auto w = Read(walkthroughFile, problems);
     if (!w) {
@@ -262,19 +190,19 @@ std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFi
     }
     BotOptions bo;
     bo.frameSeconds = kFrame;
-    bo.advance = [&stage] { stage.Frame(); };
+    bo.advance = [&stage] { stage.Frame(kFrame); };
     std::string stem = fs::path(walkthroughFile).stem().string();
     std::string dir = fs::path(walkthroughFile).parent_path().filename() == "stars" ? "stars_" : "";
     bo.stepDone = [&, stem](int step) {
-        if (stepsDone) *stepsDone = step;
         char name[64];
         std::snprintf(name, sizeof name, "%s%s_step%02d.ppm", dir.c_str(), stem.c_str(), step);
-        if (!stage.renderDir().empty()) stage.Picture(stage.renderDir() + "/" + name);
+        if (!stage.options().renderDir.empty())
+            stage.Picture(stage.options().renderDir + "/" + name);
     };
     Bot bot(stage.world(), stage.feed(), bo);
     double start = stage.world().realTime();
     auto failed = bot.Play(*w, label);
-    if (!failed)
+    if (!failed && report)
         std::printf("passed: %s, %zu steps in %.1f s of game time\n", label.c_str(),
                     w->steps.size(), stage.world().realTime() - start);
     return failed;
@@ -295,15 +223,16 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
                      target.c_str());
         return 2;
     }
-    ResetShared();
-    Stage stage(o);
+    Stage stage(StageFor(o));
+    replay::StageRecording recording;
+    if (!StartRecording(recording, stage, o, *b)) return 1;
     if (!stage.world().LoadNow(*b)) return 1;
     const std::string& file = *index.list.Find(*b);
-    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, file), SceneLabel(file, *b))) {
+    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, file), SceneLabel(file, *b), true)) {
         std::printf("FAIL: %s\n", failed->c_str());
         return 1;
     }
-    return 0;
+    return FinishRecording(recording, o) ? 0 : 1;
 }
 
 }  // namespace gloam::walkthrough

@@ -17,12 +17,12 @@ std::string PathOf(const GameObject& o) {
     return p;
 }
 
-bool LabelMatches(const GameObject& o, const std::string& caption) {
-    if (!o.ActiveInScene()) return false;
+bool LabelMatches(const GameObject& o, const std::string& caption, bool shownOnly) {
+    if (shownOnly && !o.ActiveInScene()) return false;
     if (const TextLabel* t = o.FindPtr<TextLabel>(); t && t->Enabled() && t->Text() == caption)
         return true;
     for (const GameObject* c : o.Children())
-        if (LabelMatches(*c, caption)) return true;
+        if (LabelMatches(*c, caption, shownOnly)) return true;
     return false;
 }
 
@@ -42,12 +42,12 @@ bool BindingMatches(const Button& b, const std::string& handler) {
     return false;
 }
 
-bool Matches(World& w, Button& b, const PressTarget& t) {
+bool Matches(World& w, Button& b, const PressTarget& t, bool shownOnly) {
     switch (t.by) {
         case PressTarget::By::Handler:
             return BindingMatches(b, t.text);
         case PressTarget::By::Caption:
-            return LabelMatches(b.Object(), t.text);
+            return LabelMatches(b.Object(), t.text, shownOnly);
         case PressTarget::By::Button:
             return FindByPath(w, t.text) == &b.Object();
     }
@@ -100,14 +100,15 @@ PlayerView SeePlayer(World& w) {
     return v;
 }
 
-std::vector<ButtonView> FindButtons(World& w, const PressTarget& target, int screenW, int screenH) {
+std::vector<ButtonView> FindButtons(World& w, const PressTarget& target, int screenW, int screenH,
+                                    bool shownOnly) {
     std::vector<ButtonView> found;
     // Drawing order, reversed: the top-most first, as a finger meets them.
     std::vector<UiEntry> order = UiDrawOrder(w);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* b = it->object->FindPtr<Button>();
         UiElement* e = it->object->FindPtr<UiElement>();
-        if (!b || !e || !Matches(w, *b, target)) continue;
+        if (!b || !e || !Matches(w, *b, target, shownOnly)) continue;
         ButtonView v{b, ScreenRect(*e), ""};
         v.why = WhyNotTappable(w, *b, v.rect, screenW, screenH);
         found.push_back(v);
@@ -115,7 +116,8 @@ std::vector<ButtonView> FindButtons(World& w, const PressTarget& target, int scr
     // Hidden ones are not in the drawing order; they still explain a failure.
     if (found.empty())
         for (GameObject* o : w.Objects())
-            if (Button* b = o->FindPtr<Button>(); b && !o->IsDestroyed() && Matches(w, *b, target))
+            if (Button* b = o->FindPtr<Button>();
+                b && !o->IsDestroyed() && Matches(w, *b, target, shownOnly))
                 found.push_back({b, {}, o->ActiveInScene() ? "not on a canvas" : "hidden"});
     return found;
 }

@@ -35,8 +35,10 @@ struct ButtonView {
     UiRect rect;
     std::string why;  // when it cannot be tapped: what is wrong
 };
-// Buttons matching the target, top-most first, with what keeps each from being tapped.
-std::vector<ButtonView> FindButtons(World& w, const PressTarget& target, int screenW, int screenH);
+// Buttons matching the target, top-most first, with what keeps each from being
+// tapped. A caption matches shown labels only, unless `shownOnly` is false.
+std::vector<ButtonView> FindButtons(World& w, const PressTarget& target, int screenW, int screenH,
+                                    bool shownOnly = true);
 
 // Shared flag "Class.Name" as a number (true is 1); false when there is none.
 bool SharedValue(const std::string& classDotName, double& out);
