@@ -19,6 +19,7 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
+#include "frame_times.h"
 #include "game_setup.h"
 #include "platform/render.h"
 #include "replay/live_recording.h"
@@ -82,6 +83,20 @@ bool Finish(replay::LiveRecording& recording, const GameOptions& o) {
     return false;
 }
 
+// Program binaries live with the player's data, so later starts skip the compiler.
+std::string ShaderCacheDir(const World& world) {
+    return world.dataDir() + "/shader-cache";
+}
+
+// After the first frame: how long it took, and what building its shaders cost.
+void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* where) {
+    char line[96];
+    std::snprintf(line, sizeof line, "APP: first frame %s %.0f ms after start", where,
+                  MsSinceStart());
+    world.Info(line);
+    world.Info(renderer.ShaderReport());
+}
+
 int RunHeadless(const GameOptions& o) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -89,12 +104,12 @@ int RunHeadless(const GameOptions& o) {
         std::fprintf(stderr, "gloam: no off-screen OpenGL ES 3 context: %s\n", error.c_str());
         return 1;
     }
-    auto renderer = gl::GlRenderer::Create(&error);
+    World world(o.world);
+    auto renderer = gl::GlRenderer::Create(&error, ShaderCacheDir(world));
     if (!renderer) {
         std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
         return 1;
     }
-    World world(o.world);
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
     gl::InstallRenderer(world, *renderer);
@@ -102,13 +117,19 @@ int RunHeadless(const GameOptions& o) {
     replay::LiveRecording recording;
     if (!Start(world, feed, recording, o, o.width, o.height)) return 1;
     long frames = o.frames < 0 ? 180 : o.frames;
+    FrameTimes times;
     for (long i = 0; i < frames && !world.quitRequested(); ++i) {
+        auto start = Clock::now();
         recording.BeforeFrame(1.0f / 60.0f, o.width, o.height);
         world.Frame(1.0f / 60.0f);
         recording.AfterFrame();
+        if (i == 0) renderer->Finish();  // the driver compiles its shaders as it draws
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (i == 0) ReportFirstFrame(world, *renderer, "drawn");
     }
     if (!Finish(recording, o)) return 1;
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
+    world.Info(times.Summary());
     renderer->ReleaseTarget(screen);
     return 0;
 }
@@ -130,12 +151,12 @@ int RunWindowed(const GameOptions& o) {
         return 1;
     }
     std::string error;
-    auto renderer = gl::GlRenderer::Create(&error);
+    World world(o.world);
+    auto renderer = gl::GlRenderer::Create(&error, ShaderCacheDir(world));
     if (!renderer) {
         std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
         return 1;
     }
-    World world(o.world);
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
     SdlInput input(world);
@@ -148,6 +169,7 @@ int RunWindowed(const GameOptions& o) {
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
     bool quit = false, first = true;
+    FrameTimes times;
     auto last = Clock::now();
     const auto kFrame = std::chrono::microseconds(16667);
     for (long n = 0; !quit && !world.quitRequested() && (o.frames < 0 || n < o.frames);) {
@@ -191,12 +213,10 @@ int RunWindowed(const GameOptions& o) {
         recording.AfterFrame();
         win.Swap();
         ++n;
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         if (first) {
             first = false;
-            char line[96];
-            std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start",
-                          MsSinceStart());
-            world.Info(line);
+            ReportFirstFrame(world, *renderer, "on screen");
         }
         input.AfterFrame(focus.Focused());
         // Where swaps do not wait for the display (virtual screens) hold the pace at 60.
@@ -205,6 +225,7 @@ int RunWindowed(const GameOptions& o) {
             SDL_Delay(Uint32(
                 std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
     }
+    world.Info(times.Summary());
     return Finish(recording, o) ? 0 : 1;
 }
 

@@ -100,7 +100,8 @@ Stage::Stage(const StageOptions& o) : o_(o), dataDir_(FreshDataDir()), devices_(
 }
 
 Stage::~Stage() {
-    if (devices_->renderer && devices_->screen) devices_->renderer->ReleaseTarget(*devices_->screen);
+    if (devices_->renderer && devices_->screen)
+        devices_->renderer->ReleaseTarget(*devices_->screen);
     world_.reset();
     devices_.reset();
     std::error_code ec;

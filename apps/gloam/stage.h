@@ -21,7 +21,7 @@ struct StageOptions {
     bool echoLog = false;   // the game's log to standard error
     int width = 1280, height = 720;
     uint64_t seed = 0x600d;
-    std::string prefs;      // the preferences file to start with (empty: none)
+    std::string prefs;  // the preferences file to start with (empty: none)
     bool adsFail = false;
 };
 

@@ -26,7 +26,8 @@ void BM_WalkthroughLevel1(benchmark::State& state) {
         simulated += stage.world().realTime() - start;
     }
     // Seconds of game time per second of the machine's: the floor is 100.
-    state.counters["simulated_per_real"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["simulated_per_real"] =
+        benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WalkthroughLevel1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

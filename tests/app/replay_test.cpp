@@ -77,13 +77,15 @@ TEST_F(ReplayTest, DamagedOrTruncatedRecordingsAreRefusedWhole) {
     } cases[] = {
         {"cut short", text.substr(0, text.size() / 2)},
         {"last line cut", text.substr(0, text.size() - 3)},
-        {"a digit changed", [&] {
+        {"a digit changed",
+         [&] {
              std::string t = text;
              size_t at = t.find("\nf 100 ") + 7;
              t[at] = t[at] == '0' ? '1' : '0';
              return t;
          }()},
-        {"a line dropped", [&] {
+        {"a line dropped",
+         [&] {
              std::string t = text;
              size_t at = t.find("\ne ");
              t.erase(at, t.find('\n', at + 1) - at);

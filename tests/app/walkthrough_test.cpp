@@ -1,4 +1,6 @@
 // The walkthrough bot on the shipped data and on broken copies of it.
+#include "walkthrough/walkthrough.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "support/world_fixture.h"
 #include "walkthrough/check.h"
 #include "walkthrough/session.h"
-#include "walkthrough/walkthrough.h"
 
 namespace gloam::testing {
 namespace {
@@ -36,7 +37,8 @@ private:
     TempDir dir_;
 };
 
-std::optional<std::string> PlayScene(const std::string& content, int index, const std::string& file) {
+std::optional<std::string> PlayScene(const std::string& content, int index,
+                                     const std::string& file) {
     StageOptions o;
     o.content = content;
     Stage stage(o);
@@ -48,7 +50,8 @@ TEST(WalkthroughBot, PlaysLevelOneThroughTheControlsIntoLevelTwo) {
     StageOptions o;
     Stage stage(o);
     ASSERT_TRUE(stage.world().LoadNow(1));
-    auto failed = walkthrough::PlayOn(stage, walkthrough::WalkthroughPath("", "level1.json"), "level1");
+    auto failed =
+        walkthrough::PlayOn(stage, walkthrough::WalkthroughPath("", "level1.json"), "level1");
     EXPECT_FALSE(failed) << *failed;
     EXPECT_EQ(stage.world().activeBuildIndex(), 2);
     EXPECT_EQ(stage.world().log().CountWarnings(), 0);
@@ -62,25 +65,31 @@ TEST(WalkthroughBot, AKeyOutOfReachFailsAtThePressNamingTheStepAndWhereThePlayer
     copy.Write("scenes/level1.json", level);
     auto failed = PlayScene(copy.path(), 1, "level1.json");
     ASSERT_TRUE(failed);
-    EXPECT_NE(failed->find("level1.json, step 3 (press handler TakeKey.OnButtonPress)"), std::string::npos)
+    EXPECT_NE(failed->find("level1.json, step 3 (press handler TakeKey.OnButtonPress)"),
+              std::string::npos)
         << *failed;
     EXPECT_NE(failed->find("no prompt bound to TakeKey.OnButtonPress shown after 10.0 s at ("),
               std::string::npos)
         << *failed;
-    EXPECT_NE(failed->find(" degrees (the matching button is hidden)"), std::string::npos) << *failed;
+    EXPECT_NE(failed->find(" degrees (the matching button is hidden)"), std::string::npos)
+        << *failed;
 }
 
 TEST(WalkthroughBot, AWallInTheWayStopsTheWalkAsBlocked) {
     ContentCopy copy;
     json level = copy.Read("scenes/level1.json");
     // The doorway bricked up: the door opens onto a wall.
-    level["objects"].push_back({{"prefab", "wall"}, {"name", "Bricks"}, {"position", {0, 1.5, -4.6}},
+    level["objects"].push_back({{"prefab", "wall"},
+                                {"name", "Bricks"},
+                                {"position", {0, 1.5, -4.6}},
                                 {"scale", {1.4, 3.0, 0.2}}});
     copy.Write("scenes/level1.json", level);
     auto failed = PlayScene(copy.path(), 1, "level1.json");
     ASSERT_TRUE(failed);
-    EXPECT_NE(failed->find("step 11 (go (0.0, -6.0): through the doorway): did not reach (0.0, -6.0): blocked at"),
-              std::string::npos)
+    EXPECT_NE(
+        failed->find(
+            "step 11 (go (0.0, -6.0): through the doorway): did not reach (0.0, -6.0): blocked at"),
+        std::string::npos)
         << *failed;
 }
 
@@ -94,10 +103,11 @@ TEST(WalkthroughFile, ProblemsNameTheFileAndThePointer) {
         {R"({"steps": [{"go": [1]}]})", "/steps/0/go", "a point [x, z]"},
         {R"({"steps": [{"go": [1, 2], "press": {"caption": "x"}}]})", "/steps/0", "does one thing"},
         {R"({"steps": [{"wait": 1}, {"jump": true}]})", "/steps/1", "needs one of"},
-        {R"({"steps": [{"press": {"handler": "NoDot"}}]})", "/steps/0/press/handler", "Class.Handler"},
+        {R"({"steps": [{"press": {"handler": "NoDot"}}]})", "/steps/0/press/handler",
+         "Class.Handler"},
         {R"({"steps": [{"expect": {"flag": "TakeKey.Key"}}]})", "/steps/0/expect", "needs 'is'"},
-        {R"({"steps": [{"expect": {"all": [{"shown": "A"}, {"colour": 1}]}}]})", "/steps/0/expect/all/1",
-         "unknown condition"},
+        {R"({"steps": [{"expect": {"all": [{"shown": "A"}, {"colour": 1}]}}]})",
+         "/steps/0/expect/all/1", "unknown condition"},
         {R"({"steps": [{"key": "Q"}]})", "/steps/0/key", "unknown key"},
         {R"({"steps": [{"wait": 2, "timeout": -1}]})", "/steps/0/timeout", "seconds"},
         {R"({"steps": [{"expect": {"scene": 1}, "timeout": 3}]})", "/steps/0/timeout", "at once"},
@@ -110,7 +120,8 @@ TEST(WalkthroughFile, ProblemsNameTheFileAndThePointer) {
         ASSERT_FALSE(problems.empty()) << c.text;
         EXPECT_EQ(problems[0].file, "w.json");
         EXPECT_EQ(problems[0].pointer, c.pointer) << c.text;
-        EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << c.text << ": " << problems[0].message;
+        EXPECT_NE(problems[0].message.find(c.says), std::string::npos)
+            << c.text << ": " << problems[0].message;
     }
 }
 
@@ -126,21 +137,33 @@ TEST(WalkthroughCheck, MissingObjectsHandlersAndScenesAreRejectedWithTheirPointe
         const char* says;
     } cases[] = {
         {{{"face", "NoSuchThing"}}, "/steps/0/face", "no object NoSuchThing in level1.json"},
-        {{{"press", {{"handler", "OpenDoor.OnButtonPres"}}}}, "/steps/0/press/handler", "no handler OpenDoor.OnButtonPres"},
-        {{{"press", {{"handler", "Lever.OnButtonPress"}}}}, "/steps/0/press/handler",
+        {{{"press", {{"handler", "OpenDoor.OnButtonPres"}}}},
+         "/steps/0/press/handler",
+         "no handler OpenDoor.OnButtonPres"},
+        {{{"press", {{"handler", "Lever.OnButtonPress"}}}},
+         "/steps/0/press/handler",
          "no button bound to Lever.OnButtonPress in level1.json"},
-        {{{"press", {{"caption", "Open the window"}}}}, "/steps/0/press/caption", "no button captioned"},
-        {{{"wait", {{"until", {{"scene", 29}}}}}}, "/steps/0/wait/until/scene", "no scene at build index 29"},
-        {{{"expect", {{"shown", "HUD/NoPrompt"}}}}, "/steps/0/expect/shown", "no object HUD/NoPrompt"},
-        {{{"expect", {{"flag", "TakeKey.Hammer"}, {"is", true}}}}, "/steps/0/expect/flag", "no shared flag"},
+        {{{"press", {{"caption", "Open the window"}}}},
+         "/steps/0/press/caption",
+         "no button captioned"},
+        {{{"wait", {{"until", {{"scene", 29}}}}}},
+         "/steps/0/wait/until/scene",
+         "no scene at build index 29"},
+        {{{"expect", {{"shown", "HUD/NoPrompt"}}}},
+         "/steps/0/expect/shown",
+         "no object HUD/NoPrompt"},
+        {{{"expect", {{"flag", "TakeKey.Hammer"}, {"is", true}}}},
+         "/steps/0/expect/flag",
+         "no shared flag"},
     };
     for (const Case& c : cases) {
         ContentCopy copy;
         copy.Write("walkthroughs/level1.json", {{"steps", {c.step}}});
         auto r = walkthrough::CheckWalkthroughs(copy.path());
         ASSERT_EQ(r.errors.size(), 1u) << c.step.dump();
-        EXPECT_NE(r.errors[0].find("walkthroughs/level1.json: " + std::string(c.pointer) + ": " + c.says),
-                  std::string::npos)
+        EXPECT_NE(
+            r.errors[0].find("walkthroughs/level1.json: " + std::string(c.pointer) + ": " + c.says),
+            std::string::npos)
             << r.errors[0];
     }
 }

@@ -112,7 +112,8 @@ uint64_t WorldDigest(World& w) {
     return m.h;
 }
 
-std::vector<ContentItem> ContentUsed(const std::string& contentDir, const std::vector<int>& scenes) {
+std::vector<ContentItem> ContentUsed(const std::string& contentDir,
+                                     const std::vector<int>& scenes) {
     SceneLoader loader(contentDir);
     SceneIndex index;
     std::vector<SceneProblem> problems;
@@ -123,7 +124,8 @@ std::vector<ContentItem> ContentUsed(const std::string& contentDir, const std::v
     for (int b : scenes) {
         if (!seen.insert(b).second) continue;
         const std::string* file = index.Find(b);
-        std::string name = "scene " + std::to_string(b) + " " + (file ? *file : std::string("(none)"));
+        std::string name =
+            "scene " + std::to_string(b) + " " + (file ? *file : std::string("(none)"));
         std::string text = file ? FileText(loader.ScenesDir() + "/" + *file) : "";
         items.push_back({name, Hash(text)});
         ScanPrefabs(text, prefabs);

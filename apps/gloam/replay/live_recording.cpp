@@ -47,7 +47,8 @@ void LiveRecording::AfterFrame() {
 
 bool LiveRecording::Finish() {
     if (!active()) return false;
-    if (recorder_.framesWritten() % kCheckpointEvery != 0) recorder_.Checkpoint(WorldDigest(*world_));
+    if (recorder_.framesWritten() % kCheckpointEvery != 0)
+        recorder_.Checkpoint(WorldDigest(*world_));
     feed_->observer = nullptr;
     return recorder_.Close(ContentUsed(ContentDir(content_), loads_));
 }

@@ -101,9 +101,11 @@ struct Parser {
     bool HeaderLine(const std::vector<std::string>& w, const std::string& line) {
         long n = 0;
         if (w[0] == "build") return r.header.build = line.substr(6), true;
-        if (w[0] == "seed" && w.size() == 2) return FromHex(w[1], r.header.seed) || Fail("bad seed");
+        if (w[0] == "seed" && w.size() == 2)
+            return FromHex(w[1], r.header.seed) || Fail("bad seed");
         if (w[0] == "scene" && w.size() == 2)
-            return (Number(w[1], n, 0, 1000) && (r.header.scene = int(n), true)) || Fail("bad scene");
+            return (Number(w[1], n, 0, 1000) && (r.header.scene = int(n), true)) ||
+                   Fail("bad scene");
         if (w[0] == "screen" && w.size() == 3) {
             long h = 0;
             if (!Number(w[1], n, 16, 8192) || !Number(w[2], h, 16, 8192)) return Fail("bad screen");
@@ -138,7 +140,8 @@ struct Parser {
             e.focused = w[3] == "1";
         } else if (*type == InputEvent::Type::Prompt) {
             if (w.size() != 3) return Fail("bad prompt");
-        } else if (*type == InputEvent::Type::MouseButtonDown || *type == InputEvent::Type::MouseButtonUp) {
+        } else if (*type == InputEvent::Type::MouseButtonDown ||
+                   *type == InputEvent::Type::MouseButtonUp) {
             if (w.size() != 4 || !Number(w[3], v, 0, 2)) return Fail("bad mouse button");
             e.pointer = int(v);
         } else if (*type == InputEvent::Type::MouseLook) {
@@ -183,7 +186,8 @@ struct Parser {
         }
         if (w[0] == "c" && w.size() == 3) {
             uint64_t d = 0;
-            if (!FromHex(w[2], d) || frame + 1 != long(r.frames.size())) return Fail("bad checkpoint");
+            if (!FromHex(w[2], d) || frame + 1 != long(r.frames.size()))
+                return Fail("bad checkpoint");
             r.checkpoints.push_back({frame, d});
             return true;
         }
@@ -259,7 +263,8 @@ void Recorder::Event(const InputEvent& e) {
             l += " " + Bits(e.position.x) + " " + Bits(e.position.y);
             break;
         default:
-            l += " " + std::to_string(e.pointer) + " " + Bits(e.position.x) + " " + Bits(e.position.y);
+            l += " " + std::to_string(e.pointer) + " " + Bits(e.position.x) + " " +
+                 Bits(e.position.y);
     }
     Line(l);
 }
@@ -302,7 +307,8 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string* err
     all << in.rdbuf();
     std::string text = all.str();
     // The last line counts and checksums all the others: check it before reading a word.
-    if (text.size() < 2 || text.back() != '\n') return fail("truncated (it does not end with its end line)");
+    if (text.size() < 2 || text.back() != '\n')
+        return fail("truncated (it does not end with its end line)");
     size_t lastStart = text.rfind('\n', text.size() - 2);
     lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
     std::vector<std::string> end = Words(text.substr(lastStart));
@@ -335,7 +341,8 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string* err
     if (p.lineNo != count) return fail("damaged (line count)");
     if (!inFrames || p.r.header.build.empty()) return fail("damaged (no header)");
     for (const auto& e : p.r.events)
-        if (e.frame >= long(p.r.frames.size()) + 1) return fail("damaged (events after the last frame)");
+        if (e.frame >= long(p.r.frames.size()) + 1)
+            return fail("damaged (events after the last frame)");
     return std::move(p.r);
 }
 

@@ -32,7 +32,8 @@ std::vector<std::string> ContentChanges(const std::vector<ContentItem>& recorded
             changes.push_back(r.name + " has changed");
     }
     for (const ContentItem& n : now)
-        if (std::none_of(recorded.begin(), recorded.end(), [&](auto& r) { return r.name == n.name; }))
+        if (std::none_of(recorded.begin(), recorded.end(),
+                         [&](auto& r) { return r.name == n.name; }))
             changes.push_back(n.name + " is new");
     return changes;
 }
@@ -44,7 +45,8 @@ bool Accept(const Recording& r, const ReplayOptions& o) {
                      r.header.build.c_str(), BuildVersion().c_str());
         ok = false;
     }
-    auto changes = ContentChanges(r.content, ContentUsed(ContentDir(o.content), ScenesOf(r.content)));
+    auto changes =
+        ContentChanges(r.content, ContentUsed(ContentDir(o.content), ScenesOf(r.content)));
     if (!changes.empty()) {
         std::fprintf(stderr, "gloam: %s was recorded with other content:", o.file.c_str());
         for (const std::string& c : changes) std::fprintf(stderr, " %s;", c.c_str());
@@ -89,7 +91,8 @@ int Replay(const ReplayOptions& o) {
     for (long f = 0; f < long(r->frames.size()); ++f) {
         for (; si < r->sizes.size() && r->sizes[si].frame == f; ++si)
             stage.SetScreenSize(r->sizes[si].width, r->sizes[si].height);
-        for (; ei < r->events.size() && r->events[ei].frame == f; ++ei) stage.feed().Apply(r->events[ei].event);
+        for (; ei < r->events.size() && r->events[ei].frame == f; ++ei)
+            stage.feed().Apply(r->events[ei].event);
         stage.Frame(r->frames[size_t(f)]);
         for (; ci < r->checkpoints.size() && r->checkpoints[ci].frame == f; ++ci) {
             if (!compare || diverged >= 0) continue;
@@ -99,9 +102,11 @@ int Replay(const ReplayOptions& o) {
             }
             diverged = f;
             long before = ci > 0 ? r->checkpoints[ci - 1].frame : -1;
-            std::printf("gloam: the replay differs from the recording at frame %ld%s\n", f,
-                        before >= 0 ? (" (it still matched at frame " + std::to_string(before) + ")").c_str()
-                                    : " (the first checkpoint)");
+            std::printf(
+                "gloam: the replay differs from the recording at frame %ld%s\n", f,
+                before >= 0
+                    ? (" (it still matched at frame " + std::to_string(before) + ")").c_str()
+                    : " (the first checkpoint)");
             if (!o.force) return 1;
         }
     }
@@ -136,7 +141,8 @@ bool StageRecording::Start(Stage& stage, const std::string& path, int startScene
 
 bool StageRecording::Finish() {
     if (!stage_) return false;
-    if (recorder_.framesWritten() % kCheckpointEvery != 0) recorder_.Checkpoint(WorldDigest(stage_->world()));
+    if (recorder_.framesWritten() % kCheckpointEvery != 0)
+        recorder_.Checkpoint(WorldDigest(stage_->world()));
     stage_->feed().observer = nullptr;
     stage_->beforeFrame = nullptr;
     stage_->afterFrame = nullptr;

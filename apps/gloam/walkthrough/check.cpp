@@ -73,12 +73,14 @@ struct Checker {
         switch (c.kind) {
             case Condition::Kind::Scene:
                 if (!index.Find(c.scene))
-                    Error(c.pointer + "/scene", "no scene at build index " + std::to_string(c.scene));
+                    Error(c.pointer + "/scene",
+                          "no scene at build index " + std::to_string(c.scene));
                 scene = c.scene;
                 break;
             case Condition::Kind::Shown:
             case Condition::Kind::Hidden:
-                Object(c.path, c.pointer + (c.kind == Condition::Kind::Shown ? "/shown" : "/hidden"), own);
+                Object(c.path,
+                       c.pointer + (c.kind == Condition::Kind::Shown ? "/shown" : "/hidden"), own);
                 break;
             case Condition::Kind::Flag: {
                 double v;
@@ -99,23 +101,27 @@ struct Checker {
             std::string h = t.text.substr(t.text.find(':') + 1);
             size_t dot = h.find('.');
             const ClassInfo* c = Registry::Get().Find(h.substr(0, dot));
-            bool known = c && std::any_of(c->handlers.begin(), c->handlers.end(),
-                                          [&](const HandlerInfo& i) { return i.name == h.substr(dot + 1); });
+            bool known =
+                c && std::any_of(c->handlers.begin(), c->handlers.end(),
+                                 [&](const HandlerInfo& i) { return i.name == h.substr(dot + 1); });
             if (!known) return Error(pointer + "/handler", "no handler " + h);
         }
         if (t.by == PressTarget::By::Button) return Object(t.text, pointer + "/button", own);
         for (int b : {scene, own})
-            if (World* w = scenes.Get(b); w && !FindButtons(*w, t, 1 << 16, 1 << 16, false).empty()) return;
+            if (World* w = scenes.Get(b); w && !FindButtons(*w, t, 1 << 16, 1 << 16, false).empty())
+                return;
         static const char* by[] = {"handler", "caption", "button"};
         Error(pointer + "/" + by[int(t.by)],
-              std::string(t.by == PressTarget::By::Handler ? "no button bound to " : "no button captioned ") +
+              std::string(t.by == PressTarget::By::Handler ? "no button bound to "
+                                                           : "no button captioned ") +
                   t.text + " in " + SceneName(scene));
     }
 
     void Walk(const Walkthrough& w, int own) {
         scene = own;
         for (const Step& s : w.steps) {
-            if (s.kind == Step::Kind::Face && !s.faceObject.empty()) Object(s.faceObject, s.pointer + "/face", own);
+            if (s.kind == Step::Kind::Face && !s.faceObject.empty())
+                Object(s.faceObject, s.pointer + "/face", own);
             if (s.kind == Step::Kind::Press) Press(s.press, s.pointer + "/press", own);
             if (s.until) Condition(*s.until, own);
         }
@@ -129,7 +135,8 @@ CheckResult CheckWalkthroughs(const std::string& contentDir) {
     SceneLoader loader(contentDir);
     SceneIndex index;
     std::vector<SceneProblem> problems;
-    if (!index.Read(loader.ScenesDir() + "/index.json", problems)) return r;  // the scene check says why
+    if (!index.Read(loader.ScenesDir() + "/index.json", problems))
+        return r;  // the scene check says why
     Scenes scenes(contentDir, index);
     std::string dir = contentDir + "/walkthroughs";
     for (auto& [b, file] : index.scenes) {
@@ -137,8 +144,8 @@ CheckResult CheckWalkthroughs(const std::string& contentDir) {
             std::string path = dir + (stars ? "/stars/" : "/") + file;
             if (!fs::exists(path)) {
                 if (!stars)
-                    r.warnings.push_back("warning: scenes/" + file + " has no walkthrough (walkthroughs/" +
-                                         file + ")");
+                    r.warnings.push_back("warning: scenes/" + file +
+                                         " has no walkthrough (walkthroughs/" + file + ")");
                 continue;
             }
             std::vector<Problem> found;
@@ -157,7 +164,9 @@ CheckResult CheckWalkthroughs(const std::string& contentDir) {
             std::string name = e.path().filename().string();
             bool listed = std::any_of(index.scenes.begin(), index.scenes.end(),
                                       [&](auto& s) { return s.second == name; });
-            if (!listed) r.errors.push_back(e.path().string() + ": /: no scene " + name + " in the scene list");
+            if (!listed)
+                r.errors.push_back(e.path().string() + ": /: no scene " + name +
+                                   " in the scene list");
         }
     }
     return r;
