@@ -77,7 +77,7 @@ TEST_F(PlayerSettingsTest, DefaultsLeaveTheGameAsItsLevelsMakeIt) {
     ASSERT_TRUE(world().LoadNow(1));
     Frames(2);
     EXPECT_NEAR(Turned({100, 0}), 15.0f, 0.1f);  // the mouse's own base speed
-    EXPECT_EQ(TouchLookScale(), (Vec2{1, 1}));  // a finger turns 2 degrees a pixel, as ever
+    EXPECT_EQ(TouchLookScale(), (Vec2{1, 1}));   // a finger turns 2 degrees a pixel, as ever
     EXPECT_FLOAT_EQ(Find("Player/Camera").FindPtr<Camera>()->fieldOfView, 65.0f);
     EXPECT_EQ(PrefsText().find("Setting"), std::string::npos) << "nothing stored until changed";
 }
