@@ -85,7 +85,8 @@ private:
             const Line& l = lines_[lines_.size() - 1 - i];
             o->SetLocalPosition({640, kBottom + float(i) * kLineHeight, 0});
             o->FindPtr<TextLabel>()->SetText(Shown(l));
-            o->FindPtr<UiElement>()->size.x = std::min(1000.0f, 40.0f + 13.0f * float(Shown(l).size()));
+            o->FindPtr<UiElement>()->size.x =
+                std::min(1000.0f, 40.0f + 13.0f * float(Shown(l).size()));
         }
     }
     std::vector<Line> lines_;

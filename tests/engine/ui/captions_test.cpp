@@ -1,12 +1,13 @@
 // Captions for sounds: a door and a ghost in the shipped level show their
 // words at the bottom of the screen for the clip's length, marked by side,
 // stacked, and folded when they repeat; nothing with captions off.
+#include "engine/ui/captions.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/loader.h"
 #include "engine/services/player_settings.h"
 #include "engine/services/sound_files.h"
-#include "engine/ui/captions.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "support/world_fixture.h"
@@ -30,8 +31,7 @@ protected:
         for (GameObject* c : board->Children())
             if (c->ActiveInScene())
                 out.push_back({c->FindPtr<TextLabel>()->Text(), c->Position().y});
-        std::sort(out.begin(), out.end(),
-                  [](auto& a, auto& b) { return a.second < b.second; });
+        std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.second < b.second; });
         return out;
     }
     std::vector<std::string> Texts() {
