@@ -38,7 +38,8 @@ protected:
         std::vector<uint8_t> out;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                for (int k = 0; k < 3; ++k) out.push_back(px[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(k)]);
+                for (int k = 0; k < 3; ++k)
+                    out.push_back(px[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(k)]);
         return out;
     }
 };
@@ -66,9 +67,9 @@ TEST_F(RenderScale, DynamicResolutionFollowsTheFrameBudget) {
         double frameMs;
         float lowest, highest;  // where the scale settles after many frames
     } cases[] = {
-        {100.0, 0.5f, 0.5f},  // far over: down to the floor, half the render scale
+        {100.0, 0.5f, 0.5f},   // far over: down to the floor, half the render scale
         {20.0, 0.75f, 0.95f},  // a little over: part of the way
-        {5.0, 1.0f, 1.0f},    // well under: back to full
+        {5.0, 1.0f, 1.0f},     // well under: back to full
     };
     renderer().SetDynamicResolution(true, 16.0);
     for (const Case& c : cases) {
