@@ -9,3 +9,5 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
+# The fault campaign's short run: every file reader fuzzed for a minute, in parallel.
+bash scripts/fuzz.sh
