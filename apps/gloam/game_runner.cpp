@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "backend/ads/local_ads.h"
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
@@ -18,7 +19,6 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
-#include "engine/ads/local_ads.h"
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/load_error_overlay.h"
@@ -71,7 +71,9 @@ void StartScene(World& world, const GameOptions& o) {
 }
 
 void Prepare(World& world, const GameOptions& o) {
-    world.localAds().config().failShows = o.adsFail;
+    auto ads = std::make_unique<LocalAds>(world);
+    ads->config().failShows = o.adsFail;
+    world.SetAds(std::move(ads));
     LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
     InstallPromptShortcut(world);
     StartScene(world, o);

@@ -1,9 +1,13 @@
-// Frame time of a level drawn off-screen at 1280x720 on this machine's GL.
+// Frame cost of a scene drawn off-screen at 1280x720 on this machine's GL:
+// wall time, and the whole process's CPU time (llvmpipe draws on its own
+// threads, so this thread's share says little).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 
+#include "backend/ads/local_ads.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -14,7 +18,13 @@
 namespace gloam {
 namespace {
 
-void BM_RenderFrame(benchmark::State& state) {
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_RenderFrame(benchmark::State& state, int buildIndex) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
     auto renderer = context ? gl::GlRenderer::Create(&error) : nullptr;
@@ -28,28 +38,38 @@ void BM_RenderFrame(benchmark::State& state) {
     o.openPrefs = false;
     {
         World world(o);
+        world.SetAds(std::make_unique<LocalAds>(world));  // as the game runs the level
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
         gl::InstallRenderer(world, *renderer);
-        // Level 1 from the scene files; the built-in room while there are none.
+        // The scene from the scene files; the built-in room while there is none.
         SceneLoader(GLOAM_DATA_DIR).Install(world);
-        if (!world.LoadNow(1)) {
+        if (!world.LoadNow(buildIndex)) {
             world.ClearScene();
             BuildSampleRoom(world);
         }
         for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60.0f);
         glFinish();
+        double cpu = 0;
         for (auto _ : state) {
+            double start = ProcessCpuSeconds();
             world.Frame(1.0f / 60.0f);
             glFinish();  // the software renderer draws when asked to finish
+            cpu += ProcessCpuSeconds() - start;
         }
+        state.counters["cpu_ms"] = state.iterations() ? cpu * 1e3 / double(state.iterations()) : 0;
         renderer->ReleaseTarget(screen);
     }
 }
-// "Time" is the wall-clock frame time; the CPU column is only this thread's
-// share (llvmpipe draws on its own threads). No modifiers, so the name stays
-// exactly as checked.
-BENCHMARK(BM_RenderFrame)->Name("BM_RenderFrame/level1_1280x720")->Unit(benchmark::kMillisecond);
+// "Time" is the wall-clock frame time; `cpu_ms` the whole process's CPU time per
+// frame, read from the same clock as the library's process-CPU measurement. That
+// modifier would append "/process_time" to the names, which stay exactly as checked.
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720, 1)
+    ->Name("BM_RenderFrame/level1_1280x720")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0)
+    ->Name("BM_RenderFrame/menu_1280x720")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gloam

@@ -1,8 +1,8 @@
 // The local ads service's card and banner as the renderer draws them.
 #include <cstdlib>
 
+#include "backend/ads/local_ads.h"
 #include "backend/gl_fixture.h"
-#include "engine/ads/local_ads.h"
 #include "platform/ui.h"
 
 namespace gloam::testing {
@@ -25,7 +25,7 @@ protected:
         const uint8_t* p = &px[(size_t(sy) * size_t(width) + size_t(sx)) * 3];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
-    LocalAds& ads() { return world().localAds(); }
+    LocalAds& ads() { return localAds(); }
 };
 
 TEST_F(AdCardRenderTest, RewardedCardCoversTheGameAndShowsItsSkipButton) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <random>
 
+#include "backend/ads/local_ads.h"
+
 namespace gloam::testing {
 
 TempDir::TempDir() {
@@ -24,16 +26,22 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-static WorldOptions TestOptions(const std::string& dir) {
+static std::unique_ptr<World> TestWorld(const std::string& dir) {
     WorldOptions o;
     o.dataDir = dir;
     o.echoLog = false;
-    return o;
+    auto w = std::make_unique<World>(o);
+    w->SetAds(std::make_unique<LocalAds>(*w));
+    w->linkOpener = [](const std::string&) { return true; };
+    return w;
 }
 
-WorldTest::WorldTest() : world_(std::make_unique<World>(TestOptions(data_.path()))) {
-    world_->linkOpener = [](const std::string&) { return true; };
+WorldTest::WorldTest() : world_(TestWorld(data_.path())) {
     SeedRandom(1234);
+}
+
+LocalAds& WorldTest::localAds() {
+    return dynamic_cast<LocalAds&>(*world_->adsDevice());
 }
 
 WorldTest::~WorldTest() {
@@ -42,8 +50,7 @@ WorldTest::~WorldTest() {
 
 void WorldTest::RestartWorld() {
     world_.reset();
-    world_ = std::make_unique<World>(TestOptions(data_.path()));
-    world_->linkOpener = [](const std::string&) { return true; };
+    world_ = TestWorld(data_.path());
 }
 
 GameObject& WorldTest::Make(const std::string& name, GameObject* parent, const std::string& tag) {

@@ -16,6 +16,10 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 
+namespace gloam {
+class LocalAds;
+}
+
 namespace gloam::testing {
 
 // A fresh temporary directory, removed at the end.
@@ -29,6 +33,7 @@ private:
     std::string path_;
 };
 
+// Every test world has the local ads service installed, as the game has.
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest();
@@ -36,6 +41,8 @@ protected:
 
     World& world() { return *world_; }
     LogSink& log() { return world_->log(); }
+    // The world's ads service, the local one unless a test installed another.
+    LocalAds& localAds();
     const std::string& dataDir() const { return data_.path(); }
     // Ends the world and starts a new one on the same data directory.
     void RestartWorld();

@@ -1,6 +1,6 @@
 #include "backend/gl/gl_programs.h"
 
-#include <vector>
+#include "backend/gl/gl_program_cache.h"
 
 namespace gloam::gl {
 namespace {
@@ -27,7 +27,10 @@ void main() {
 }
 )";
 
-const char* kSceneFragment = R"(#version 300 es
+// The variant's choices arrive as macros (see SceneFragmentSource); the
+// light calls are written out per slot with constant indices, which the
+// software rasteriser runs far faster than a loop over uniform arrays.
+const char* kSceneFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -36,18 +39,17 @@ in vec3 vObjNormal;
 uniform vec3 uColour;
 uniform vec3 uEmissive;
 uniform float uRoughness;
-uniform int uPattern;
 uniform float uPatternScale;
 uniform vec3 uEye;
 uniform float uAmbient;
 uniform float uFogDensity;
 uniform vec3 uFogColour;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];     // position, range
-uniform vec4 uLightColour[8];  // colour times intensity, cosine of the outer cone (-2 for points)
+uniform vec4 uLightColour[8];  // colour times intensity, cosine of the outer cone
 uniform vec4 uLightDir[8];     // direction, cosine of the inner cone
 out vec4 fragColour;
 
+#if PATTERN != 0
 float hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -74,8 +76,14 @@ vec2 surfaceCoords() {
 float edgeDistance(vec2 f, float stretch) {
     return min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y) / stretch);
 }
+#endif
 
-vec3 brick(vec2 p) {
+vec3 albedo() {
+#if PATTERN == 0
+    return uColour;
+#else
+    vec2 p = surfaceCoords() * uPatternScale;
+#if PATTERN == 1
     vec2 b = vec2(p.x, p.y * 2.0);
     float row = floor(b.y);
     b.x += mod(row, 2.0) * 0.5;
@@ -83,22 +91,16 @@ vec3 brick(vec2 p) {
     float mortar = 1.0 - smoothstep(0.02, 0.035, edgeDistance(fract(b), 2.0));
     vec3 c = uColour * (0.75 + 0.4 * hash(cell)) * (0.88 + 0.24 * noise(p * 9.0));
     return mix(c, vec3(0.3) + uColour * 0.25, mortar);
-}
-
-vec3 wood(vec2 p) {
+#elif PATTERN == 2
     float y = p.y * 4.0;
     float plank = floor(y);
     float grain = sin((p.x * 0.7 + noise(vec2(p.x * 1.5, y * 6.0)) * 1.6 + plank * 3.1) * 28.0);
     vec3 c = uColour * (0.72 + 0.35 * hash(vec2(plank, 7.0))) * (0.86 + 0.1 * grain);
     float gap = 1.0 - smoothstep(0.02, 0.05, min(fract(y), 1.0 - fract(y)));
     return mix(c, c * 0.35, gap);
-}
-
-vec3 plaster(vec2 p) {
+#elif PATTERN == 3
     return uColour * (0.86 + 0.1 * noise(p * 2.5) + 0.06 * noise(p * 19.0));
-}
-
-vec3 stone(vec2 p) {
+#elif PATTERN == 4
     vec2 q = p + 0.06 * vec2(noise(p * 3.0), noise(p * 3.0 + 17.0));
     vec2 b = vec2(q.x, q.y * 1.6);
     float row = floor(b.y);
@@ -107,35 +109,33 @@ vec3 stone(vec2 p) {
     float grout = 1.0 - smoothstep(0.02, 0.05, edgeDistance(fract(b), 1.6));
     vec3 c = uColour * (0.68 + 0.42 * hash(cell)) * (0.8 + 0.3 * noise(p * 6.0));
     return mix(c, uColour * 0.28, grout);
-}
-
-vec3 albedo() {
-    if (uPattern == 0) return uColour;
-    vec2 p = surfaceCoords() * uPatternScale;
-    if (uPattern == 1) return brick(p);
-    if (uPattern == 2) return wood(p);
-    if (uPattern == 3) return plaster(p);
-    if (uPattern == 4) return stone(p);
+#else
     float c = mod(floor(p.x) + floor(p.y), 2.0);
     return mix(uColour, uColour * 0.3, c);
+#endif
+#endif
 }
 
-void addLight(vec4 pos, vec4 colour, vec4 dir, vec3 n, vec3 v, bool shiny, float shininess,
+void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, vec3 n, vec3 v, float shininess,
               inout vec3 diffuse, inout vec3 specular) {
     vec3 l = pos.xyz - vWorld;
     float d2 = dot(l, l);
     l *= inversesqrt(max(d2, 1e-8));
     float window = clamp(1.0 - d2 / (pos.w * pos.w), 0.0, 1.0);
     float a = window * window / (1.0 + 0.25 * d2);
-    if (colour.w > -1.5) a *= smoothstep(colour.w, dir.w, dot(-l, dir.xyz));
+    if (spot) a *= smoothstep(colour.w, dir.w, dot(-l, dir.xyz));
     float ndl = max(dot(n, l), 0.0);
     diffuse += colour.rgb * (a * ndl);
-    // Rough surfaces (most of a cellar) skip the highlight entirely.
-    if (shiny && ndl > 0.0) {
+#if SPECULAR
+    if (ndl > 0.0) {
         float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (1.0 - uRoughness) * 0.5;
         specular += colour.rgb * (a * s);
     }
+#endif
 }
+
+#define SPOT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, n, v, shininess, diffuse, specular)
+#define POINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, n, v, shininess, diffuse, specular)
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -147,20 +147,12 @@ void main() {
     vec3 diffuse = vec3(uAmbient);
     vec3 specular = vec3(0.0);
     float shininess = mix(64.0, 4.0, uRoughness);
-    bool shiny = uRoughness < 0.7;
-    // Unrolled with constant indices: the software rasteriser runs loops over
-    // uniform arrays far slower.
-    if (uLightCount > 0) addLight(uLightPos[0], uLightColour[0], uLightDir[0], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 1) addLight(uLightPos[1], uLightColour[1], uLightDir[1], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 2) addLight(uLightPos[2], uLightColour[2], uLightDir[2], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 3) addLight(uLightPos[3], uLightColour[3], uLightDir[3], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 4) addLight(uLightPos[4], uLightColour[4], uLightDir[4], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 5) addLight(uLightPos[5], uLightColour[5], uLightDir[5], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 6) addLight(uLightPos[6], uLightColour[6], uLightDir[6], n, v, shiny, shininess, diffuse, specular);
-    if (uLightCount > 7) addLight(uLightPos[7], uLightColour[7], uLightDir[7], n, v, shiny, shininess, diffuse, specular);
+    LIGHTS
     vec3 c = base * diffuse + specular + uEmissive;
+#if FOG
     float fog = exp(-(uFogDensity * dist) * (uFogDensity * dist));
     c = mix(uFogColour, c, fog);
+#endif
     // A square root stands in for the display curve: close, and far cheaper per pixel.
     fragColour = vec4(sqrt(clamp(c, 0.0, 1.0)), 1.0);
 }
@@ -202,91 +194,68 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(size_t(len) + 1);
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error) *error = std::string("shader: ") + log.data();
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(size_t(len) + 1);
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        if (error) *error = std::string("program: ") + log.data();
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 }  // namespace
 
-bool Programs::Build(std::string* error) {
-    scene.id = Link(kSceneVertex, kSceneFragment, error);
-    if (!scene.id) return false;
-    GLuint p = scene.id;
-    auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
-    scene.model = u("uModel");
-    scene.viewProj = u("uViewProj");
-    scene.normalMat = u("uNormalMat");
-    scene.objScale = u("uObjScale");
-    scene.colour = u("uColour");
-    scene.emissive = u("uEmissive");
-    scene.roughness = u("uRoughness");
-    scene.pattern = u("uPattern");
-    scene.patternScale = u("uPatternScale");
-    scene.eye = u("uEye");
-    scene.ambient = u("uAmbient");
-    scene.fogDensity = u("uFogDensity");
-    scene.fogColour = u("uFogColour");
-    scene.lightCount = u("uLightCount");
-    scene.lightPos = u("uLightPos");
-    scene.lightColour = u("uLightColour");
-    scene.lightDir = u("uLightDir");
+std::string SceneFragmentSource(const SceneKey& key) {
+    std::string lights;
+    for (int i = 0; i < key.spots + key.points; ++i)
+        lights += (i < key.spots ? "SPOT(" : "POINT(") + std::to_string(i) + ");\n    ";
+    std::string body = kSceneFragment;
+    body.replace(body.find("LIGHTS"), 6, lights);
+    return "#version 300 es\n#define PATTERN " + std::to_string(key.pattern) +
+           "\n#define SPECULAR " + std::to_string(int(key.specular)) + "\n#define FOG " +
+           std::to_string(int(key.fog)) + "\n" + body;
+}
 
-    ui.id = Link(kUiVertex, kUiFragment, error);
+Programs::Programs() : cache_(std::make_unique<ProgramCache>()) {}
+
+bool Programs::Build(std::string* error) {
+    ui.id = cache_->Link(kUiVertex, kUiFragment, error);
     if (!ui.id) return false;
-    p = ui.id;
+    GLuint p = ui.id;
+    auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
     ui.screen = u("uScreen");
     ui.colour = u("uColour");
     ui.mode = u("uMode");
     ui.halfSize = u("uHalfSize");
     ui.radius = u("uRadius");
     ui.atlas = u("uAtlas");
-    return true;
+    return Scene(SceneKey{}, error) != nullptr;
+}
+
+void Programs::SetCacheDir(const std::string& dir) {
+    cache_->SetDir(dir);
+}
+
+SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
+    auto found = scenes_.find(key.Code());
+    if (found != scenes_.end()) return found->second.id ? &found->second : nullptr;
+    SceneProgram& sp = scenes_[key.Code()];  // a failed build stays failed
+    sp.id = cache_->Link(kSceneVertex, SceneFragmentSource(key), error);
+    if (!sp.id) return nullptr;
+    GLuint p = sp.id;
+    auto u = [&](const char* n) { return glGetUniformLocation(p, n); };
+    sp.model = u("uModel");
+    sp.viewProj = u("uViewProj");
+    sp.normalMat = u("uNormalMat");
+    sp.objScale = u("uObjScale");
+    sp.colour = u("uColour");
+    sp.emissive = u("uEmissive");
+    sp.roughness = u("uRoughness");
+    sp.patternScale = u("uPatternScale");
+    sp.eye = u("uEye");
+    sp.ambient = u("uAmbient");
+    sp.fogDensity = u("uFogDensity");
+    sp.fogColour = u("uFogColour");
+    sp.lightPos = u("uLightPos");
+    sp.lightColour = u("uLightColour");
+    sp.lightDir = u("uLightDir");
+    return &sp;
 }
 
 Programs::~Programs() {
-    if (scene.id) glDeleteProgram(scene.id);
+    for (auto& [code, sp] : scenes_)
+        if (sp.id) glDeleteProgram(sp.id);
     if (ui.id) glDeleteProgram(ui.id);
 }
 

@@ -1,20 +1,42 @@
 #pragma once
-// The renderer's two shader programs and their uniform locations.
+// The renderer's shader programs and their uniform locations. The scene
+// program comes in variants, one per combination of lights, pattern,
+// highlight and fog a draw needs: the software rasteriser runs every branch
+// of a shader, so each variant holds only the code its draws use.
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace gloam::gl {
 
+class ProgramCache;
+
 constexpr int kMaxLights = 8;  // the flashlight and the nearest scene lights
+
+// What a scene program variant computes. Spot lights take the first slots,
+// point lights the rest.
+struct SceneKey {
+    int spots = 0, points = 0;  // together at most kMaxLights
+    int pattern = 0;            // Pattern as a number; 0 plain colour
+    bool specular = false;      // highlights (smooth materials)
+    bool fog = false;
+    uint32_t Code() const {
+        return uint32_t(spots) | uint32_t(points) << 4 | uint32_t(pattern) << 8 |
+               uint32_t(specular) << 12 | uint32_t(fog) << 13;
+    }
+};
 
 struct SceneProgram {
     GLuint id = 0;
     GLint model, viewProj, normalMat, objScale;
-    GLint colour, emissive, roughness, pattern, patternScale;
+    GLint colour, emissive, roughness, patternScale;
     GLint eye, ambient, fogDensity, fogColour;
-    GLint lightCount, lightPos, lightColour, lightDir;
+    GLint lightPos, lightColour, lightDir;
+    long viewStamp = -1;  // the view whose uniforms it holds
 };
 
 struct UiProgram {
@@ -24,11 +46,26 @@ struct UiProgram {
 
 class Programs {
 public:
-    // False, with the compiler's message in `error`, when a shader fails.
-    bool Build(std::string* error);
+    Programs();
     ~Programs();
-    SceneProgram scene;
+    // Builds the UI program and the simplest scene variant; false, with the
+    // compiler's message in `error`, when a shader fails.
+    bool Build(std::string* error);
+    // Keeps program binaries under `dir` from now on (empty: none kept).
+    void SetCacheDir(const std::string& dir);
+    // The variant for `key`, built at first use; null when it fails to build.
+    SceneProgram* Scene(const SceneKey& key, std::string* error = nullptr);
+    size_t SceneVariants() const { return scenes_.size(); }
+    ProgramCache& cache() { return *cache_; }
+
     UiProgram ui;
+
+private:
+    std::unordered_map<uint32_t, SceneProgram> scenes_;
+    std::unique_ptr<ProgramCache> cache_;
 };
+
+// The scene fragment shader's source for a variant (for tests and the cache).
+std::string SceneFragmentSource(const SceneKey& key);
 
 }  // namespace gloam::gl

@@ -22,6 +22,7 @@ namespace gloam::gl {
 
 class MeshCache;
 class Programs;
+class ScenePainter;
 class TextAtlas;
 class UiPainter;
 
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<UiPainter> ui_;
+    std::unique_ptr<ScenePainter> scene_;
+    int preparedScene_ = -2;  // the scene whose program variants were built
     std::set<RenderTarget*> targets_;
     RenderTarget* screenTarget_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/ads/local_ads.h"
+#include "engine/devices/ads_device.h"
 #include "engine/devices/audio_device.h"
 #include "engine/devices/render_device.h"
 #include "engine/services/background_jobs.h"
@@ -41,7 +41,6 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<PhysicsWorld>();
     if (options_.openPrefs) prefs_.Open(dataDir_, [this](const std::string& w) { Warn(w); });
     UseSettings(ReadSettings(SettingsPath(), [this](const std::string& w) { Warn(w); }));
-    ads_ = std::make_unique<LocalAds>(*this);
 }
 
 World::~World() {
@@ -64,8 +63,8 @@ BackgroundJobs& World::backgroundJobs() {
     if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>(log_);
     return *jobs_;
 }
-AdsService& World::ads() {
-    return *ads_;
+void World::SetAds(std::unique_ptr<AdsDevice> ads) {
+    ads_ = std::move(ads);
 }
 World* World::CurrentOrNull() {
     return gCurrent;
@@ -465,7 +464,7 @@ void World::AdvanceClips() {
 }
 
 void World::UpdateAds() {
-    ads_->Update(realFrameDuration_);
+    if (ads_) ads_->Update(realFrameDuration_);
 }
 
 void World::Render() {
@@ -480,7 +479,7 @@ void World::EndFrame() {
         pendingLoad_.reset();
         LoadNow(n);
     }
-    ads_->RestoreUi();
+    if (ads_) ads_->RestoreUi();
     input_.EndFrame();
     prefs_.Flush();
     log_.SyncFile();

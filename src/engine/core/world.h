@@ -31,7 +31,7 @@ class CharacterController;
 class RenderDevice;
 class BackgroundJobs;
 class AdsService;
-class LocalAds;
+class AdsDevice;
 class PromptShortcut;
 
 struct WorldOptions {
@@ -126,9 +126,12 @@ public:
     // The background writer threads, started at first use.
     BackgroundJobs& backgroundJobs();
     AudioDevice* audio = nullptr;  // installed by the backend; null headless
-    // The ads service scripts reach through Ads(): the built-in local one.
+    // The ads service scripts reach through Ads(): the installed one, or
+    // one that never has an advertisement ready.
     AdsService& ads();
-    LocalAds& localAds() { return *ads_; }
+    // Installs (or, with null, removes) the ads service; the world owns it.
+    void SetAds(std::unique_ptr<AdsDevice> ads);
+    AdsDevice* adsDevice() const { return ads_.get(); }
     RenderDevice* renderer = nullptr;
 
     // F and Enter press the prompt on screen (ui/prompt_shortcut.h); off in plain tests.
@@ -210,7 +213,7 @@ private:
     AssetStore assets_;
     Scheduler scheduler_{*this};
     std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<LocalAds> ads_;
+    std::unique_ptr<AdsDevice> ads_;  // outlives the objects: listeners leave it as they go
     SceneSource sceneSource_;
     std::optional<int> pendingLoad_;
     double physicsTime_ = 0;

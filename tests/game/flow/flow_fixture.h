@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/local_ads.h"
+#include "backend/ads/local_ads.h"
 #include "platform/animation.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
@@ -38,7 +38,7 @@ protected:
     }
     int Scene() const { return ActiveScene().buildIndex; }
 
-    LocalAds& ads() { return world().localAds(); }
+    LocalAds& ads() { return localAds(); }
 
     // Finishes the advertisement on screen as the player would: skips it,
     // or watches it and closes it; then runs the frame that tells the listeners.

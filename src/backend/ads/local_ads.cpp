@@ -1,5 +1,5 @@
 // The built-in ads service: loading, showing, and notifications in a later frame.
-#include "engine/ads/local_ads.h"
+#include "backend/ads/local_ads.h"
 
 #include <algorithm>
 
@@ -8,14 +8,6 @@
 #include "platform/ui.h"
 
 namespace gloam {
-
-AdsService& Ads() {
-    return World::Current().ads();
-}
-
-AdsListener::~AdsListener() {
-    if (World* w = World::CurrentOrNull()) w->localAds().Forget(*this);
-}
 
 LocalAds::LocalAds(World& world) : world_(world) {}
 

@@ -2,7 +2,7 @@
 // so that the renderer draws them and the pointer presses their buttons.
 #include <cmath>
 
-#include "engine/ads/local_ads.h"
+#include "backend/ads/local_ads.h"
 #include "engine/core/world.h"
 #include "platform/script.h"
 #include "platform/ui.h"
@@ -15,11 +15,18 @@ constexpr int kCardSortOrder = 10000;
 constexpr int kBannerSortOrder = 9000;
 constexpr Vec2 kReference{1280, 720};
 
-// Forwards the card's button presses to the service.
+// Forwards the card's button presses to the world's service, if it is still a local one.
 class AdCardControls final : public Script {
 public:
-    void Skip() { Object().world().localAds().SkipPressed(); }
-    void Close() { Object().world().localAds().ClosePressed(); }
+    void Skip() {
+        if (LocalAds* ads = Service()) ads->SkipPressed();
+    }
+    void Close() {
+        if (LocalAds* ads = Service()) ads->ClosePressed();
+    }
+
+private:
+    LocalAds* Service() { return dynamic_cast<LocalAds*>(Object().world().adsDevice()); }
 };
 
 GameObject& Element(World& w, GameObject& parent, const char* name, Vec2 centre, Vec2 size,

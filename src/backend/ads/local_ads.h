@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ads.h"
+#include "engine/devices/ads_device.h"
 #include "platform/ref.h"
 
 namespace gloam {
@@ -42,7 +42,7 @@ struct LocalAdsConfig {
     bool failShows = false;               // every show fails: for tests and demos
 };
 
-class LocalAds final : public AdsService {
+class LocalAds : public AdsDevice {
 public:
     explicit LocalAds(World& world);
     ~LocalAds() override;
@@ -60,13 +60,12 @@ public:
     // when it is unknown).
     void SetLoadDelay(std::string_view placement, float seconds);
 
-    // Once per frame, in the ads phase: advances the clock, loads, counts
-    // down, then delivers the notifications queued in earlier frames.
-    void Update(float realDt);
+    // Once per frame, at the world's ads step: advances the clock, loads,
+    // counts down, then delivers the notifications queued in earlier frames.
+    void Update(float realDt) override;
     // Puts the card and the banner back after a scene load cleared them.
-    void RestoreUi();
-    // A listener is going away: it receives nothing from now on.
-    void Forget(AdsListener& listener);
+    void RestoreUi() override;
+    void Forget(AdsListener& listener) override;
 
     // The card's buttons.
     void SkipPressed();

@@ -1,5 +1,5 @@
 // The built-in ads service: loading, cards, outcomes and who hears about them.
-#include "engine/ads/local_ads.h"
+#include "backend/ads/local_ads.h"
 
 #include <gmock/gmock.h>
 
@@ -32,7 +32,7 @@ protected:
         ads().config().rewardedLength = 3;
         ads().config().interstitialCloseAfter = 2;
     }
-    LocalAds& ads() { return world().localAds(); }
+    LocalAds& ads() { return localAds(); }
     AdRecorder& Listener(const std::string& name = "Listener") {
         auto& r = Make(name).Add<AdRecorder>();
         ads().AddListener(r);

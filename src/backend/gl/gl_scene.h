@@ -1,0 +1,68 @@
+#pragma once
+// Draws the 3D view of a camera: the meshes in view, nearest first, each
+// with the lights that reach it and the program variant its material and
+// lights need.
+
+#include <cstdint>
+#include <vector>
+
+#include "backend/gl/gl_math.h"
+#include "backend/gl/gl_programs.h"
+
+namespace gloam {
+class Camera;
+class Light;
+class MeshDrawer;
+class World;
+}  // namespace gloam
+
+namespace gloam::gl {
+
+class MeshCache;
+
+class ScenePainter {
+public:
+    ScenePainter(Programs& programs, MeshCache& meshes) : programs_(programs), meshes_(meshes) {}
+    // Clears the bound target to the camera's colour and draws its view.
+    void Draw(World& world, const Camera& camera, int width, int height);
+    // Builds the variants the camera's view needs now, without drawing (at a
+    // scene's load, so the first frames do not stall on the compiler).
+    void Prepare(World& world, const Camera& camera, int width, int height);
+
+    struct LightSlot {
+        float pos[4], colour[4], dir[4];
+        float score;
+        bool spot;
+    };
+    struct MeshDraw {
+        const MeshDrawer* mesh;
+        Mat4 model;
+        Vec3 scale;  // of the mesh, object scale included
+        float depth;
+        Vec3 centre;
+        float radius;
+    };
+    struct View {
+        Vec3 eye, forward, right, up;
+        Mat4 viewProj;
+        float tanX, tanY, secX, secY;
+    };
+
+private:
+    void Collect(World& world, const Camera& camera, const View& view);
+    void Cull(const MeshDrawer& m, const Camera& camera, const View& view);
+    void AddLight(World& world, const Light& l, const View& view, float farPlane);
+    void FinishLights(const Camera& camera, const View& view);
+    uint32_t LightMask(const MeshDraw& d) const;
+    SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
+    void Use(SceneProgram& sp, const Camera& camera, const View& view);
+    void DrawOne(const MeshDraw& d, const SceneProgram& sp);
+
+    Programs& programs_;
+    MeshCache& meshes_;
+    std::vector<MeshDraw> draws_;
+    std::vector<LightSlot> lights_;
+    long viewStamp_ = 0;
+};
+
+}  // namespace gloam::gl
