@@ -58,12 +58,7 @@ double MsSinceStart() {
 void StartScene(World& world, const GameOptions& o) {
     SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
     loader.Install(world);
-    if (!world.LoadNow(o.scene)) {
-        world.Warn("APP: scene " + std::to_string(o.scene) +
-                   " could not be loaded; showing the built-in room");
-        world.ClearScene();
-        BuildSampleRoom(world);
-    }
+    LoadStartScene(world, o.scene);
     // Later loads that fail keep the scene and show why on screen.
     world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
         ShowLoadErrorOverlay(world, index, problems);

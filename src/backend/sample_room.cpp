@@ -1,8 +1,11 @@
 #include "backend/sample_room.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
+#include "engine/ui/load_error_overlay.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -124,10 +127,27 @@ GameObject& BuildSampleRoom(World& w, SampleRoomOptions opt) {
         img.alpha = 0.7f;
         img.cornerRadius = 12;
         auto& ht = hint.Add<TextLabel>();
-        ht.SetText("No scene files were found; this is the built-in room.");
+        ht.SetText(opt.hint);
         ht.fontSize = 24;
     }
     return cam;
+}
+
+bool LoadStartScene(World& world, int buildIndex) {
+    std::vector<std::string> problems;
+    auto later = std::move(world.onLoadFailed);
+    world.onLoadFailed = [&problems](int, const std::vector<std::string>& p) { problems = p; };
+    bool loaded = world.LoadNow(buildIndex);
+    world.onLoadFailed = std::move(later);
+    if (loaded) return true;
+    world.Warn("APP: scene " + std::to_string(buildIndex) +
+               " could not be loaded; showing the built-in room");
+    world.ClearScene();
+    SampleRoomOptions room;
+    if (!problems.empty()) room.hint = "The scene could not be loaded; this is the built-in room.";
+    BuildSampleRoom(world, room);
+    if (!problems.empty()) ShowLoadErrorOverlay(world, buildIndex, problems);
+    return false;
 }
 
 }  // namespace gloam

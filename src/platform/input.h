@@ -39,6 +39,14 @@ struct Touch {
 const std::vector<Touch>& Touches();
 int TouchCount();
 
+// Looking that does not come from a finger on the touch field, in touch-field
+// pixels for this frame: the captured mouse's motion and a gamepad's right
+// stick, with the player's look settings applied. (0, 0) with neither.
+Vec2 DesktopLook();
+// The player's factors for a finger's look travel (x, y): (1, 1) by default,
+// y negative when the vertical look is inverted.
+Vec2 TouchLookScale();
+
 void SetCursorLocked(bool locked);
 void SetCursorVisible(bool visible);
 bool CursorLocked();

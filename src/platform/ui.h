@@ -51,9 +51,16 @@ public:
     bool Press();
     // Set while a pointer holds the button down, for its look.
     bool held = false;
+    // Set while the mouse pointer is over it (or keyboard focus is on it).
+    bool hovered = false;
+    // A chosen item (a picked swatch) keeps a look of its own.
+    bool chosen = false;
+    // The back key presses this button while its panel is the top-most one.
+    bool backKey = false;
     Vec3 normalColour{0.25f, 0.22f, 0.2f};
     Vec3 pressedColour{0.45f, 0.4f, 0.35f};
     Vec3 disabledColour{0.15f, 0.15f, 0.15f};
+    Vec3 hoverColour{0.33f, 0.29f, 0.25f};
 
 private:
     bool interactable_ = true;
@@ -122,6 +129,12 @@ public:
     Vec2 size{100, 100};
     int order = 0;  // within a canvas: higher is drawn on top and hit first
     bool receivesPointer = true;
+    // A panel over the others: while it is shown the cursor is free and only
+    // it, its children and what is drawn over it take pointers.
+    bool modal = false;
+    // An on-screen touch control: on a desktop it is neither drawn nor hit
+    // until the first touch arrives (or while the player frees the cursor).
+    bool touchOnly = false;
     bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
 };
 

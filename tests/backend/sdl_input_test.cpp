@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/input/pointers.h"
+#include "platform/ui.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
@@ -101,27 +102,75 @@ TEST_F(SdlInputTest, MouseIsPointerMinusOneInPixelsYUp) {
     EXPECT_FALSE(world().pointers().IsDown(-1));
 }
 
-TEST_F(SdlInputTest, CapturedMousePressesAtTheCentreAndDragsFromThere) {
+TEST_F(SdlInputTest, ACapturedMouseLooksAndClicksThePromptButIsNoPointer) {
     world().input().cursorLocked = true;
     input->AfterFrame(true);
+    ASSERT_TRUE(input->Captured());
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
-    move.motion.xrel = 500;  // far off to the right while nothing is held
-    input->Handle(move);
-    Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
-    EXPECT_EQ(world().input().Mouse(), (Vec2{160, 90}));
     move.motion.xrel = 10;
     move.motion.yrel = -4;  // up, in SDL's y-down
     input->Handle(move);
-    EXPECT_EQ(world().input().Mouse(), (Vec2{170, 94}));
-    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    input->Handle(move);
+    EXPECT_EQ(world().input().MouseLook(), (Vec2{20, 8}));  // no button held
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(world().input().PromptRequested());
+    EXPECT_TRUE(world().input().MouseHeld(0));
     EXPECT_FALSE(world().pointers().IsDown(-1));
+    input->Handle(move);  // looking on with the button held
+    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    EXPECT_TRUE(world().input().MouseReleased(0));
+    EXPECT_EQ(world().input().MouseLook(), (Vec2{30, 12}));
+    Frame();
+    EXPECT_EQ(world().input().MouseLook(), (Vec2{0, 0}));
+    EXPECT_FALSE(world().input().PromptRequested());
+}
+
+TEST_F(SdlInputTest, APanelThatNeedsThePointerFreesTheCursorUntilItCloses) {
+    GameObject& canvas = Make("Canvas");
+    canvas.Add<Canvas>();
+    GameObject& panel = Make("Panel", &canvas);
+    panel.SetPosition({160, 90, 0});
+    auto& e = panel.Add<UiElement>();
+    e.size = {100, 60};
+    e.modal = true;
+    panel.Add<Button>();
+    panel.SetActive(false);
+    Frame();
+    world().input().cursorLocked = true;  // the look script wants it
+    input->AfterFrame(true);
+    EXPECT_TRUE(input->Captured());
+
+    panel.SetActive(true);
+    input->AfterFrame(true);
+    EXPECT_FALSE(input->Captured());
+    Mouse(SDL_MOUSEBUTTONDOWN, 170, 80);  // where the pointer is, not the centre
+    EXPECT_TRUE(world().pointers().IsDown(-1));
+    EXPECT_EQ(world().input().Mouse(), (Vec2{170, 100}));
+    EXPECT_FALSE(world().input().PromptRequested());
+    Mouse(SDL_MOUSEBUTTONUP, 170, 80);
+
+    panel.SetActive(false);
+    input->AfterFrame(true);
+    EXPECT_TRUE(input->Captured());
+    input->AfterFrame(false);  // focus away
+    EXPECT_FALSE(input->Captured());
+
+    Key(SDL_KEYDOWN, SDLK_TAB);  // freed by the player for the on-screen controls
+    input->AfterFrame(true);
+    EXPECT_FALSE(input->Captured());
+    EXPECT_TRUE(world().input().pointerMode);
+    Key(SDL_KEYUP, SDLK_TAB);
+    Key(SDL_KEYDOWN, SDLK_TAB);
+    input->AfterFrame(true);
+    EXPECT_TRUE(input->Captured());
 }
 
 TEST_F(SdlInputTest, OnePointerPerFingerKeptWhileItIsDown) {
     Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f);
     ASSERT_EQ(FingerIds(), (std::vector<int>{0}));
     EXPECT_EQ(world().input().Touches()[0].position, (Vec2{160, 135}));
+    EXPECT_TRUE(world().input().touchSeen);  // the touch controls come back
     Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f);
     EXPECT_EQ(FingerIds(), (std::vector<int>{0, 1}));
     Finger(SDL_FINGERMOTION, 7, 0.2f, 0.5f);

@@ -83,6 +83,7 @@ void LocalAds::BuildCard() {
     // screens of another shape: presses never reach the game underneath.
     GameObject& back =
         Element(w, root, "Backdrop", {kReference.x / 2, kReference.y / 2}, kReference * 3.0f, 0);
+    back.FindPtr<UiElement>()->modal = true;  // the cursor is free for its buttons
     auto& img = back.Add<Image>();
     img.colour = {0.06f, 0.06f, 0.08f};
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/pointers.h"
+#include "engine/ui/ui_layout.h"
 
 namespace gloam {
 
@@ -83,19 +84,21 @@ bool SdlInput::Handle(const SDL_Event& e) {
             if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyDown(k);
             if (e.key.keysym.sym == SDLK_ESCAPE)
                 in.cursorLocked = false;  // Escape always frees the cursor
+            // Tab frees the cursor for the on-screen controls, and takes it back.
+            if (e.key.keysym.sym == SDLK_TAB) in.pointerMode = !in.pointerMode;
             return true;
         case SDL_KEYUP:
             if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyUp(k);
             return true;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
-            Vec2 at;
             if (captured_) {
-                Vec2 d = ToScreen(float(e.motion.xrel), float(e.motion.yrel)) - ToScreen(0, 0);
-                at = capturedAt_ = capturedAt_ + d;
-            } else {
-                at = ToScreen(float(e.motion.x), float(e.motion.y));
+                // The captured mouse looks around, held button or not.
+                in.AddMouseLook(ToScreen(float(e.motion.xrel), float(e.motion.yrel)) -
+                                ToScreen(0, 0));
+                return true;
             }
+            Vec2 at = ToScreen(float(e.motion.x), float(e.motion.y));
             if (buttonsDown_.empty()) router.Move(-1, at);
             for (int id : buttonsDown_) router.Move(id, at);
             return true;
@@ -108,19 +111,28 @@ bool SdlInput::Handle(const SDL_Event& e) {
                      : e.button.button == SDL_BUTTON_MIDDLE ? -3
                                                             : 0;
             if (id == 0) return true;
-            // A captured mouse has no place of its own: a press starts at the
-            // screen's centre, on the look field, and drags from there.
-            if (captured_ && e.type == SDL_MOUSEBUTTONDOWN && buttonsDown_.empty() && window_) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                capturedAt_ = ToScreen(float(w) * 0.5f, float(h) * 0.5f);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            auto held = std::find(capturedButtons_.begin(), capturedButtons_.end(), id);
+            if (captured_ || (!down && held != capturedButtons_.end())) {
+                // A captured mouse has no place on the screen: its buttons reach
+                // the scripts' mouse state only, and a left click presses the
+                // prompt on screen as F does.
+                if (down && held == capturedButtons_.end()) {
+                    capturedButtons_.push_back(id);
+                    in.MouseDown(-id - 1);
+                    if (id == -1) in.RequestPrompt();
+                } else if (!down && held != capturedButtons_.end()) {
+                    capturedButtons_.erase(held);
+                    in.MouseUp(-id - 1);
+                }
+                return true;
             }
-            Vec2 at = captured_ ? capturedAt_ : ToScreen(float(e.button.x), float(e.button.y));
+            Vec2 at = ToScreen(float(e.button.x), float(e.button.y));
             auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
-            if (e.type == SDL_MOUSEBUTTONDOWN && it == buttonsDown_.end()) {
+            if (down && it == buttonsDown_.end()) {
                 buttonsDown_.push_back(id);
                 router.Down(id, at);
-            } else if (e.type == SDL_MOUSEBUTTONUP && it != buttonsDown_.end()) {
+            } else if (!down && it != buttonsDown_.end()) {
                 buttonsDown_.erase(it);
                 router.Up(id, at);
             }
@@ -131,6 +143,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
+            in.touchSeen = true;  // the on-screen touch controls come back
             Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
             if (e.type == SDL_FINGERDOWN) {
                 router.Down(slot, at);
@@ -150,17 +163,24 @@ bool SdlInput::Handle(const SDL_Event& e) {
     }
 }
 
+bool SdlInput::WantsCapture(bool focused) {
+    const InputState& in = world_.input();
+    // A panel that needs the pointer frees the cursor while it is shown.
+    return in.cursorLocked && focused && !in.pointerMode && !TopModalPanel(world_);
+}
+
 void SdlInput::AfterFrame(bool focused) {
     const InputState& in = world_.input();
-    bool want = in.cursorLocked && focused;
+    bool want = WantsCapture(focused);
     if (want != captured_) {
-        // Captured moves start from where the mouse really is, not from its
-        // last reported place (none at all when the game starts captured).
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        capturedAt_ = window_ ? ToScreen(float(mx), float(my)) : in.Mouse();
         SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
         captured_ = want;
+        if (!want && window_) {
+            // Freed, the pointer shows where it is; hovering starts from there.
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            if (buttonsDown_.empty()) world_.pointers().Move(-1, ToScreen(float(mx), float(my)));
+        }
     }
     SDL_ShowCursor(in.cursorVisible && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -172,6 +192,8 @@ void SdlInput::ReleaseAll() {
         if (in.Held(Key(k))) in.KeyUp(Key(k));
     for (int id : buttonsDown_) router.Up(id, in.Mouse());
     buttonsDown_.clear();
+    for (int id : capturedButtons_) in.MouseUp(-id - 1);
+    capturedButtons_.clear();
     for (const Touch& t : std::vector<Touch>(in.Touches())) router.Up(t.fingerId, t.position);
     fingers_.clear();
 }

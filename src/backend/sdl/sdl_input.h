@@ -1,7 +1,9 @@
 #pragma once
 // SDL events into the world's input: keys into the input state; the mouse
 // and fingers (one pointer per finger) into the world's pointer router,
-// which keeps the mouse and touches of the input state in step. Positions
+// which keeps the mouse and touches of the input state in step. A captured
+// mouse is no pointer: its motion looks and its left click presses the
+// prompt on screen. Positions
 // are screen pixels, y upward, in drawable pixels on high-DPI screens.
 
 #include <SDL.h>
@@ -22,8 +24,10 @@ public:
 
     // Takes one event; true when it was input.
     bool Handle(const SDL_Event& e);
-    // After each frame: captures or frees the cursor as the scripts asked.
+    // After each frame: captures or frees the cursor as the scripts asked,
+    // unless a panel that needs the pointer is shown or the player freed it.
     void AfterFrame(bool focused);
+    bool Captured() const { return captured_; }
     // Lets go of every key, button and finger (focus went away).
     void ReleaseAll();
 
@@ -31,15 +35,14 @@ private:
     Vec2 ToScreen(float windowX, float windowY) const;
     Vec2 FingerToScreen(float nx, float ny) const;
     int FingerSlot(SDL_FingerID id, bool create);
+    bool WantsCapture(bool focused);
 
     World& world_;
     SDL_Window* window_ = nullptr;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
     std::vector<int> buttonsDown_;                       // mouse pointer ids held
+    std::vector<int> capturedButtons_;                   // pressed while captured
     bool captured_ = false;
-    // While captured the mouse has no place on the screen; its moves add up
-    // here so drags (looking) go on without bounds.
-    Vec2 capturedAt_{};
 };
 
 }  // namespace gloam

@@ -31,6 +31,8 @@ void InputState::EndFrame() {
     released_.fill(false);
     mousePressed_.fill(false);
     mouseReleased_.fill(false);
+    mouseLook_ = {};
+    promptRequested_ = false;
     virtuals_.EndFrame();
 }
 
@@ -61,6 +63,18 @@ const std::vector<Touch>& Touches() {
 }
 int TouchCount() {
     return int(World::Current().input().Touches().size());
+}
+Vec2 DesktopLook() {
+    World& w = World::Current();
+    const InputState& in = w.input();
+    Vec2 d = in.MouseLook() * (kMouseLookBase * in.look.mouse) +
+             in.stickLook * (kStickLookSpeed * in.look.touch * w.realFrameDuration());
+    if (in.look.invertY) d.y = -d.y;
+    return d;
+}
+Vec2 TouchLookScale() {
+    const LookSettings& s = World::Current().input().look;
+    return {s.touch, s.invertY ? -s.touch : s.touch};
 }
 void SetCursorLocked(bool locked) {
     World::Current().input().cursorLocked = locked;

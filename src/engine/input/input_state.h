@@ -10,6 +10,19 @@
 
 namespace gloam {
 
+// The player's look settings (the options panel keeps them).
+struct LookSettings {
+    float mouse = 1.0f;  // factor on the mouse's base speed
+    float touch = 1.0f;  // factor on a finger's and a gamepad's look
+    bool invertY = false;
+};
+
+// Touch-field pixels per pixel of captured mouse motion: with the level's 2
+// degrees per pixel, a mouse turns 0.15 degrees per pixel by default.
+constexpr float kMouseLookBase = 0.075f;
+// Touch-field pixels per second with the right stick held all the way.
+constexpr float kStickLookSpeed = 60.0f;
+
 class InputState {
 public:
     void KeyDown(Key k);
@@ -20,6 +33,18 @@ public:
     void SetTouches(std::vector<Touch> t) { touches_ = std::move(t); }
     // Clears the one-frame edges; called at the end of every frame.
     void EndFrame();
+    // Takes a key's press edge away from the scripts (the engine used it).
+    void ConsumePressed(Key k) { pressed_[size_t(k)] = false; }
+
+    // Motion of the captured mouse since the last frame, screen pixels y up.
+    void AddMouseLook(Vec2 d) { mouseLook_ = mouseLook_ + d; }
+    Vec2 MouseLook() const { return mouseLook_; }
+    // The right stick of a gamepad, -1 to 1 each way, y up.
+    Vec2 stickLook{};
+    // A device asked for the prompt on screen to be pressed in this frame
+    // (a click with the cursor captured, a gamepad's south button).
+    void RequestPrompt() { promptRequested_ = true; }
+    bool PromptRequested() const { return promptRequested_; }
 
     bool Pressed(Key k) const { return pressed_[size_t(k)]; }
     bool Held(Key k) const { return held_[size_t(k)]; }
@@ -32,6 +57,12 @@ public:
 
     bool cursorLocked = false;
     bool cursorVisible = true;
+    LookSettings look;
+    // A finger has touched the screen since the game started: the on-screen
+    // touch controls are shown from then on.
+    bool touchSeen = false;
+    // The player freed the cursor in a level to use the on-screen controls.
+    bool pointerMode = false;
 
     // Named virtual axes and buttons, with the keyboard's share.
     VirtualInputStore& virtuals() { return virtuals_; }
@@ -43,6 +74,8 @@ private:
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
     std::array<bool, 3> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
     Vec2 mouse_{};
+    Vec2 mouseLook_{};
+    bool promptRequested_ = false;
     std::vector<Touch> touches_;
     VirtualInputStore virtuals_;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "engine/core/world.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/script.h"
 #include "platform/ui.h"
 
@@ -21,7 +23,8 @@ bool Contains(const GameObject& o, const UiElement& e, Vec2 p) {
 bool TakesPointers(const GameObject& o) {
     for (auto& c : o.Components()) {
         if (!c->IsLive()) continue;
-        if (dynamic_cast<const Button*>(c.get())) return true;
+        if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()))
+            return true;
         if (Script* s = c->AsScript(); s && s->moments().pointer) return true;
     }
     return false;
@@ -30,6 +33,8 @@ bool TakesPointers(const GameObject& o) {
 // Walks the scene in drawing order, keeping the top-most element under p.
 struct HitSearch {
     Vec2 p;
+    bool touchShown = true;
+    const std::set<const GameObject*>* reachable = nullptr;  // null: all
     UiElement* best = nullptr;
     std::tuple<int, int, long> bestKey{};
     long index = 0;
@@ -40,9 +45,11 @@ struct HitSearch {
             if (!c->IsLive()) return;
             sortOrder = c->sortOrder;
         }
+        UiElement* e = o.FindPtr<UiElement>();
+        if (e && e->touchOnly && !touchShown) return;
         ++index;
-        if (UiElement* e = o.FindPtr<UiElement>();
-            e && e->IsLive() && e->receivesPointer && Contains(o, *e, p)) {
+        if (e && e->IsLive() && e->receivesPointer && Contains(o, *e, p) &&
+            (!reachable || reachable->count(&o))) {
             std::tuple<int, int, long> key{sortOrder, e->order, index};
             if (!best || key > bestKey) {
                 best = e;
@@ -63,6 +70,7 @@ void PointerRouter::Down(int pointerId, Vec2 p) {
 
 void PointerRouter::Move(int pointerId, Vec2 p) {
     TrackInput(Kind::Drag, pointerId, p);
+    if (pointerId < 0) world_.QueueUi([this, p] { Hover(p); });
     if (!down_.count(pointerId)) return;
     world_.QueueUi([this, pointerId, p] { Deliver(Kind::Drag, pointerId, p); });
 }
@@ -97,8 +105,43 @@ void PointerRouter::TrackInput(Kind kind, int pointerId, Vec2 p) {
 
 UiElement* PointerRouter::HitTest(Vec2 p) const {
     HitSearch search{p};
+    search.touchShown = TouchControlsShown(world_);
+    // With a panel over the others shown, nothing behind it reacts.
+    std::set<const GameObject*> reachable;
+    if (TopModalPanel(world_)) {
+        for (GameObject* o : PointerReachable(world_)) reachable.insert(o);
+        search.reachable = &reachable;
+    }
     for (GameObject* root : world_.Roots()) search.Visit(*root, 0);
     return search.best;
+}
+
+void PointerRouter::SlideTo(GameObject& o, Vec2 p) {
+    Slider* s = o.FindPtr<Slider>();
+    const UiElement* e = o.FindPtr<UiElement>();
+    if (!s || !s->IsLive() || !e) return;
+    UiRect r = ScreenRect(*e);
+    float w = r.Size().x;
+    float t = w > 0 ? std::clamp((p.x - r.min.x) / w, 0.0f, 1.0f) : 0.0f;
+    s->SetValue(s->Min() + (s->Max() - s->Min()) * t);
+    focusedSlider_ = Ref<Slider>(s);
+}
+
+Slider* PointerRouter::FocusedSlider() const {
+    Slider* s = focusedSlider_.TryGet();
+    return s && s->IsLive() && s->Object().ActiveInScene() ? s : nullptr;
+}
+
+void PointerRouter::Hover(Vec2 p) {
+    Button* now = nullptr;
+    if (UiElement* hit = HitTest(p))
+        for (GameObject* o = &hit->Object(); o && !now; o = o->ParentPtr())
+            if (TakesPointers(*o)) now = o->FindPtr<Button>();
+    Button* before = hovered_.TryGet();
+    if (before == now) return;
+    if (before) before->hovered = false;
+    hovered_ = now ? Ref<Button>(now) : Ref<Button>();
+    if (now) now->hovered = true;
 }
 
 GameObject* PointerRouter::Holder(int pointerId) const {
@@ -122,6 +165,7 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
         GameObject* o = h.holder.TryGet();
         if (!o) return;
         if (Button* b = o->FindPtr<Button>(); b && b->IsLive() && b->Interactable()) b->held = true;
+        SlideTo(*o, p);
         Send(*o, kind, e);
         return;
     }
@@ -131,6 +175,7 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
     if (kind == Kind::Up) held_.erase(it);
     GameObject* o = holder.TryGet();
     if (!o || !o->ActiveInScene()) return;
+    if (kind == Kind::Drag) SlideTo(*o, p);
     Send(*o, kind, e);
     if (kind != Kind::Up) return;
     Button* b = o->FindPtr<Button>();

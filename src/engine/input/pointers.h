@@ -15,8 +15,13 @@
 // - Move of a pointer that is down is a drag, sent to that object.
 // - Up goes to that object too; a button that the pointer went down on is
 //   pressed when it comes up over the same element.
+// - A slider that a pointer goes down on or drags takes the value under the
+//   pointer across its rectangle (a click on the track jumps there); its
+//   value-changed bindings run once per change.
 // A device with a mouse also calls Move with no button down (-1) so that
-// the mouse position follows it; nothing is delivered for it.
+// the mouse position follows it; it only marks the button under it hovered.
+// With a modal panel shown only that panel and what is drawn over it are
+// hit; touch-only controls are not hit while they are hidden.
 
 #include <map>
 
@@ -25,7 +30,9 @@
 
 namespace gloam {
 
+class Button;
 class GameObject;
+class Slider;
 class UiElement;
 class World;
 struct PointerEvent;
@@ -43,6 +50,8 @@ public:
     // The object a pointer that is down stays with, or null.
     GameObject* Holder(int pointerId) const;
     bool IsDown(int pointerId) const { return down_.count(pointerId) != 0; }
+    // The slider a pointer moved last; the keyboard's arrows move it.
+    Slider* FocusedSlider() const;
 
 private:
     enum class Kind { Down, Drag, Up };
@@ -53,10 +62,14 @@ private:
     void Deliver(Kind kind, int pointerId, Vec2 p);
     void Send(GameObject& o, Kind kind, const PointerEvent& e);
     void TrackInput(Kind kind, int pointerId, Vec2 p);
+    void SlideTo(GameObject& o, Vec2 p);
+    void Hover(Vec2 p);
 
     World& world_;
     std::map<int, Held> held_;  // delivered state, by pointer
     std::map<int, bool> down_;  // as the device reported it
+    Ref<Button> hovered_;
+    Ref<Slider> focusedSlider_;
 };
 
 }  // namespace gloam

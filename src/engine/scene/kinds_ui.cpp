@@ -35,6 +35,8 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("size", &UiElement::size);
     c.Field("order", &UiElement::order);
     c.Field("receivesPointer", &UiElement::receivesPointer);
+    c.Field("modal", &UiElement::modal);
+    c.Field("touchOnly", &UiElement::touchOnly);
     c.Field("shortcut", &UiElement::shortcut);
 }
 
@@ -122,6 +124,9 @@ void DescribeButton(ComponentBuilder<Button>& c) {
     c.Colour("normalColour", &Button::normalColour);
     c.Colour("pressedColour", &Button::pressedColour);
     c.Colour("disabledColour", &Button::disabledColour);
+    c.Colour("hoverColour", &Button::hoverColour);
+    c.Field("chosen", &Button::chosen);
+    c.Field("backKey", &Button::backKey);
     c.Custom(
         "onPress", BindingsSchema(),
         [](const json& j, FieldCheck& out) { CheckBindings(j, out, false); }, &SetBindings<Button>,

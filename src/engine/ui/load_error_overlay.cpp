@@ -34,8 +34,22 @@ GameObject& Element(World& w, GameObject& parent, const char* name, Vec2 at, Vec
     return o;
 }
 
-void Text(World& w, GameObject& parent, const std::string& line, Vec2 at, float fontSize,
-          Vec3 colour) {
+// The data folder's own path says nothing on screen and pushes the problem
+// off the line: the file is named from scenes/ or prefabs/ on.
+std::string Shortened(std::string line) {
+    for (const char* dir : {"/scenes/", "/prefabs/"}) {
+        size_t at = line.find(dir);
+        if (at == std::string::npos) continue;
+        size_t from = line.rfind(' ', at);
+        from = from == std::string::npos ? 0 : from + 1;
+        line.erase(from, at + 1 - from);
+        break;
+    }
+    return line;
+}
+
+void Text(World& w, GameObject& parent, std::string line, Vec2 at, float fontSize, Vec3 colour) {
+    line = Shortened(std::move(line));
     GameObject& o = Element(w, parent, "Line", at, {1100, fontSize * 1.4f});
     o.FindPtr<UiElement>()->receivesPointer = false;
     auto& t = o.Add<TextLabel>();
@@ -55,6 +69,7 @@ void ShowLoadErrorOverlay(World& w, int buildIndex, const std::vector<std::strin
     auto& panel = root.Add<LoadErrorPanel>();
 
     GameObject& back = Element(w, root, "Panel", {640, 360}, {1180, 560});
+    back.FindPtr<UiElement>()->modal = true;
     auto& img = back.Add<Image>();
     img.colour = {0.08f, 0.03f, 0.03f};
     img.alpha = 0.92f;

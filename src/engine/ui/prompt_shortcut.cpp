@@ -14,9 +14,13 @@ void PromptShortcut::FrameStart(World& w) {
     for (GameObject* o : w.Objects())
         if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
             seenHidden_.insert({b->handle().index, b->handle().generation});
-    const InputState& in = w.input();
-    if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter)) return;
-    if (w.timeScale() <= 0) return;
+    InputState& in = w.input();
+    // The back key closes a panel that has a back button, and nothing else sees it.
+    if (in.Pressed(Key::Escape) && PressBackButton(w)) in.ConsumePressed(Key::Escape);
+    StepFocusedSlider(w);
+    if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter) && !in.PromptRequested()) return;
+    // Nothing behind a panel that needs the pointer reacts.
+    if (w.timeScale() <= 0 || TopModalPanel(w)) return;
     Button* b = ShortcutButton(w, [&](const Button& c) {
         return seenHidden_.count({c.handle().index, c.handle().generation}) != 0;
     });

@@ -2,7 +2,11 @@
 // F and Enter press the button of the prompt panel on screen, in the button
 // phase of the frame the key went down. A prompt is a `shortcut` panel that
 // was hidden and has been shown (not one on screen since the scene began),
-// and only while game time runs (not in the pause panel).
+// and only while game time runs and no panel that needs the pointer is
+// shown. A device's prompt request (a captured click, a gamepad) does the
+// same. The back key first presses the back button of the top-most panel
+// that has one, and is then hidden from the scripts for that frame; the
+// arrows move the slider last used.
 
 #include <cstdint>
 #include <set>

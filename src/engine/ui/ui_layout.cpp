@@ -22,8 +22,9 @@ bool IsShortcut(const GameObject& o) {
 
 // Depth first, each parent before its children (a button under its
 // caption), siblings by their order, then as listed.
-void Walk(GameObject& o, Canvas* canvas, std::vector<UiEntry>& out) {
+void Walk(GameObject& o, Canvas* canvas, bool touchShown, std::vector<UiEntry>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (const UiElement* e = o.FindPtr<UiElement>(); e && e->touchOnly && !touchShown) return;
     if (Canvas* c = o.FindPtr<Canvas>()) {
         if (!c->IsLive()) return;
         canvas = c;
@@ -35,7 +36,7 @@ void Walk(GameObject& o, Canvas* canvas, std::vector<UiEntry>& out) {
         const UiElement* eb = b->FindPtr<UiElement>();
         return (ea ? ea->order : 0) < (eb ? eb->order : 0);
     });
-    for (GameObject* c : kids) Walk(*c, canvas, out);
+    for (GameObject* c : kids) Walk(*c, canvas, touchShown, out);
 }
 
 }  // namespace
@@ -109,9 +110,55 @@ std::vector<UiEntry> UiDrawOrder(World& w) {
         return a->FindPtr<Canvas>()->sortOrder < b->FindPtr<Canvas>()->sortOrder;
     });
     std::vector<UiEntry> out;
+    bool touchShown = TouchControlsShown(w);
     for (GameObject* r : roots)
-        if (r->ActiveInScene()) Walk(*r, nullptr, out);
+        if (r->ActiveInScene()) Walk(*r, nullptr, touchShown, out);
     return out;
+}
+
+bool TouchControlsShown(World& w) {
+    const InputState& in = w.input();
+    return in.touchSeen || in.pointerMode;
+}
+
+GameObject* TopModalPanel(World& w) {
+    auto order = UiDrawOrder(w);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (const UiElement* e = it->object->FindPtr<UiElement>(); e && e->IsLive() && e->modal)
+            return it->object;
+    return nullptr;
+}
+
+std::vector<GameObject*> PointerReachable(World& w) {
+    auto order = UiDrawOrder(w);
+    size_t from = 0;
+    for (size_t i = order.size(); i-- > 0;)
+        if (const UiElement* e = order[i].object->FindPtr<UiElement>();
+            e && e->IsLive() && e->modal) {
+            from = i;
+            break;
+        }
+    std::vector<GameObject*> out;
+    for (size_t i = from; i < order.size(); ++i) out.push_back(order[i].object);
+    return out;
+}
+
+bool PressBackButton(World& w) {
+    GameObject* panel = TopModalPanel(w);
+    if (!panel) return false;
+    for (GameObject* o : PointerReachable(w)) {
+        Button* b = o->FindPtr<Button>();
+        if (!b || !b->IsLive() || !b->backKey || !b->Interactable()) continue;
+        bool inside = false;
+        for (GameObject* p = o; p && !inside; p = p->ParentPtr()) inside = p == panel;
+        if (!inside) continue;
+        Ref<Button> ref(b);
+        w.QueueUi([ref] {
+            if (Button* target = ref.TryGet()) target->Press();
+        });
+        return true;
+    }
+    return false;
 }
 
 std::vector<UiElement*> UiHitTest(World& w, Vec2 p) {
@@ -133,6 +180,18 @@ Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligi
             return b;
     }
     return nullptr;
+}
+
+void StepFocusedSlider(World& w) {
+    const InputState& in = w.input();
+    int dir = (in.Pressed(Key::Right) ? 1 : 0) - (in.Pressed(Key::Left) ? 1 : 0);
+    Slider* s = w.pointers().FocusedSlider();
+    if (!dir || !s) return;
+    Ref<Slider> ref(s);
+    w.QueueUi([ref, dir] {
+        if (Slider* target = ref.TryGet())
+            target->SetValue(target->Value() + float(dir) * (target->Max() - target->Min()) / 20);
+    });
 }
 
 }  // namespace gloam

@@ -136,6 +136,13 @@ struct JoystickFields {
     }
 };
 
+void StickRing::OnFrame() {
+    Vec3 centre = JoystickShared::m_StartPos;
+    if (Distance(Object().Position(), centre) > 1e-4f) Object().SetPosition(centre);
+}
+
+GLOAM_SCRIPT(StickRing) {}
+
 GLOAM_SCRIPT(Joystick) {
     JoystickFields::Describe(c);
 }

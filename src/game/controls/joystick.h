@@ -60,4 +60,11 @@ private:
     void Place(Vec3 p);
 };
 
+// The stick's ring: it stays on the stick's centre wherever that goes (the
+// placement panel, holding E), so the knob, its child, rests on it too.
+class StickRing : public Script {
+public:
+    void OnFrame() override;
+};
+
 }  // namespace gloam::game

@@ -43,7 +43,11 @@ void TouchScript::OnFrame() {
     // (In `a = b` C++ evaluates b first, so the steps are spelled out.)
     Ref<CharacterController> controller = Object().Find<CharacterController>();
     MouseLook& look = MouseLookOf(controller.get());
-    look.LookAxis = TouchField->TouchDist;
+    Vec2 finger = TouchField->TouchDist;
+    // The player's settings scale a finger's travel (1 by default); a captured
+    // mouse and a gamepad look through the same axis.
+    Vec2 scale = TouchLookScale();
+    look.LookAxis = Vec2{finger.x * scale.x, finger.y * scale.y} + DesktopLook();
 }
 
 // ---- FixedButton ------------------------------------------------------------

@@ -1,0 +1,114 @@
+// The shipped level's on-screen controls worked with a mouse and keys: the
+// volume slider, the back key in the controls panel, the stick's ring and
+// knob after the placement panel, and the captured mouse looking around.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/loader.h"
+#include "engine/ui/prompt_shortcut.h"
+#include "engine/ui/ui_layout.h"
+#include "platform/audio.h"
+#include "platform/level.h"
+#include "platform/prefs.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class DesktopControlsTest : public WorldTest {
+protected:
+    DesktopControlsTest() {
+        loader.Install(world());
+        InstallPromptShortcut(world());
+    }
+    void StartLevel() {
+        ASSERT_TRUE(world().LoadNow(1));
+        Frames(2);
+    }
+    GameObject& Find(const std::string& path) {
+        size_t slash = path.find('/');
+        GameObject* root = world().FindObject(path.substr(0, slash));
+        GameObject* o = root && slash != std::string::npos
+                            ? root->FindPath(path.substr(slash + 1)).TryGet()
+                            : root;
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
+    void Click(const std::string& path) {
+        Vec2 at = ScreenRect(*Find(path).FindPtr<UiElement>()).Centre();
+        world().pointers().Down(-1, at);
+        world().pointers().Up(-1, at);
+        Frame();
+    }
+    SceneLoader loader{GLOAM_DATA_DIR};
+};
+
+TEST_F(DesktopControlsTest, TheVolumeSliderFollowsTheMouseIntoTheMixerAndThePreferences) {
+    StartLevel();
+    Click("HUD/PauseButton");
+    Click("HUD/PausePanel/Controls");
+    ASSERT_TRUE(Shown("HUD/ControlsPanel"));
+    UiRect track = ScreenRect(*Find("HUD/ControlsPanel/Volume").FindPtr<UiElement>());
+    Vec2 quarter{track.min.x + track.Size().x * 0.25f, track.Centre().y};
+    world().pointers().Down(-1, track.Centre());
+    world().pointers().Move(-1, quarter);
+    world().pointers().Up(-1, quarter);
+    Frame();
+    float v = Find("HUD/ControlsPanel/Volume").FindPtr<Slider>()->Value();
+    EXPECT_NEAR(v, -30.0f, 0.01f);  // a quarter of the way along -40 to 0
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("MusicVolume", 1), v);
+    float mixed = 1;
+    ASSERT_TRUE(world().assets().GetMixer("Master").GetFloat("VolumeDefault", mixed));
+    EXPECT_FLOAT_EQ(mixed, v);
+}
+
+TEST_F(DesktopControlsTest, TheBackKeyInTheControlsPanelGoesBackToThePausePanelAlone) {
+    StartLevel();
+    Click("HUD/PauseButton");
+    Click("HUD/PausePanel/Controls");
+    ASSERT_TRUE(Shown("HUD/ControlsPanel"));
+    TapKey(Key::Escape);
+    Frame();
+    EXPECT_FALSE(Shown("HUD/ControlsPanel"));
+    EXPECT_TRUE(Shown("HUD/PausePanel"));
+    EXPECT_EQ(ActiveScene().buildIndex, 1);
+    Click("HUD/PausePanel/Controls");
+    Click("HUD/ControlsPanel/Back");  // and the mouse has a way out too
+    EXPECT_FALSE(Shown("HUD/ControlsPanel"));
+    EXPECT_TRUE(Shown("HUD/PausePanel"));
+    TapKey(Key::Escape);  // the pause panel has no back button: to the menu, as ever
+    Frame();
+    EXPECT_EQ(ActiveScene().buildIndex, 0);
+}
+
+TEST_F(DesktopControlsTest, TheStickRingAndKnobStayTogetherAfterPlacementAndWhileEIsHeld) {
+    Prefs::SetFloat("Side", 500);
+    Prefs::SetFloat("UpDown", 400);
+    StartLevel();
+    EXPECT_EQ(Find("HUD/StickBase").Position(), (Vec3{500, 400, 0}));
+    EXPECT_EQ(Find("HUD/StickBase/Knob").Position(), (Vec3{500, 400, 0}));
+    KeyDown(Key::E);
+    Frames(2);
+    EXPECT_EQ(Find("HUD/StickBase").Position(), (Vec3{408, 330, 0}));
+    EXPECT_EQ(Find("HUD/StickBase/Knob").Position(), (Vec3{408, 330, 0}));
+    KeyUp(Key::E);
+    Frame();
+    EXPECT_EQ(Prefs::GetFloat("Side", 408), 500);  // the stored place is kept
+}
+
+TEST_F(DesktopControlsTest, TheCapturedMouseTurnsTheViewWithNoButtonHeld) {
+    StartLevel();
+    GameObject& player = Find("Player");
+    Vec3 before = player.Rotation() * Vec3{0, 0, 1};
+    world().input().AddMouseLook({100, 0});
+    Frame();
+    Vec3 after = player.Rotation() * Vec3{0, 0, 1};
+    float turned = std::acos(std::clamp(Dot(before, after), -1.0f, 1.0f)) * 57.29578f;
+    // 100 pixels at 0.075 touch pixels each, 2 degrees per touch pixel.
+    EXPECT_NEAR(turned, 15.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace gloam::testing
