@@ -9,5 +9,7 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
-# The fault campaign's short run: every file reader fuzzed for a minute, in parallel.
+# The fault campaign's short run under the sanitizers: its tests, then every
+# file reader fuzzed for a minute, in parallel.
+bash scripts/faults.sh
 bash scripts/fuzz.sh
