@@ -53,8 +53,9 @@ public:
     bool held = false;
     // Set while the mouse pointer is over it (or keyboard focus is on it).
     bool hovered = false;
-    // A chosen item (a picked swatch) keeps a look of its own.
-    bool chosen = false;
+    // One of a set of choices (a hand swatch): made non-interactable it is
+    // the chosen one, so it is drawn marked rather than greyed out.
+    bool choice = false;
     // The back key presses this button while its panel is the top-most one.
     bool backKey = false;
     Vec3 normalColour{0.25f, 0.22f, 0.2f};

@@ -179,3 +179,35 @@ TEST_F(UiDraw, AccentedLettersAreDrawn) {
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST_F(UiDraw, HoverChosenAndLockedLooksTellThemselvesApart) {
+    GameObject& o = Element("Button", {80, 90}, {60, 40});
+    auto& b = o.Add<Button>();
+    b.normalColour = {0.2f, 0.2f, 0.2f};
+    b.hoverColour = {0.4f, 0.4f, 0.4f};
+    b.hovered = true;
+    EXPECT_TRUE(Near(At(FrameAndRead(), 80, 90), Rgb(b.hoverColour)));
+
+    // A chosen swatch keeps its colour and wears a frame; a locked one fades.
+    GameObject& chosen = Element("Chosen", {200, 90}, {40, 40});
+    chosen.Add<Image>().colour = {0.9f, 0.1f, 0.1f};
+    auto& c = chosen.Add<Button>();
+    c.choice = true;
+    c.SetInteractable(false);
+    GameObject& locked = Element("Locked", {280, 90}, {40, 40});
+    locked.Add<Image>().colour = {0.9f, 0.1f, 0.1f};
+    locked.Add<Button>().SetInteractable(false);
+    auto px = FrameAndRead();
+    EXPECT_TRUE(Near(At(px, 200, 90), Rgb({0.9f, 0.1f, 0.1f})));
+    auto frame = At(px, 200, 112);  // just outside the swatch, inside its frame
+    EXPECT_GT(frame[1], 150) << "the chosen swatch has a light frame";
+    auto faded = At(px, 280, 90);
+    EXPECT_LT(faded[0], 120) << "a locked swatch is faded, not just shaded";
+    EXPECT_TRUE(Near(At(px, 280, 112), {0, 0, 0})) << "and has no frame";
+}
+
+}  // namespace
+}  // namespace gloam::testing

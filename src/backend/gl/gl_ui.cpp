@@ -45,18 +45,42 @@ std::vector<std::string> Wrap(const TextAtlas& atlas, const std::string& text, f
 }  // namespace
 
 Vec3 ButtonLook(const Button& b) {
-    if (!b.Interactable()) return b.disabledColour;
-    return b.held ? b.pressedColour : b.normalColour;
+    if (!b.Interactable()) return b.choice ? b.normalColour : b.disabledColour;
+    if (b.held) return b.pressedColour;
+    return b.hovered ? b.hoverColour : b.normalColour;
 }
 
 Vec3 ButtonColour(const Button& b, const Image* image) {
     Vec3 look = ButtonLook(b);
     if (!image || image->colour == Vec3{1, 1, 1}) return look;
     auto mix = [](Vec3 a, Vec3 c, float t) { return a * (1 - t) + c * t; };
-    if (!b.Interactable()) return mix(image->colour, b.disabledColour, 0.6f);
+    if (!b.Interactable())
+        return b.choice ? image->colour : mix(image->colour, b.disabledColour, 0.6f);
     if (b.held) return mix(image->colour, b.pressedColour, 0.5f);
+    if (b.hovered) return mix(image->colour, {1, 1, 1}, 0.18f);
     return image->colour;
 }
+
+float ButtonAlpha(const Button& b, float imageAlpha) {
+    // A locked button must not pass for a usable one: it fades as well as greys.
+    return !b.Interactable() && !b.choice ? imageAlpha * 0.5f : imageAlpha;
+}
+
+bool ShowsChosen(const Button& b) {
+    return b.choice && !b.Interactable();
+}
+
+namespace {
+
+// Text on a locked button fades with it.
+float TextFactor(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->ParentPtr())
+        if (const Button* b = p->FindPtr<Button>(); b && b->IsLive())
+            return !b->Interactable() && !b->choice ? 0.45f : 1.0f;
+    return 1.0f;
+}
+
+}  // namespace
 
 UiPainter::UiPainter(const UiProgram& program, std::string fontFile) : p_(program) {
     glGenVertexArrays(1, &vao_);
@@ -116,7 +140,8 @@ void UiPainter::Text(const GameObject& o, const TextLabel& t) {
         baseline -= lineH;
     }
     if (verts_.empty()) return;
-    glUniform4f(p_.colour, t.colour.x, t.colour.y, t.colour.z, std::min(t.alpha, 1.0f));
+    glUniform4f(p_.colour, t.colour.x, t.colour.y, t.colour.z,
+                std::min(t.alpha * TextFactor(o), 1.0f));
     glUniform1i(p_.mode, 2);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(float)), verts_.data(),
                  GL_STREAM_DRAW);
@@ -158,7 +183,14 @@ void UiPainter::Draw(World& world, int width, int height) {
         if (img || button) {
             Vec3 colour = button ? ButtonColour(*button, img) : img->colour;
             float alpha = img ? img->alpha : 1.0f;
+            if (button && img) alpha = ButtonAlpha(*button, alpha);
             float radius = img ? (img->circle ? 1e9f : img->cornerRadius * scale) : 4.0f * scale;
+            if (button && ShowsChosen(*button)) {
+                // The chosen one wears a light frame around it.
+                float pad = 6.0f * scale;
+                Rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}},
+                     {0.96f, 0.86f, 0.55f}, 1.0f, radius + pad);
+            }
             Rect(r, colour, alpha, radius);
         }
         if (const Slider* s = o.FindPtr<Slider>(); s && s->IsLive()) {

@@ -22,12 +22,17 @@ class World;
 
 namespace gloam::gl {
 
-// The colour a button shows now: disabled when not interactable, pressed
-// while a pointer holds it, normal otherwise.
+// The colour a button shows now: disabled when not interactable (a chosen
+// choice keeps its colour), pressed while a pointer holds it, hovered under
+// the mouse, normal otherwise.
 Vec3 ButtonLook(const Button& b);
 // What a button with an image draws: a plain (white) image takes the look's
 // colour; a coloured one (a swatch) keeps its colour, shaded by the look.
 Vec3 ButtonColour(const Button& b, const Image* image);
+// The alpha of a button's image: a disabled one fades.
+float ButtonAlpha(const Button& b, float imageAlpha);
+// A non-interactable choice is the chosen one, drawn with a frame.
+bool ShowsChosen(const Button& b);
 
 class UiPainter {
 public:

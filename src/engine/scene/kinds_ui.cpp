@@ -125,7 +125,7 @@ void DescribeButton(ComponentBuilder<Button>& c) {
     c.Colour("pressedColour", &Button::pressedColour);
     c.Colour("disabledColour", &Button::disabledColour);
     c.Colour("hoverColour", &Button::hoverColour);
-    c.Field("chosen", &Button::chosen);
+    c.Field("choice", &Button::choice);
     c.Field("backKey", &Button::backKey);
     c.Custom(
         "onPress", BindingsSchema(),

@@ -112,3 +112,24 @@ TEST_F(DesktopControlsTest, TheCapturedMouseTurnsTheViewWithNoButtonHeld) {
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST_F(DesktopControlsTest, TheDevelopersOverlayHidesAndShieldsTheMenuBehindIt) {
+    ASSERT_TRUE(world().LoadNow(0));
+    Frames(2);
+    Click("Menu/Main/DevelopersButton");
+    ASSERT_TRUE(Shown("Devs/DevsPanel"));
+    const UiElement& cover = *Find("Devs/DevsPanel").FindPtr<UiElement>();
+    EXPECT_GE(cover.size.x, 1280);  // drawn over the whole screen, menu labels included
+    EXPECT_GE(Find("Devs/DevsPanel").FindPtr<Image>()->alpha, 0.8f);
+    EXPECT_EQ(TopModalPanel(world()), &Find("Devs/DevsPanel"));
+    Click("Menu/Main/Continue");  // behind the overlay: nothing happens
+    Frame();
+    EXPECT_EQ(ActiveScene().buildIndex, 0);
+    EXPECT_TRUE(Shown("Devs/DevsPanel"));
+}
+
+}  // namespace
+}  // namespace gloam::testing
