@@ -9,6 +9,10 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
+# The browser build, played through touch in headless Chromium.
+if [ "${GLOAM_WEB_TEST:-1}" = 1 ]; then
+  bash tests/web/run.sh
+fi
 # The fault campaign's short run under the sanitizers: its tests, then every
 # file reader fuzzed for a minute, in parallel.
 bash scripts/faults.sh
