@@ -55,6 +55,17 @@ std::string ShaderCacheDir(const World& world) {
     return world.dataDir() + "/shader-cache";
 }
 
+// A scale given is kept; otherwise a software rasteriser (every pixel costs CPU
+// time) lets the 3D view follow the frame's budget, in a window only.
+void SetViewScale(World& world, gl::GlRenderer& renderer, const GameOptions& o, bool window) {
+    if (o.renderScale > 0) {
+        renderer.SetRenderScale(o.renderScale);
+    } else if (window && gl::GlRenderer::SoftwareRasteriser()) {
+        renderer.SetDynamicResolution(true);
+        world.Info("RENDER: no GPU: the 3D view's resolution follows the frame's budget");
+    }
+}
+
 // After the first frame: how long it took, and what building its shaders cost.
 void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* where) {
     char line[96];
@@ -79,6 +90,7 @@ int RunHeadless(const GameOptions& o) {
     }
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
+    SetViewScale(world, *renderer, o, false);
     gl::InstallRenderer(world, *renderer);
     PrepareGame(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
@@ -121,6 +133,7 @@ int RunWindowed(const GameOptions& o) {
     }
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
+    SetViewScale(world, *renderer, o, true);
     SdlInput input(world);
     input.SetWindow(win.handle());
     PrepareGame(world, o);
@@ -189,7 +202,9 @@ int RunWindowed(const GameOptions& o) {
         world.Frame(dt);
         win.Swap();
         ++n;
-        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        times.Add(ms);
+        renderer->ReportFrameTime(ms);
         if (first) {
             first = false;
             ReportFirstFrame(world, *renderer, "on screen");
