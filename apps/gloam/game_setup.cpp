@@ -8,6 +8,7 @@
 #include "backend/sample_room.h"
 #include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
+#include "engine/ui/captions.h"
 #include "engine/ui/load_error_overlay.h"
 #include "engine/ui/prompt_shortcut.h"
 
@@ -22,6 +23,7 @@ void PrepareWorld(World& world, const std::string& content, bool adsFail) {
     ads->config().failShows = adsFail;
     world.SetAds(std::move(ads));
     LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
+    LoadCaptions(world.assets(), DefaultCaptionsFile(), world.log());
     InstallPromptShortcut(world);
     SceneLoader(ContentDir(content)).Install(world);
     // Loads that fail keep the scene and show why on screen.
