@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 
@@ -173,6 +174,9 @@ float AlAudioDevice::BaseGain(SoundSource& s) const {
     float db = 0;
     if (!s.mixerGroup.empty() && MixerParam(world_.assets(), s.mixerGroup, db))
         gain *= db <= kSilentDecibels ? 0.0f : std::pow(10.0f, db / 20.0f);
+    // The player's volumes: master over everything, effects over what no mixer group holds.
+    gain *= SettingValue(world_.prefs(), SettingKeys::kMasterVolume);
+    if (s.mixerGroup.empty()) gain *= SettingValue(world_.prefs(), SettingKeys::kEffectsVolume);
     return gain;
 }
 
