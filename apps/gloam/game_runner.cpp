@@ -17,6 +17,7 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
+#include "engine/services/player_settings.h"
 #include "frame_times.h"
 #include "game_setup.h"
 #include "platform/render.h"
@@ -141,6 +142,14 @@ int RunWindowed(const GameOptions& o) {
     win.DrawableSize(w, h);
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
+    // The full-screen setting and F11 agree: the setting moved in the options
+    // changes the window, and F11 stores what it did.
+    bool fullSetting = SettingOn(world.prefs(), SettingKeys::kFullScreen);
+    bool full = o.fullscreen;
+    if (fullSetting != full) {
+        win.ToggleFullscreen();
+        full = fullSetting;
+    }
     bool quit = false, first = true;
     FrameTimes times;
     auto last = Clock::now();
@@ -149,8 +158,12 @@ int RunWindowed(const GameOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 win.ToggleFullscreen();
+                full = !full;
+                fullSetting = full;
+                world.prefs().SetFloat(SettingKeys::kFullScreen.key, full ? 1.0f : 0.0f);
+            }
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -168,6 +181,11 @@ int RunWindowed(const GameOptions& o) {
             if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
             input.Handle(e);
+        }
+        if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {
+            fullSetting = now;
+            if (now != full) win.ToggleFullscreen();
+            full = now;
         }
         win.DrawableSize(w, h);
         renderer->SetScreenSize(w, h);
