@@ -11,6 +11,11 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool
 )
+# The browser build and its test: Debian's Emscripten, Chromium driven over its
+# DevTools protocol, and dpkg-dev to unpack the third-party libraries' sources.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten nodejs chromium python3-websocket dpkg-dev gzip)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

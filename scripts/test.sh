@@ -9,3 +9,7 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
+# The browser build, played through touch in headless Chromium.
+if [ "${GLOAM_WEB_TEST:-1}" = 1 ]; then
+  bash tests/web/run.sh
+fi

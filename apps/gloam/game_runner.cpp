@@ -11,18 +11,13 @@
 #include <memory>
 #include <sstream>
 
-#include "backend/ads/local_ads.h"
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
-#include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
-#include "engine/scene/loader.h"
-#include "engine/services/sound_files.h"
-#include "engine/ui/load_error_overlay.h"
-#include "engine/ui/prompt_shortcut.h"
+#include "game_setup.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -53,27 +48,6 @@ double MsSinceStart() {
     return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
 }
 
-// Loads the starting scene; with no scene files the built-in room stands in,
-// so the window never opens onto nothing.
-void StartScene(World& world, const GameOptions& o) {
-    SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
-    loader.Install(world);
-    LoadStartScene(world, o.scene);
-    // Later loads that fail keep the scene and show why on screen.
-    world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
-        ShowLoadErrorOverlay(world, index, problems);
-    };
-}
-
-void Prepare(World& world, const GameOptions& o) {
-    auto ads = std::make_unique<LocalAds>(world);
-    ads->config().failShows = o.adsFail;
-    world.SetAds(std::move(ads));
-    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
-    InstallPromptShortcut(world);
-    StartScene(world, o);
-}
-
 int RunHeadless(const GameOptions& o) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -90,7 +64,7 @@ int RunHeadless(const GameOptions& o) {
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
     gl::InstallRenderer(world, *renderer);
-    Prepare(world, o);
+    PrepareGame(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
     for (long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame(1.0f / 60.0f);
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
@@ -125,7 +99,7 @@ int RunWindowed(const GameOptions& o) {
     gl::InstallRenderer(world, *renderer);
     SdlInput input(world);
     input.SetWindow(win.handle());
-    Prepare(world, o);
+    PrepareGame(world, o);
 
     int w, h;
     win.DrawableSize(w, h);

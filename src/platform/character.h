@@ -7,9 +7,14 @@
 // Scripts switch it off and on; while off it neither moves nor looks, and
 // its look resumes from the frame after it is switched back on.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/math.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 
 namespace gloam {
@@ -73,5 +78,47 @@ private:
     bool jumpQueued_ = false;
     float verticalSpeed_ = 0;
 };
+
+// A value of the look component that level data sets on the controller
+// (a field of `character_controller`).
+struct LookValueInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Float;
+    std::function<void*(CharacterLook&)> address;  // null when the look lacks it
+};
+
+template <class L>
+class LookBuilder {
+public:
+    explicit LookBuilder(std::vector<LookValueInfo>& values) : values_(values) {}
+    template <class V>
+    void Value(std::string name, V L::*member) {
+        // Null for a look of another class (a test's own look).
+        values_.push_back(
+            {std::move(name), FieldTraits<V>::kind, [member](CharacterLook& l) -> void* {
+                 L* look = dynamic_cast<L*>(&l);
+                 return look ? &(look->*member) : nullptr;
+             }});
+    }
+
+private:
+    std::vector<LookValueInfo>& values_;
+};
+
+// Installs the game's look component: every controller made from now on
+// carries one, and the controller's description lists its values.
+void RegisterCharacterLook(CharacterController::LookMaker make, std::vector<LookValueInfo> values);
+// The values of the installed look, in registration order.
+const std::vector<LookValueInfo>& CharacterLookValues();
+
+template <class L>
+bool RegisterCharacterLook(void (*describe)(LookBuilder<L>&)) {
+    std::vector<LookValueInfo> values;
+    LookBuilder<L> b(values);
+    describe(b);
+    RegisterCharacterLook([] { return std::unique_ptr<CharacterLook>(new L()); },
+                          std::move(values));
+    return true;
+}
 
 }  // namespace gloam

@@ -14,14 +14,22 @@ using namespace gloam::game;
 class GameStateTest : public WorldTest {};
 
 TEST_F(GameStateTest, FreshInstallReadsTheDefaults) {
-    for (const PrefKey& k : kPrefKeys) {
-        if (k.kind == PrefKind::Int)
-            EXPECT_EQ(Prefs::GetInt(k.name, int(k.defaultValue)), int(k.defaultValue)) << k.name;
-        else
-            EXPECT_EQ(Prefs::GetFloat(k.name, k.defaultValue), k.defaultValue) << k.name;
-    }
+    for (const prefs::Key<int>& k : {prefs::kLevel, prefs::kHand, prefs::kSecret})
+        EXPECT_EQ(k.Get(), k.defaultValue) << k.name;
+    for (const prefs::Key<float>& k : {prefs::kSide, prefs::kUpDown, prefs::kMusicVolume})
+        EXPECT_EQ(k.Get(), k.defaultValue) << k.name;
     EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
     EXPECT_EQ(Prefs::GetFloat("Side", 408), 408.0f);
+}
+
+// The typed keys are the store's own entries under their names.
+TEST_F(GameStateTest, TypedKeysReadAndWriteTheStoreByName) {
+    prefs::kLevel.Set(7);
+    prefs::kSide.Set(100.5f);
+    EXPECT_EQ(Prefs::GetInt("Level", 1), 7);
+    EXPECT_EQ(Prefs::GetFloat("Side", 408), 100.5f);
+    Prefs::SetInt("Secret", 3);
+    EXPECT_EQ(prefs::kSecret.Get(), 3);
 }
 
 TEST_F(GameStateTest, ReadingAKeyOfTheOtherKindGivesTheDefault) {

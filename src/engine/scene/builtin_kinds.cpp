@@ -93,11 +93,40 @@ void DescribeZone(ComponentBuilder<C>& c) {
     ColliderFields(c, true);
 }
 
+std::vector<LookValueInfo>& LookValues() {
+    static std::vector<LookValueInfo>* v = new std::vector<LookValueInfo>();  // static init
+    return *v;
+}
+
+// A value of the controller's look, set through its look component.
+ComponentField LookField(const LookValueInfo& info) {
+    ComponentField f;
+    f.name = info.name;
+    f.kind = info.kind;
+    auto address = [info](const Component& c) -> void* {
+        CharacterLook* look = static_cast<const CharacterController&>(c).Look();
+        return look ? info.address(*look) : nullptr;
+    };
+    f.set = [info, address](Component& c, const nlohmann::json& j, const RefResolver&) {
+        if (void* a = address(c)) detail::JsonToValue(info.kind, j, a, {});
+    };
+    f.get = [info, address](const Component& c, const RefNamer&) -> nlohmann::json {
+        void* a = address(c);
+        return a ? detail::ValueToJson(info.kind, a, {}) : nlohmann::json();
+    };
+    return f;
+}
+
 void DescribeController(ComponentBuilder<CharacterController>& c) {
-    c.Help("moves the player with the virtual axes and the jump button");
+    c.Help(
+        "moves the player with the virtual axes and the jump button, and turns the view with its "
+        "look");
     c.Field("walkSpeed", &CharacterController::walkSpeed);
     c.Field("jumpHeight", &CharacterController::jumpHeight);
     c.Field("camera", &CharacterController::camera);
+    c.Field("stepHeight", &CharacterController::stepHeight);
+    c.Field("gravity", &CharacterController::gravity);
+    for (const LookValueInfo& v : LookValues()) c.AddField(LookField(v));
 }
 
 }  // namespace
@@ -115,9 +144,18 @@ void RegisterBuiltinComponents() {
     RegisterAnimationKinds();
     RegisterAudioKinds();
     RegisterUiKinds();
-    // The controls code registers its own version with more values; this one
-    // lets scenes place a player before it does.
     RegisterComponent<CharacterController>("character_controller", &DescribeController);
+}
+
+void RegisterCharacterLook(CharacterController::LookMaker make, std::vector<LookValueInfo> values) {
+    CharacterController::SetLookMaker(make);
+    LookValues() = std::move(values);
+    // Described again with the look's values, whichever registered first.
+    RegisterComponent<CharacterController>("character_controller", &DescribeController);
+}
+
+const std::vector<LookValueInfo>& CharacterLookValues() {
+    return LookValues();
 }
 
 }  // namespace gloam

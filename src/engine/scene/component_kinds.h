@@ -232,6 +232,8 @@ public:
         };
         return Push(std::move(f));
     }
+    // A field whose kind is known only at run time (the game's look values).
+    ComponentField& AddField(ComponentField f) { return Push(std::move(f)); }
     // Scripts' references of base type B accept this kind too.
     template <class B>
     void Base() {

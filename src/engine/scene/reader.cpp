@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/scene/json_kinds.h"
@@ -296,20 +297,41 @@ void SceneReader::Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx
     }
 }
 
-void SceneReader::PatchComponents(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
-    if (!j.is_object()) return Problem(ctx.file, ptr, "expected an object of component kinds");
-    for (auto& [kindName, fields] : j.items()) {
-        std::string p = ptr + "/" + PointerToken(kindName);
-        const ComponentKind* kind = ComponentRegistry::Get().Find(kindName);
-        if (!kind) {
-            Problem(ctx.file, p, "unknown component kind '" + kindName + "'");
+// How a node's components and its scripts differ when a file patches them:
+// where they live, what they are called and how a field is checked.
+template <class Entry, class Info>
+struct SceneReader::EntryRules {
+    const char* holds;  // "component kinds"
+    const char* named;  // "component kind"
+    const char* owner;  // what a field belongs to in messages: "component kind", "class"
+    std::vector<Entry>& (*list)(PlanNode&);
+    const Info* Entry::*info;
+    const Info* (*find)(const std::string& name);
+    // Whether level data may set the field (reported when not).
+    std::function<bool(const Info&, const std::string& field, const std::string& ptr)> known;
+    // Whether the value suits the field (reported when not).
+    std::function<bool(const Info&, const std::string& field, const nlohmann::json& v,
+                       const std::string& ptr)>
+        valid;
+};
+
+template <class Entry, class Info>
+void SceneReader::PatchEntries(int node, const Doc& j, const std::string& ptr, Ctx& ctx,
+                               const EntryRules<Entry, Info>& rules) {
+    if (!j.is_object())
+        return Problem(ctx.file, ptr, std::string("expected an object of ") + rules.holds);
+    for (auto& [name, fields] : j.items()) {
+        std::string p = ptr + "/" + PointerToken(name);
+        const Info* info = rules.find(name);
+        if (!info) {
+            Problem(ctx.file, p, std::string("unknown ") + rules.named + " '" + name + "'");
             continue;
         }
-        auto& comps = ctx.nodes[size_t(node)].components;
-        if (fields.is_null()) {  // an instance drops a component of its prefab
-            comps.erase(
-                std::remove_if(comps.begin(), comps.end(), [&](auto& c) { return c.kind == kind; }),
-                comps.end());
+        std::vector<Entry>& list = rules.list(ctx.nodes[size_t(node)]);
+        if (fields.is_null()) {  // an instance drops an entry of its prefab
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const Entry& e) { return e.*rules.info == info; }),
+                       list.end());
             continue;
         }
         if (!fields.is_object()) {
@@ -317,97 +339,94 @@ void SceneReader::PatchComponents(int node, const Doc& j, const std::string& ptr
                     "expected an object of fields, got " + Describe(nlohmann::json(fields)));
             continue;
         }
-        PlanComponent* pc = ctx.nodes[size_t(node)].FindComponent(kind);
-        if (!pc) {
-            comps.emplace_back();
-            pc = &comps.back();
-            pc->kind = kind;
-            pc->file = ctx.file;
-            pc->pointer = p;
+        Entry& entry = EntryOf(list, info, rules.info, ctx.file, p);
+        PatchFields(entry.values, *info, fields, p, ctx, rules);
+    }
+}
+
+template <class Entry, class Info>
+Entry& SceneReader::EntryOf(std::vector<Entry>& list, const Info* info, const Info* Entry::*member,
+                            int file, const std::string& ptr) {
+    for (Entry& e : list)
+        if (e.*member == info) return e;
+    Entry& e = list.emplace_back();
+    e.*member = info;
+    e.file = file;
+    e.pointer = ptr;
+    return e;
+}
+
+template <class Entry, class Info>
+void SceneReader::PatchFields(std::vector<PlanValue>& values, const Info& info, const Doc& fields,
+                              const std::string& ptr, Ctx& ctx,
+                              const EntryRules<Entry, Info>& rules) {
+    for (auto& [fname, value] : fields.items()) {
+        std::string fp = ptr + "/" + PointerToken(fname);
+        if (!info.FindField(fname)) {
+            Problem(ctx.file, fp,
+                    "unknown field '" + fname + "' of " + rules.owner + " '" + info.name + "'");
+            continue;
         }
-        for (auto& [fname, value] : fields.items()) {
-            std::string fp = p + "/" + PointerToken(fname);
-            const ComponentField* f = kind->FindField(fname);
-            if (!f) {
-                Problem(ctx.file, fp,
-                        "unknown field '" + fname + "' of component kind '" + kindName + "'");
-                continue;
-            }
-            if (value.is_null()) {
-                RemoveValue(pc->values, fname);
-                continue;
-            }
-            nlohmann::json v(value);
+        if (!rules.known(info, fname, fp)) continue;
+        if (value.is_null()) {
+            RemoveValue(values, fname);
+            continue;
+        }
+        nlohmann::json v(value);
+        if (!rules.valid(info, fname, v, fp)) continue;
+        SetValue(values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
+    }
+}
+
+void SceneReader::PatchComponents(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
+    EntryRules<PlanComponent, ComponentKind> rules{
+        "component kinds",
+        "component kind",
+        "component kind",
+        [](PlanNode& n) -> std::vector<PlanComponent>& { return n.components; },
+        &PlanComponent::kind,
+        [](const std::string& n) { return ComponentRegistry::Get().Find(n); },
+        [](const ComponentKind&, const std::string&, const std::string&) { return true; },
+        [this, &ctx](const ComponentKind& k, const std::string& fname, const nlohmann::json& v,
+                     const std::string& fp) {
+            const ComponentField* f = k.FindField(fname);
             if (f->custom) {
                 size_t before = problems_.size();
                 ShapeCheck check(problems_, (*files_)[size_t(ctx.file)], fp);
                 f->check(v, check);
-                if (problems_.size() != before) continue;
-            } else if (std::string bad = KindProblem(f->kind, v, f->enumValues); !bad.empty()) {
-                Problem(ctx.file, fp, bad);
-                continue;
+                return problems_.size() == before;
             }
-            SetValue(pc->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
-        }
-    }
+            std::string bad = KindProblem(f->kind, v, f->enumValues);
+            if (!bad.empty()) Problem(ctx.file, fp, bad);
+            return bad.empty();
+        }};
+    PatchEntries(node, j, ptr, ctx, rules);
 }
 
 void SceneReader::PatchScripts(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
-    if (!j.is_object()) return Problem(ctx.file, ptr, "expected an object of script classes");
-    for (auto& [clsName, fields] : j.items()) {
-        std::string p = ptr + "/" + PointerToken(clsName);
-        const ClassInfo* cls = Registry::Get().Find(clsName);
-        if (!cls) {
-            Problem(ctx.file, p, "unknown script class '" + clsName + "'");
-            continue;
-        }
-        auto& scripts = ctx.nodes[size_t(node)].scripts;
-        if (fields.is_null()) {
-            scripts.erase(std::remove_if(scripts.begin(), scripts.end(),
-                                         [&](auto& s) { return s.cls == cls; }),
-                          scripts.end());
-            continue;
-        }
-        if (!fields.is_object()) {
-            Problem(ctx.file, p,
-                    "expected an object of fields, got " + Describe(nlohmann::json(fields)));
-            continue;
-        }
-        PlanScript* ps = ctx.nodes[size_t(node)].FindScript(cls);
-        if (!ps) {
-            scripts.emplace_back();
-            ps = &scripts.back();
-            ps->cls = cls;
-            ps->file = ctx.file;
-            ps->pointer = p;
-        }
-        for (auto& [fname, value] : fields.items()) {
-            std::string fp = p + "/" + PointerToken(fname);
-            const FieldInfo* f = cls->FindField(fname);
-            if (!f) {
-                Problem(ctx.file, fp, "unknown field '" + fname + "' of class '" + clsName + "'");
-                continue;
-            }
-            if (f->isPrivate) {
-                Problem(
-                    ctx.file, fp,
-                    "field '" + fname + "' of class '" + clsName + "' is not set by level data");
-                continue;
-            }
-            if (value.is_null()) {
-                RemoveValue(ps->values, fname);
-                continue;
-            }
-            nlohmann::json v(value);
+    EntryRules<PlanScript, ClassInfo> rules{
+        "script classes",
+        "script class",
+        "class",
+        [](PlanNode& n) -> std::vector<PlanScript>& { return n.scripts; },
+        &PlanScript::cls,
+        [](const std::string& n) { return Registry::Get().Find(n); },
+        [this, &ctx](const ClassInfo& c, const std::string& fname, const std::string& fp) {
+            if (!c.FindField(fname)->isPrivate) return true;
+            Problem(ctx.file, fp,
+                    "field '" + fname + "' of class '" + c.name + "' is not set by level data");
+            return false;
+        },
+        [this, &ctx](const ClassInfo& c, const std::string& fname, const nlohmann::json& v,
+                     const std::string& fp) {
+            const FieldInfo* f = c.FindField(fname);
             std::vector<std::string> enums;
             for (auto& [n, i] : f->enumValues) enums.push_back(n);
-            if (std::string bad = KindProblem(f->kind, v, enums); !bad.empty()) {
-                Problem(ctx.file, fp, bad);
-                continue;
-            }
-            SetValue(ps->values, PlanValue{fname, std::move(v), ctx.file, fp, ctx.scope});
-        }
-    }
+            std::string bad = KindProblem(f->kind, v, enums);
+            if (!bad.empty()) Problem(ctx.file, fp, bad);
+            return bad.empty();
+        }};
+    PatchEntries(node, j, ptr, ctx, rules);
 }
 
 int SceneReader::Instance(const Template& t, int parent, Ctx& ctx) {

@@ -34,6 +34,18 @@ private:
 
     int ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int parent);
     void Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew);
+    // Components and scripts patch alike through one routine; their rules differ.
+    template <class Entry, class Info>
+    struct EntryRules;
+    template <class Entry, class Info>
+    void PatchEntries(int node, const Doc& j, const std::string& ptr, Ctx& ctx,
+                      const EntryRules<Entry, Info>& rules);
+    template <class Entry, class Info>
+    static Entry& EntryOf(std::vector<Entry>& list, const Info* info, const Info* Entry::*member,
+                          int file, const std::string& ptr);
+    template <class Entry, class Info>
+    void PatchFields(std::vector<PlanValue>& values, const Info& info, const Doc& fields,
+                     const std::string& ptr, Ctx& ctx, const EntryRules<Entry, Info>& rules);
     void PatchComponents(int node, const Doc& j, const std::string& ptr, Ctx& ctx);
     void PatchScripts(int node, const Doc& j, const std::string& ptr, Ctx& ctx);
     int Instance(const Template& t, int parent, Ctx& ctx);

@@ -17,7 +17,18 @@ LogSink* detail::BackgroundLog() {
     return tBackgroundLog;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page without shared memory has one thread: jobs run as they are submitted.
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
 BackgroundJobs::BackgroundJobs(LogSink& log, int threads, int maxInFlight) : log_(log) {
+    if (!kThreadsAvailable) {
+        maxInFlight_ = 1;
+        return;
+    }
     int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     // A few writers share the disk well; more only compete with the frame.
     if (threads <= 0) threads = std::clamp(cores - 1, 1, 4);
@@ -38,6 +49,7 @@ BackgroundJobs::~BackgroundJobs() {
 }
 
 void BackgroundJobs::Submit(std::function<void()> job) {
+    if (threads_.empty()) return RunHere(std::move(job));
     std::unique_lock lock(mutex_);
     ++stats_.submitted;
     if (inFlight_ >= maxInFlight_) {
@@ -81,18 +93,33 @@ void BackgroundJobs::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        const auto started = Clock::now();
-        try {
-            job();
-        } catch (const std::exception& e) {
-            log_.Write(LogLevel::Warning,
-                       std::string("JOBS: a background job failed: ") + e.what());
-        } catch (...) {
-            log_.Write(LogLevel::Warning, "JOBS: a background job failed");
-        }
-        job = nullptr;  // its buffers go before the place is given back
-        JobDone(std::chrono::duration<double>(Clock::now() - started).count());
+        RunOne(job);
     }
+}
+
+void BackgroundJobs::RunOne(std::function<void()>& job) {
+    const auto started = Clock::now();
+    try {
+        job();
+    } catch (const std::exception& e) {
+        log_.Write(LogLevel::Warning, std::string("JOBS: a background job failed: ") + e.what());
+    } catch (...) {
+        log_.Write(LogLevel::Warning, "JOBS: a background job failed");
+    }
+    job = nullptr;  // its buffers go before the place is given back
+    JobDone(std::chrono::duration<double>(Clock::now() - started).count());
+}
+
+void BackgroundJobs::RunHere(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        ++stats_.submitted;
+        if (inFlight_++ == 0) busySince_ = Clock::now();
+    }
+    LogSink* previous = tBackgroundLog;
+    tBackgroundLog = &log_;
+    RunOne(job);
+    tBackgroundLog = previous;
 }
 
 void BackgroundJobs::JobDone(double ranSeconds) {

@@ -44,6 +44,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Run();
+    void RunOne(std::function<void()>& job);
+    // Without threads (a single-threaded page) a job runs in the submitter.
+    void RunHere(std::function<void()> job);
     void JobDone(double ranSeconds);
 
     LogSink& log_;

@@ -107,6 +107,11 @@ bool OpenLink(std::string_view url) {
         return false;
     }
     if (w.linkOpener) return w.linkOpener(std::string(url));
+#ifdef __EMSCRIPTEN__
+    // A page has no programs to start; its backend installs the opener.
+    w.Warn("APP: no way to open " + std::string(url));
+    return false;
+#else
     // Straight to the opener program with the link as one argument: no shell.
     std::string u(url);
     char prog[] = "xdg-open";
@@ -123,6 +128,7 @@ bool OpenLink(std::string_view url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace gloam

@@ -1,53 +1,23 @@
-// The character controller as level data sets it: the engine's movement
-// values and the MouseLook it carries. The MouseLook belongs to the game,
-// so the game adds the controller's full description to the component table.
-#include <memory>
-
-#include "engine/scene/component_kinds.h"
+// The look every character controller carries, and the look values level
+// data sets on the controller (fields of `character_controller`).
 #include "game/controls/mouse_look.h"
+#include "platform/character.h"
 
 namespace gloam::game {
 namespace {
 
-template <class V>
-void LookValue(ComponentBuilder<CharacterController>& c, const char* name, V MouseLook::*member) {
-    c.Property<V>(
-        name,
-        [member](const CharacterController& k) {
-            return MouseLookOf(const_cast<CharacterController&>(k)).*member;
-        },
-        [member](CharacterController& k, V v) { MouseLookOf(k).*member = v; });
+void DescribeLook(LookBuilder<MouseLook>& c) {
+    c.Value("XSensitivity", &MouseLook::XSensitivity);
+    c.Value("YSensitivity", &MouseLook::YSensitivity);
+    c.Value("clampVerticalRotation", &MouseLook::clampVerticalRotation);
+    c.Value("MinimumX", &MouseLook::MinimumX);
+    c.Value("MaximumX", &MouseLook::MaximumX);
+    c.Value("smooth", &MouseLook::smooth);
+    c.Value("smoothTime", &MouseLook::smoothTime);
+    c.Value("lockCursor", &MouseLook::lockCursor);
 }
 
-void DescribeController(ComponentBuilder<CharacterController>& c) {
-    c.Help(
-        "moves the player with the virtual axes and the jump button, and turns the view with its "
-        "MouseLook");
-    c.Field("walkSpeed", &CharacterController::walkSpeed);
-    c.Field("jumpHeight", &CharacterController::jumpHeight);
-    c.Field("camera", &CharacterController::camera);
-    c.Field("stepHeight", &CharacterController::stepHeight);
-    c.Field("gravity", &CharacterController::gravity);
-    LookValue(c, "XSensitivity", &MouseLook::XSensitivity);
-    LookValue(c, "YSensitivity", &MouseLook::YSensitivity);
-    LookValue(c, "clampVerticalRotation", &MouseLook::clampVerticalRotation);
-    LookValue(c, "MinimumX", &MouseLook::MinimumX);
-    LookValue(c, "MaximumX", &MouseLook::MaximumX);
-    LookValue(c, "smooth", &MouseLook::smooth);
-    LookValue(c, "smoothTime", &MouseLook::smoothTime);
-    LookValue(c, "lockCursor", &MouseLook::lockCursor);
-}
-
-// Every character controller carries a MouseLook; installed before the
-// description below makes its first controller.
-[[maybe_unused]] const bool kInstalled = [] {
-    CharacterController::SetLookMaker(
-        [] { return std::unique_ptr<CharacterLook>(new MouseLook()); });
-    return true;
-}();
-
-[[maybe_unused]] const bool kRegistered =
-    RegisterComponent<CharacterController>(CharacterController::kTypeName, &DescribeController);
+[[maybe_unused]] const bool kRegistered = RegisterCharacterLook<MouseLook>(&DescribeLook);
 
 }  // namespace
 }  // namespace gloam::game

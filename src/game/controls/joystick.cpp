@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/prefs.h"
+#include "game/state/prefs_keys.h"
 #include "platform/registry.h"
 
 namespace gloam::game {
 namespace {
 
-constexpr float kDefaultSide = 408;
-constexpr float kDefaultUpDown = 330;
-
 Vec3 StoredCentre() {
-    return {Prefs::GetFloat("Side", kDefaultSide), Prefs::GetFloat("UpDown", kDefaultUpDown), 0};
+    return {prefs::kSide.Get(), prefs::kUpDown.Get(), 0};
 }
 
 // The knob's offset along one axis: whole pixels toward zero, at most `range`.
@@ -89,8 +86,8 @@ void ButtonMove::Nudge(float dx, float dy) {
     Vec3 p = StoredCentre() + Vec3{dx, dy, 0};
     Place(p);
     Joystick::m_StartPos = p;
-    if (dx != 0) Prefs::SetFloat("Side", p.x);
-    if (dy != 0) Prefs::SetFloat("UpDown", p.y);
+    if (dx != 0) prefs::kSide.Set(p.x);
+    if (dy != 0) prefs::kUpDown.Set(p.y);
 }
 
 void ButtonMove::OnButtonPressUp() {
@@ -107,15 +104,16 @@ void ButtonMove::OnButtonPressRight() {
 }
 
 void ButtonMove::OnButtonPressReset() {
-    Prefs::SetFloat("UpDown", kDefaultUpDown);
-    Prefs::SetFloat("Side", kDefaultSide);
+    prefs::kUpDown.Set(prefs::kUpDown.defaultValue);
+    prefs::kSide.Set(prefs::kSide.defaultValue);
     Joystick::m_StartPos = StoredCentre();
     Place(StoredCentre());
 }
 
 void ButtonMove::OnFrame() {
     // Holding E brings the stick back to its default place for this run only.
-    if (KeyHeld(Key::E)) Joystick::m_StartPos = {kDefaultSide, kDefaultUpDown, 0};
+    if (KeyHeld(Key::E))
+        Joystick::m_StartPos = {prefs::kSide.defaultValue, prefs::kUpDown.defaultValue, 0};
 }
 
 // ---- registration -----------------------------------------------------------

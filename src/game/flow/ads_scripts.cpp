@@ -1,7 +1,7 @@
 #include "game/flow/ads_scripts.h"
 
+#include "game/state/prefs_keys.h"
 #include "platform/files.h"
-#include "platform/prefs.h"
 
 namespace gloam::game {
 namespace {
@@ -99,7 +99,7 @@ void PlayAd::OnAdFinish(const std::string&, AdResult result) {
 }
 
 Sequence PlayAd::StarSequence() {
-    Prefs::SetInt("Secret", Prefs::GetInt("Secret", 0) + 1);
+    prefs::kSecret.Set(prefs::kSecret.Get() + 1);
     Star->SetActive(false);
     Canvas->SetActive(false);
     co_await WaitFrame();

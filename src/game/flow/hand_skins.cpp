@@ -1,7 +1,7 @@
 #include "game/flow/hand_skins.h"
 
+#include "game/state/prefs_keys.h"
 #include "platform/level.h"
-#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
@@ -23,11 +23,11 @@ void Hands::Mark(int value) {
 void Hands::OnCreate() {
     // A value outside 0 to 4 marks nothing; the buttons keep the menu's state.
     for (int v = 0; v < kSkins; ++v)
-        if (Prefs::GetInt("Hand", 0) == v) Mark(v);
+        if (prefs::kHand.Get() == v) Mark(v);
 }
 
 void Hands::Choose(int value) {
-    Prefs::SetInt("Hand", value);
+    prefs::kHand.Set(value);
     Mark(value);
 }
 
@@ -81,7 +81,7 @@ GLOAM_SCRIPT(Hands) {
 void HandSelector::OnCreate() {
     const Ref<GameObject>* hands[kSkins] = {&Hand1, &Hand2, &Hand3, &Hand4, &Hand5};
     for (int v = 0; v < kSkins; ++v) {
-        if (Prefs::GetInt("Hand", 0) != v) continue;
+        if (prefs::kHand.Get() != v) continue;
         for (int i = 0; i < kSkins; ++i) (*hands[i])->SetActive(i == v);
     }
 }

@@ -1,9 +1,9 @@
 #include "game/flow/level_flow.h"
 
+#include "game/state/prefs_keys.h"
 #include "game/state/zones.h"
 #include "platform/files.h"
 #include "platform/level.h"
-#include "platform/prefs.h"
 
 namespace gloam::game {
 namespace {
@@ -73,21 +73,21 @@ GLOAM_SCRIPT(NextLevel) {
 
 void SaveGame::OnCreate() {
     int b = ActiveScene().buildIndex;
-    int s = Prefs::GetInt("Level", 1);
-    if (b > s) Prefs::SetInt("Level", b);
+    int s = prefs::kLevel.Get();
+    if (b > s) prefs::kLevel.Set(b);
 }
 
 GLOAM_SCRIPT(SaveGame) {}
 
 void End::OnCreate() {
-    Prefs::SetInt("Level", 1);
+    prefs::kLevel.Set(1);
     LoadScene(0);
 }
 
 GLOAM_SCRIPT(End) {}
 
 void NewGame::OnCreate() {
-    if (Prefs::GetInt("Level", 1) == 1) {
+    if (prefs::kLevel.Get() == 1) {
         New->SetActive(true);
         Load->SetActive(false);
     } else {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game/state/prefs_keys.h"
 #include "game/state/zones.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/level.h"
-#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 
@@ -25,7 +25,7 @@ void MENUNEW::Strike() {
 void MENUNEW::OnButtonPress1() {
     Strike();
     transition->SetTrigger("Stop");
-    LoadScene(Prefs::GetInt("Level", 1));  // at the end of the frame; the knock still plays
+    LoadScene(prefs::kLevel.Get());  // at the end of the frame; the knock still plays
     Wood->Play();
 }
 
@@ -74,9 +74,9 @@ GLOAM_SCRIPT(MENUNEW) {
 // ---- MenuButtons -----------------------------------------------------------
 
 void MenuButtons::OnCreate() {
-    Texts->SetText(std::to_string(Prefs::GetInt("Secret", 0)));
+    Texts->SetText(std::to_string(prefs::kSecret.Get()));
     // Exactly ten: more stars than that close the bonus level again.
-    if (Prefs::GetInt("Secret", 0) != kStarsForBonus) Stars->SetInteractable(false);
+    if (prefs::kSecret.Get() != kStarsForBonus) Stars->SetInteractable(false);
 }
 
 void MenuButtons::OnButtonPress() {
@@ -159,7 +159,7 @@ void MENU::Level30() {
 }
 
 void MENU::Level0() {
-    Prefs::SetInt("Level", 1);
+    prefs::kLevel.Set(1);
     LoadScene(0);
 }
 

@@ -1,8 +1,8 @@
 #include "game/flow/pause_volume.h"
 
+#include "game/state/prefs_keys.h"
 #include "platform/input.h"
 #include "platform/level.h"
-#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/time.h"
 
@@ -57,13 +57,13 @@ GLOAM_SCRIPT(Pause) {
 // The slider raises its value-changed event (bound to SetLevel in the scene)
 // only when the stored value differs from where it starts.
 void SetVolume::OnCreate() {
-    slider->SetValue(Prefs::GetFloat("MusicVolume", 1));
+    slider->SetValue(prefs::kMusicVolume.Get());
 }
 
 // The slider's range is the mixer parameter's range (decibels): no conversion.
 void SetVolume::SetLevel(float sliderValue) {
     mixer->SetFloat("VolumeDefault", sliderValue);
-    Prefs::SetFloat("MusicVolume", sliderValue);
+    prefs::kMusicVolume.Set(sliderValue);
 }
 
 GLOAM_SCRIPT(SetVolume) {

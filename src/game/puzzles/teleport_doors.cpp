@@ -1,9 +1,9 @@
 #include "game/puzzles/teleport_doors.h"
 
+#include "game/state/prefs_keys.h"
 #include "game/state/zones.h"
 #include "platform/character.h"
 #include "platform/math.h"
-#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/time.h"
 
@@ -49,7 +49,7 @@ struct TeleportDoorSteps {
         d.Pos = 0;
         // A "Hand" value outside 0 to 4 leaves every hand model hidden.
         for (int v = 0; v <= 4; ++v)
-            if (Prefs::GetInt("Hand", 0) == v)
+            if (prefs::kHand.Get() == v)
                 for (int i = 0; i < 5; ++i) HandModel(d, i)->SetActive(i == v);
         d.Player->template Find<CharacterController>()->SetEnabled(true);
         d.Anim = 0;

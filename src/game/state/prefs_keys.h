@@ -1,24 +1,37 @@
 #pragma once
-// The six preferences keys with their kinds and the default of every read.
-// Scripts call the store with the literal key; this table is the one list.
+// The six preferences keys, each with its kind and the default of every
+// read; scripts read and write the store only through these.
 
-namespace gloam::game {
+#include <type_traits>
 
-enum class PrefKind { Int, Float };
+#include "platform/prefs.h"
 
-struct PrefKey {
+namespace gloam::game::prefs {
+
+template <class T>
+struct Key {
     const char* name;
-    PrefKind kind;
-    float defaultValue;
+    T defaultValue;
+
+    T Get() const {
+        if constexpr (std::is_same_v<T, int>)
+            return Prefs::GetInt(name, defaultValue);
+        else
+            return Prefs::GetFloat(name, defaultValue);
+    }
+    void Set(T value) const {
+        if constexpr (std::is_same_v<T, int>)
+            Prefs::SetInt(name, value);
+        else
+            Prefs::SetFloat(name, value);
+    }
 };
 
-inline constexpr PrefKey kPrefKeys[] = {
-    {"Level", PrefKind::Int, 1},          // build index to continue from
-    {"Hand", PrefKind::Int, 0},           // chosen hand skin, 0 to 4
-    {"Side", PrefKind::Float, 408},       // joystick centre x, pixels
-    {"UpDown", PrefKind::Float, 330},     // joystick centre y, pixels
-    {"MusicVolume", PrefKind::Float, 1},  // music slider value
-    {"Secret", PrefKind::Int, 0},         // secret stars collected
-};
+inline constexpr Key<int> kLevel{"Level", 1};                // build index to continue from
+inline constexpr Key<int> kHand{"Hand", 0};                  // chosen hand skin, 0 to 4
+inline constexpr Key<float> kSide{"Side", 408};              // joystick centre x, pixels
+inline constexpr Key<float> kUpDown{"UpDown", 330};          // joystick centre y, pixels
+inline constexpr Key<float> kMusicVolume{"MusicVolume", 1};  // music slider value
+inline constexpr Key<int> kSecret{"Secret", 0};              // secret stars collected
 
-}  // namespace gloam::game
+}  // namespace gloam::game::prefs

@@ -1,0 +1,156 @@
+// Page glue around the game's wasm: stored progress in IndexedDB, screenshots
+// as downloads, sound after the first touch, a lost graphics context, and the
+// state tests read. Every problem is one console warning, never a stopped page.
+(function () {
+  var warned = {};
+  function warnOnce(key, text) {
+    if (warned[key]) return;
+    warned[key] = true;
+    console.warn(text);
+  }
+
+  function message(text) {
+    var box = document.getElementById('message');
+    if (!box) return;
+    box.textContent = text || '';
+    box.style.display = text ? 'flex' : 'none';
+  }
+  Module.gloamShowMessage = message;
+
+  var storage = { dir: null, syncing: false, again: false, saves: 0, failures: 0 };
+  Module.gloamMountStorage = function (dir, done) {
+    storage.dir = dir;
+    try {
+      FS.mkdir(dir);
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      warnOnce('storage-mount', 'STORAGE: no browser storage (' + e + '); progress lasts this visit only');
+      done();
+      return;
+    }
+    FS.syncfs(true, function (err) {
+      if (err)
+        warnOnce('storage-load', 'STORAGE: the stored progress could not be read (' + err +
+                 '); starting from the defaults');
+      done();
+    });
+  };
+  Module.gloamSyncStorage = function () {
+    if (!storage.dir) return;
+    if (storage.syncing) {
+      storage.again = true;
+      return;
+    }
+    storage.syncing = true;
+    try {
+      FS.syncfs(false, finished);
+    } catch (e) {
+      finished(e);
+    }
+    function finished(err) {
+      storage.syncing = false;
+      if (err) {
+        storage.failures++;
+        warnOnce('storage-save', 'STORAGE: the browser did not keep the progress (' + err +
+                 '; is its storage full?); it lasts this visit only');
+      } else {
+        storage.saves++;
+      }
+      if (storage.again) {
+        storage.again = false;
+        Module.gloamSyncStorage();
+      }
+    }
+  };
+
+  var shots = [];
+  Module.gloamOfferFile = function (path) {
+    var name = path.split('/').pop();
+    var url;
+    try {
+      var data = FS.readFile(path);
+      var type = /\.png$/.test(name) ? 'image/png' : /\.jpg$/.test(name) ? 'image/jpeg'
+                                                                          : 'application/octet-stream';
+      url = URL.createObjectURL(new Blob([data], { type: type }));
+    } catch (e) {
+      warnOnce('shot-' + name, 'SCREENSHOT: ' + name + ' could not be offered (' + e + ')');
+      return;
+    }
+    shots.push({ name: name, path: path, url: url });
+    var list = document.getElementById('shots');
+    if (list) {
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      a.textContent = name;
+      list.appendChild(a);
+      list.style.display = 'block';
+      // Offered straight away; the link stays in the list for later.
+      if (!Module.gloamNoAutoDownload) a.click();
+    }
+  };
+
+  // Browsers start sound only after a gesture: resume the contexts on the first one.
+  function resumeSound() {
+    try {
+      if (typeof AL !== 'undefined' && AL.contexts)
+        for (var id in AL.contexts) {
+          var c = AL.contexts[id];
+          if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+        }
+    } catch (e) {
+      warnOnce('sound', 'SOUND: could not start the sound (' + e + ')');
+    }
+  }
+  ['touchend', 'mouseup', 'keydown', 'pointerup'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+
+  // A refused pointer lock (no click yet, or a headless browser) leaves the mouse free.
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e.reason;
+    if (r && r.name === 'NotAllowedError' || r && r.name === 'WrongDocumentError') {
+      e.preventDefault();
+      warnOnce('pointer-lock', 'INPUT: the browser refused to lock the pointer (' + r.message + ')');
+    }
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) Module.gloamSyncStorage();
+  });
+
+  var canvas = Module.canvas;
+  if (canvas) {
+    canvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();  // lets the browser give the context back
+      warnOnce('context-lost', 'GRAPHICS: the WebGL context was lost; waiting for it to come back');
+      message('The graphics were lost. Waiting for them to come back\u2026');
+      if (Module._gloam_web_context_lost) Module._gloam_web_context_lost(1);
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      // The GPU's objects are gone with the old context: start again from the stored progress.
+      message('The graphics are back. Reloading\u2026');
+      Module.gloamSyncStorage();
+      setTimeout(function () { location.reload(); }, 300);
+    });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  }
+
+  Module.gloamFirstFrame = function (ms) {
+    Module.gloamFirstFrameMs = ms;
+  };
+  window.gloamTest = {
+    state: function () {
+      if (!Module._gloam_web_test_state) return null;
+      return JSON.parse(UTF8ToString(Module._gloam_web_test_state()));
+    },
+    firstFrameMs: function () { return Module.gloamFirstFrameMs; },
+    storage: function () {
+      return { syncing: storage.syncing || storage.again, saves: storage.saves, failures: storage.failures };
+    },
+    readFile: function (path) {
+      try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
+    },
+    shots: function () { return shots.map(function (s) { return s.name; }); },
+  };
+})();

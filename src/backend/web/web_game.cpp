@@ -1,0 +1,123 @@
+#include "backend/web/web_game.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game_setup.h"
+
+namespace gloam::web {
+namespace {
+
+void PageSize(int& w, int& h) {
+    w = EM_ASM_INT({ return Math.max(16, window.innerWidth | 0); });
+    h = EM_ASM_INT({ return Math.max(16, window.innerHeight | 0); });
+}
+
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
+    std::unique_ptr<WebGame> g(new WebGame);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return *why = SDL_GetError(), nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    PageSize(g->pageW_, g->pageH_);
+    g->window_ =
+        SDL_CreateWindow("Gloam", 0, 0, g->pageW_, g->pageH_,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!g->window_) return *why = SDL_GetError(), nullptr;
+    g->context_ = SDL_GL_CreateContext(g->window_);
+    if (!g->context_) return *why = std::string("no WebGL 2: ") + SDL_GetError(), nullptr;
+    std::string error;
+    g->renderer_ = gl::GlRenderer::Create(&error);
+    if (!g->renderer_) return *why = "the renderer did not start: " + error, nullptr;
+
+    WorldOptions options;
+    options.dataDir = kDataDir;
+    g->world_ = std::make_unique<World>(options);
+    World& world = *g->world_;
+    // The browser starts the sound once the player first touches the page.
+    g->sound_ = AlAudioDevice::Open(world);
+    gl::InstallRenderer(world, *g->renderer_);
+    g->input_ = std::make_unique<SdlInput>(world);
+    g->input_->SetWindow(g->window_);
+    g->focus_ = std::make_unique<FocusPause>(world, *g->input_);
+    g->storage_ = std::make_unique<WebStorage>(kDataDir);
+    // Links open in a new tab rather than replacing the game.
+    world.linkOpener = [](const std::string& link) {
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link.c_str());
+        return true;
+    };
+    PrepareGame(world, GameOptions{});
+    g->last_ = emscripten_get_now();
+    return g;
+}
+
+WebGame::~WebGame() {
+    world_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void WebGame::FollowPageSize() {
+    int w = 0, h = 0;
+    PageSize(w, h);
+    if (w != pageW_ || h != pageH_) {
+        pageW_ = w;
+        pageH_ = h;
+        SDL_SetWindowSize(window_, w, h);
+    }
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    renderer_->SetScreenSize(drawW_, drawH_);
+}
+
+void WebGame::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    focus_->SetFocused(visible);
+    last_ = emscripten_get_now();
+}
+
+void WebGame::Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            input_->ReleaseAll();  // keys held when the page lost focus are let go
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) mouseUsed_ = true;
+        input_->Handle(e);
+    }
+    if (!visible_ || contextLost_) return;
+    FollowPageSize();
+    double now = emscripten_get_now();
+    float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
+    last_ = now;
+    world_->Frame(dt);
+    // GL calls only queue work: when measuring, a one-pixel read waits for the drawing
+    // (a stall that play never pays for).
+    if (EM_ASM_INT({ return Module.gloamMeasureFrames ? 1 : 0; })) {
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    double spent = emscripten_get_now() - now;
+    frameMs_ = first_ ? spent : frameMs_ * 0.95 + spent * 0.05;
+    // A browser locks the pointer only for a mouse click; fingers never ask for it.
+    input_->AfterFrame(mouseUsed_);
+    storage_->AfterFrame();
+    if (first_) {
+        first_ = false;
+        char line[96];
+        std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after the page opened",
+                      now);
+        world_->Info(line);
+        EM_ASM({ Module.gloamFirstFrame($0); }, now);
+    }
+}
+
+}  // namespace gloam::web

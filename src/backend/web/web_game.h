@@ -1,0 +1,53 @@
+#pragma once
+// The game in a browser page: one SDL window on the page's canvas, the GL
+// renderer on WebGL 2, the browser's OpenAL, and a frame per animation frame
+// of the page instead of the desktop loop. The canvas follows the page's
+// size; a hidden page (another app, another tab) pauses the game.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "backend/al/al_audio_device.h"
+#include "backend/gl/gl_renderer.h"
+#include "backend/sdl/focus_pause.h"
+#include "backend/sdl/sdl_input.h"
+#include "backend/web/web_storage.h"
+#include "engine/core/world.h"
+
+namespace gloam::web {
+
+class WebGame {
+public:
+    // Null (with the reason) when the page has no WebGL 2.
+    static std::unique_ptr<WebGame> Start(std::string* why);
+    ~WebGame();
+    void Frame();
+    void SetVisible(bool visible);
+    // The canvas's GL context went away (or came back).
+    void SetContextLost(bool lost) { contextLost_ = lost; }
+    World& world() { return *world_; }
+    int DrawableWidth() const { return drawW_; }
+    int DrawableHeight() const { return drawH_; }
+    // Time of the game's own work per frame, averaged over recent frames.
+    double AverageFrameMs() const { return frameMs_; }
+
+private:
+    WebGame() = default;
+    void FollowPageSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<AlAudioDevice> sound_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<FocusPause> focus_;
+    std::unique_ptr<WebStorage> storage_;
+    int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
+    bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
+    double last_ = 0, frameMs_ = 0;
+};
+
+}  // namespace gloam::web

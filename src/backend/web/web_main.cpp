@@ -1,0 +1,66 @@
+// The browser page's entry: loads the stored progress, then runs the game one
+// frame per animation frame. The page script (page.js) calls the exports.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "backend/web/web_game.h"
+#include "backend/web/web_test_state.h"
+
+namespace {
+
+std::unique_ptr<gloam::web::WebGame> gGame;
+
+void OneFrame() {
+    if (gGame) gGame->Frame();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (gGame) gGame->SetVisible(!e->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page once the stored files are in place.
+EMSCRIPTEN_KEEPALIVE void gloam_web_start() {
+    std::string why;
+    gGame = gloam::web::WebGame::Start(&why);
+    if (!gGame) {
+        std::fprintf(stderr, "gloam: the game cannot start here: %s\n", why.c_str());
+        EM_ASM({ Module.gloamShowMessage("This browser cannot run Gloam: " + UTF8ToString($0)); },
+               why.c_str());
+        return;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    emscripten_set_main_loop(&OneFrame, 0, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
+    if (gGame) gGame->SetContextLost(lost != 0);
+}
+
+// The state tests read: the scene, the player and every on-screen element.
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
+    static std::string json;
+    json = gGame ? gloam::web::TestStateJson(gGame->world(), gGame->DrawableWidth(),
+                                             gGame->DrawableHeight(), gGame->AverageFrameMs())
+                 : std::string("null");
+    return json.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // Stored progress first: the game opens its preferences when it starts.
+    EM_ASM({
+        Module.gloamMountStorage(
+            "/gloam", function() { Module._gloam_web_start(); });
+    });
+    return 0;
+}
