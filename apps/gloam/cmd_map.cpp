@@ -32,13 +32,13 @@ struct Colour {
 enum class ZoneKind { Exit, Pickup, Opener, Breaker, Portal, Ghost, Star, Other };
 
 constexpr Colour kZoneColours[] = {
-    {60, 200, 90},   // exit
-    {235, 190, 50},  // pickups
-    {230, 120, 40},  // doors, chests, containers, carpets
-    {220, 60, 60},   // walls to break, levers, dogs
-    {170, 90, 230},  // bookshelves and teleport doors
-    {80, 190, 240},  // ghosts
-    {255, 240, 120}, // stars
+    {60, 200, 90},    // exit
+    {235, 190, 50},   // pickups
+    {230, 120, 40},   // doors, chests, containers, carpets
+    {220, 60, 60},    // walls to break, levers, dogs
+    {170, 90, 230},   // bookshelves and teleport doors
+    {80, 190, 240},   // ghosts
+    {255, 240, 120},  // stars
     {150, 150, 150},
 };
 
@@ -52,8 +52,8 @@ ZoneKind KindOf(const std::string& cls) {
         return ZoneKind::Breaker;
     if (starts("Book") || cls == "LVL5Bookshelf" || starts("UnlockLevel1") || starts("Door"))
         return ZoneKind::Portal;
-    if (starts("Open") || cls == "Usa" || cls == "Carpet" || starts("Chest") ||
-        starts("Item") || cls == "UnlockLevel3")
+    if (starts("Open") || cls == "Usa" || cls == "Carpet" || starts("Chest") || starts("Item") ||
+        cls == "UnlockLevel3")
         return ZoneKind::Opener;
     return ZoneKind::Other;
 }
@@ -155,12 +155,14 @@ public:
         if (q.size() < 3) return;
         float y0 = 1e9f, y1 = -1e9f;
         for (auto& p : q) y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
-        for (int y = std::max(0, int(std::floor(y0))); y <= std::min(h_ - 1, int(std::ceil(y1))); ++y) {
+        for (int y = std::max(0, int(std::floor(y0))); y <= std::min(h_ - 1, int(std::ceil(y1)));
+             ++y) {
             float fy = float(y) + 0.5f, lo = 1e9f, hi = -1e9f;
             for (size_t i = 0; i < q.size(); ++i) {
                 auto a = q[i], b = q[(i + 1) % q.size()];
                 if ((a.second <= fy && b.second > fy) || (b.second <= fy && a.second > fy)) {
-                    float x = a.first + (fy - a.second) / (b.second - a.second) * (b.first - a.first);
+                    float x =
+                        a.first + (fy - a.second) / (b.second - a.second) * (b.first - a.first);
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }
@@ -263,7 +265,8 @@ std::string ScenePath(const gloam::SceneLoader& loader, const std::string& scene
         gloam::SceneIndex index;
         std::vector<gloam::SceneProblem> problems;
         index.Read(loader.ScenesDir() + "/index.json", problems);
-        if (const std::string* f = index.Find(std::stoi(scene))) return loader.ScenesDir() + "/" + *f;
+        if (const std::string* f = index.Find(std::stoi(scene)))
+            return loader.ScenesDir() + "/" + *f;
         return "";
     }
     if (std::filesystem::exists(scene)) return scene;
@@ -300,7 +303,8 @@ int FindPath(const ScenePlan& plan, const Json& ref) {
     int found = -1;
     for (size_t start = 0;;) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         found = -1;
         for (int c : *level)
             if (plan.nodes[size_t(c)].name == part) found = c;
@@ -379,7 +383,8 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
         const PlanNode& n = plan.nodes[i];
         const Transform& t = tf[i];
         if (const auto* c = Component(n, "box_collider")) {
-            Shape s = BoxShape(t, VecValue(*c, "center", {}), VecValue(*c, "halfExtents", {0.5f, 0.5f, 0.5f}));
+            Shape s = BoxShape(t, VecValue(*c, "center", {}),
+                               VecValue(*c, "halfExtents", {0.5f, 0.5f, 0.5f}));
             if (!t.active) continue;
             // Thin slabs are floors and ceilings; the rest stands in the way.
             (s.yMax - s.yMin < 0.25f ? floors : doorPart[i] ? doors : solids).push_back(s);
@@ -393,12 +398,15 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
             if (s.cls) best = std::min(best, int(KindOf(s.cls->name)));
         kind = ZoneKind(best);
         if (const auto* z = Component(n, "zone"))
-            zones.push_back({BoxShape(t, VecValue(*z, "center", {}), VecValue(*z, "halfExtents", {0.5f, 0.5f, 0.5f})), kind});
+            zones.push_back({BoxShape(t, VecValue(*z, "center", {}),
+                                      VecValue(*z, "halfExtents", {0.5f, 0.5f, 0.5f})),
+                             kind});
         for (const char* k : {"sphere_zone", "capsule_zone"})
             if (const auto* z = Component(n, k)) {
                 float r = FloatValue(*z, "radius", 0.5f) * std::max(t.scale.x, t.scale.z);
                 Vec3 c = t.Apply(VecValue(*z, "center", {}));
-                zones.push_back({BoxShape({c, Quat::Identity(), {1, 1, 1}, t.active}, {}, {r, r, r}), kind});
+                zones.push_back(
+                    {BoxShape({c, Quat::Identity(), {1, 1, 1}, t.active}, {}, {r, r, r}), kind});
             }
         if (n.FindScript("Star")) stars.push_back({t.position, t.active});
     }
@@ -418,7 +426,8 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
             cv.Disc(p, 6, {255, 255, 255});
             cv.Line(p, p + f * 0.9f, {255, 255, 255}, 3);
         }
-    for (size_t i = 0; i + 1 < route.size(); ++i) cv.Line(route[i], route[i + 1], {255, 90, 200}, 2);
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        cv.Line(route[i], route[i + 1], {255, 90, 200}, 2);
     for (auto& p : route) cv.Disc(p, 3, {255, 90, 200});
     std::vector<uint8_t> png;
     std::string error;
@@ -434,9 +443,10 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
 int RunMap(const std::vector<std::string>& args) {
     Options o;
     if (!ParseArgs(args, o)) {
-        std::fprintf(stderr,
-                     "usage: gloam map SCENE --out FILE.png [--data DIR] [--walkthrough FILE] "
-                     "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
+        std::fprintf(
+            stderr,
+            "usage: gloam map SCENE --out FILE.png [--data DIR] [--walkthrough FILE] "
+            "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
         return 2;
     }
     gloam::SceneLoader loader(o.dataDir);
