@@ -295,12 +295,19 @@ std::vector<Vec3> Route(const std::string& path) {
     return out;
 }
 
-int FindPath(const ScenePlan& plan, const Json& ref) {
-    if (!ref.is_string()) return -1;
-    std::string path = ref.get<std::string>();
-    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+// An object reference as a file wrote it: from the scene's roots, or (written in
+// a prefab) from that prefab instance's root, "." being the root itself.
+int FindPath(const ScenePlan& plan, const gloam::PlanValue& ref) {
+    if (!ref.value.is_string()) return -1;
+    std::string path = ref.value.get<std::string>();
     const std::vector<int>* level = &plan.roots;
     int found = -1;
+    if (!path.empty() && path[0] == '/') {
+        path.erase(0, 1);
+    } else if (ref.scope >= 0) {
+        if (path == ".") return ref.scope;
+        level = &plan.nodes[size_t(ref.scope)].children;
+    }
     for (size_t start = 0;;) {
         size_t slash = path.find('/', start);
         std::string part =
@@ -314,14 +321,15 @@ int FindPath(const ScenePlan& plan, const Json& ref) {
     }
 }
 
-Vec3 ObjectPosition(const ScenePlan& plan, const std::vector<Transform>& tf, const Json& ref) {
+Vec3 ObjectPosition(const ScenePlan& plan, const std::vector<Transform>& tf,
+                    const gloam::PlanValue& ref) {
     int n = FindPath(plan, ref);
     return n < 0 ? Vec3{NAN, NAN, NAN} : tf[size_t(n)].position;
 }
 
-const Json* ScriptValue(const gloam::PlanScript& s, const char* field) {
+const gloam::PlanValue* ScriptValue(const gloam::PlanScript& s, const char* field) {
     for (auto& v : s.values)
-        if (v.name == field) return &v.value;
+        if (v.name == field) return &v;
     return nullptr;
 }
 
@@ -331,19 +339,19 @@ void DrawGhostPaths(Canvas& cv, const ScenePlan& plan, const std::vector<Transfo
         for (const auto& s : n.scripts) {
             if (!s.cls) continue;
             std::string cls = s.cls->name;
-            const Json* ghost = ScriptValue(s, "ghost");
+            const auto* ghost = ScriptValue(s, "ghost");
             if (!ghost) continue;
             Vec3 from = ObjectPosition(plan, tf, *ghost);
             if (std::isnan(from.x)) continue;
             Vec3 to = from;
             if (cls == "GhostMoveX") {
-                const Json* x = ScriptValue(s, "x");
-                to.x = x && x->is_number() ? x->get<float>() : 0;
+                const auto* x = ScriptValue(s, "x");
+                to.x = x && x->value.is_number() ? x->value.get<float>() : 0;
             } else if (cls == "GhostMoveZ") {
-                const Json* z = ScriptValue(s, "z");
-                to.z = z && z->is_number() ? z->get<float>() : 0;
+                const auto* z = ScriptValue(s, "z");
+                to.z = z && z->value.is_number() ? z->value.get<float>() : 0;
             } else if (cls == "GhostTowards") {
-                if (const Json* t = ScriptValue(s, "target")) to = ObjectPosition(plan, tf, *t);
+                if (const auto* t = ScriptValue(s, "target")) to = ObjectPosition(plan, tf, *t);
             }
             cv.Disc(from, 5, c);
             if (!std::isnan(to.x) && !(to == from)) {
@@ -364,7 +372,7 @@ std::vector<bool> DoorParts(const ScenePlan& plan) {
             if (k != ZoneKind::Opener && k != ZoneKind::Breaker && k != ZoneKind::Portal) continue;
             if (s.cls->name != "Lever" && s.cls->name.rfind("Dog", 0) != 0) door[i] = true;
             for (const char* f : {"Door", "Wardrobe", "usa", "Usa2", "Col"})
-                if (const Json* v = ScriptValue(s, f))
+                if (const auto* v = ScriptValue(s, f))
                     if (int n = FindPath(plan, *v); n >= 0) door[size_t(n)] = true;
         }
     for (size_t i = 0; i < plan.nodes.size(); ++i)  // parents come first
