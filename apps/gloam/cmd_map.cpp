@@ -88,13 +88,14 @@ std::vector<Transform> WorldTransforms(const ScenePlan& plan) {
 
 Vec3 VecValue(const gloam::PlanComponent& c, const char* name, Vec3 fallback) {
     for (auto& v : c.values)
-        if (v.name == name && v.value.is_array() && v.value.size() == 3)
-            return {v.value[0].get<float>(), v.value[1].get<float>(), v.value[2].get<float>()};
+        if (v.name == name && v.value().is_array() && v.value().size() == 3)
+            return {v.value()[0].get<float>(), v.value()[1].get<float>(),
+                    v.value()[2].get<float>()};
     return fallback;
 }
 float FloatValue(const gloam::PlanComponent& c, const char* name, float fallback) {
     for (auto& v : c.values)
-        if (v.name == name && v.value.is_number()) return v.value.get<float>();
+        if (v.name == name && v.value().is_number()) return v.value().get<float>();
     return fallback;
 }
 const gloam::PlanComponent* Component(const PlanNode& n, const char* kind) {
@@ -298,8 +299,8 @@ std::vector<Vec3> Route(const std::string& path) {
 // An object reference as a file wrote it: from the scene's roots, or (written in
 // a prefab) from that prefab instance's root, "." being the root itself.
 int FindPath(const ScenePlan& plan, const gloam::PlanValue& ref) {
-    if (!ref.value.is_string()) return -1;
-    std::string path = ref.value.get<std::string>();
+    if (!ref.value().is_string()) return -1;
+    std::string path = ref.value().get<std::string>();
     const std::vector<int>* level = &plan.roots;
     int found = -1;
     if (!path.empty() && path[0] == '/') {
@@ -346,10 +347,10 @@ void DrawGhostPaths(Canvas& cv, const ScenePlan& plan, const std::vector<Transfo
             Vec3 to = from;
             if (cls == "GhostMoveX") {
                 const auto* x = ScriptValue(s, "x");
-                to.x = x && x->value.is_number() ? x->value.get<float>() : 0;
+                to.x = x && x->value().is_number() ? x->value().get<float>() : 0;
             } else if (cls == "GhostMoveZ") {
                 const auto* z = ScriptValue(s, "z");
-                to.z = z && z->value.is_number() ? z->value.get<float>() : 0;
+                to.z = z && z->value().is_number() ? z->value().get<float>() : 0;
             } else if (cls == "GhostTowards") {
                 if (const auto* t = ScriptValue(s, "target")) to = ObjectPosition(plan, tf, *t);
             }
