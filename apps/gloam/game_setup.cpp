@@ -7,6 +7,7 @@
 #include "backend/ads/local_ads.h"
 #include "backend/sample_room.h"
 #include "engine/scene/loader.h"
+#include "engine/services/content.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/load_error_overlay.h"
 #include "engine/ui/prompt_shortcut.h"
@@ -17,7 +18,7 @@ namespace {
 // Loads the starting scene; with no scene files the built-in room stands in,
 // so the window never opens onto nothing.
 void StartScene(World& world, const GameOptions& o) {
-    SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
+    SceneLoader loader(o.dataRoot.empty() ? ContentDir() : o.dataRoot);
     loader.Install(world);
     LoadStartScene(world, o.scene);
     // Later loads that fail keep the scene and show why on screen.
