@@ -9,7 +9,16 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
+# Once more as one process: class-wide values must not leak between tests.
+one="build/$preset/one-process.log"
+rc=0
+"build/$preset/tests/gloam_tests" --gtest_brief=1 >"$one" 2>&1 || rc=$?
+tail -n 30 "$one"
 # The browser build, played through touch in headless Chromium.
 if [ "${GLOAM_WEB_TEST:-1}" = 1 ]; then
   bash tests/web/run.sh
 fi
+passed=$(grep -oP '^\[  PASSED  \] \K[0-9]+' "$one" || echo 0)
+failed=$(grep -oP '^\[  FAILED  \] \K[0-9]+(?= tests?, listed)' "$one" || echo 0)
+echo "one-process: $passed passed, $failed failed"
+exit "$rc"

@@ -2,10 +2,12 @@
 // Clip players and animators. Clips advance with game time; the devices
 // behind them record what was played and triggered, for tests.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/recent_log.h"
 #include "platform/scene.h"
 
 namespace gloam {
@@ -62,8 +64,10 @@ public:
     Clip* FindClip(std::string_view name);
     const Clip* FindClip(std::string_view name) const;
 
-    // Every play request, in order, accepted or not (for tests).
-    const std::vector<std::string>& PlayRequests() const { return requests_; }
+    // The recent play requests, in order, accepted or not (for tests), and
+    // how many there were in all.
+    std::vector<std::string> PlayRequests() const { return requests_.Entries(); }
+    std::uint64_t PlayRequestCount() const { return requests_.Total(); }
     // Number of times a clip started from its beginning.
     int StartCount(std::string_view name) const;
 
@@ -77,7 +81,7 @@ protected:
 
 private:
     std::vector<Clip> clips_;
-    std::vector<std::string> requests_;
+    RecentLog<std::string> requests_;
     std::vector<std::pair<std::string, int>> starts_;
     int playing_ = -1;
     int last_ = -1;
@@ -105,8 +109,9 @@ public:
 
     // Sets a named trigger; the state with that trigger starts from its beginning.
     void SetTrigger(std::string_view name);
-    // Every trigger set, in order (for tests).
-    const std::vector<std::string>& Triggers() const { return triggers_; }
+    // The recent triggers set, in order (for tests), and how many times in
+    // all one was set.
+    std::vector<std::string> Triggers() const { return triggers_.Entries(); }
     int TriggerCount(std::string_view name) const;
 
     std::vector<AnimatorState> states;
@@ -127,7 +132,8 @@ protected:
 
 private:
     void Apply(const AnimatorState& s, float t);
-    std::vector<std::string> triggers_;
+    RecentLog<std::string> triggers_;
+    std::vector<std::pair<std::string, int>> triggerCounts_;  // one per name ever set
     int playing_ = -1;
     float time_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/recent_log.h"
 #include "platform/scene.h"
 
 namespace gloam {
@@ -74,9 +75,9 @@ public:
     // One-shots skipped or voices stolen because of the cap.
     int CappedCount() const { return capped_; }
 
-    // What was played, for tests.
-    const std::vector<SoundEvent>& Events() const { return events_; }
-    int CountOf(SoundEvent::Kind kind) const;
+    // What was played recently, for tests, and how many of each kind in all.
+    std::vector<SoundEvent> Events() const { return events_.Entries(); }
+    int CountOf(SoundEvent::Kind kind) const { return counts_[kind]; }
     // Opaque device data.
     void* impl = nullptr;
     ~SoundSource() override;
@@ -87,7 +88,9 @@ protected:
 private:
     void PruneVoices(double now);
     float volume_ = 1.0f;
-    std::vector<SoundEvent> events_;
+    void Record(SoundEvent e);
+    RecentLog<SoundEvent> events_;
+    int counts_[4] = {};  // by kind
     std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;
     int capped_ = 0;

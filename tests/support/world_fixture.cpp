@@ -6,6 +6,7 @@
 #include <random>
 
 #include "backend/ads/local_ads.h"
+#include "game/state/shared_flags.h"
 
 namespace gloam::testing {
 
@@ -36,7 +37,9 @@ static std::unique_ptr<World> TestWorld(const std::string& dir) {
     return w;
 }
 
+// Class-wide game values start afresh in every test, as in a new run.
 WorldTest::WorldTest() : world_(TestWorld(data_.path())) {
+    game::ResetSharedFlags();
     SeedRandom(1234);
 }
 
@@ -46,6 +49,7 @@ LocalAds& WorldTest::localAds() {
 
 WorldTest::~WorldTest() {
     world_.reset();
+    game::ResetSharedFlags();
 }
 
 void WorldTest::RestartWorld() {

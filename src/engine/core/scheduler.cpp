@@ -56,18 +56,10 @@ Scheduler::~Scheduler() {
 }
 
 uint32_t Scheduler::Allocate(Script& owner, Sequence::Handle h) {
-    uint32_t i;
-    if (!free_.empty()) {
-        i = free_.back();
-        free_.pop_back();
-    } else {
-        i = uint32_t(slots_.size());
-        slots_.push_back({});
-    }
+    uint32_t i = slots_.Acquire().index;
     Slot& s = slots_[i];
     s.h = h;
     s.owner = &owner;
-    if (++s.gen == 0) s.gen = 1;
     s.running = s.cancelled = false;
     s.prev = 0;
     s.next = owner.firstSequence_;
@@ -87,12 +79,13 @@ void Scheduler::Start(Script& owner, Sequence seq) {
 void Scheduler::AfterSeconds(uint32_t slot, float seconds) {
     // Counted from this frame's game time, also for a wait begun before the
     // sequence phase (in a button press, say).
-    timed_.push_back({world_.gameTime() + double(seconds), order_++, slot, slots_[slot].gen});
+    timed_.push_back(
+        {world_.gameTime() + double(seconds), order_++, slot, slots_.Generation(slot)});
     std::push_heap(timed_.begin(), timed_.end(), Later{});
 }
 
 void Scheduler::NextFrame(uint32_t slot) {
-    nextFrame_.push_back({slot, slots_[slot].gen, world_.frameCount()});
+    nextFrame_.push_back({slot, slots_.Generation(slot), world_.frameCount()});
 }
 
 void Scheduler::Resume(uint32_t i) {
@@ -123,8 +116,7 @@ void Scheduler::Finish(uint32_t i) {
     s.h = {};
     s.owner = nullptr;
     s.prev = s.next = 0;
-    if (++s.gen == 0) s.gen = 1;  // stale waits are skipped
-    free_.push_back(i);
+    slots_.Release(i);  // stale waits are skipped
     if (h) h.destroy();
 }
 
@@ -138,7 +130,7 @@ void Scheduler::RunDue(double now, long frame) {
             nextFrame_.push_back(w);
             continue;
         }
-        if (slots_[w.slot].gen == w.gen && slots_[w.slot].h) Resume(w.slot);
+        if (Slot* s = slots_.Find({w.slot, w.gen}); s && s->h) Resume(w.slot);
     }
     thisFrame_.clear();
     // Waits started in this pass wait at least until the next frame.
@@ -153,7 +145,7 @@ void Scheduler::RunDue(double now, long frame) {
             deferred_.push_back(t);
             continue;
         }
-        if (slots_[t.slot].gen == t.gen && slots_[t.slot].h) Resume(t.slot);
+        if (Slot* s = slots_.Find({t.slot, t.gen}); s && s->h) Resume(t.slot);
     }
     for (const Timed& t : deferred_) {
         timed_.push_back(t);
@@ -185,7 +177,7 @@ void Scheduler::StopAll(Script& owner) {
 }
 
 void Scheduler::Clear() {
-    for (uint32_t i = 1; i < slots_.size(); ++i)
+    for (uint32_t i = 1; i < slots_.End(); ++i)
         if (slots_[i].h && !slots_[i].running) Finish(i);
     timed_.clear();
     nextFrame_.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/generational_pool.h"
 #include "platform/sequence.h"
 
 namespace gloam {
@@ -30,14 +31,13 @@ public:
     // Ends every sequence.
     void Clear();
 
-    size_t Running() const { return slots_.size() - 1 - free_.size(); }
+    size_t Running() const { return slots_.Taken(); }
     size_t PendingTimed() const { return timed_.size(); }
 
 private:
     struct Slot {
         Sequence::Handle h;
         Script* owner = nullptr;
-        uint32_t gen = 0;
         uint32_t prev = 0, next = 0;  // the owner's list
         bool running = false;
         bool cancelled = false;
@@ -62,8 +62,7 @@ private:
     void Finish(uint32_t slot);
 
     World& world_;
-    std::vector<Slot> slots_{Slot{}};
-    std::vector<uint32_t> free_;
+    GenerationalPool<Slot> slots_;
     std::vector<Timed> timed_;  // min-heap by (due, order)
     std::vector<Waiter> nextFrame_, thisFrame_;
     std::vector<Timed> deferred_;

@@ -90,4 +90,31 @@ struct SharedFlagsAccess {
     static int& LeverCount() { return LeverShared::LeverCount; }
 };
 
+// Puts every value above back to its start, as a fresh run has them (tests
+// run many games in one process). A value added above is reset here too.
+inline void ResetSharedFlags() {
+    TakeKeyShared::Key = false;
+    TakeKeyEyeShared::Key = false;
+    TakeBookShared::Key = false;
+    TakeAxeShared::Axe = false;
+    TakeHammerShared::Hammer = false;
+    UnlockLevel3Shared::Cheie = false;
+    TakeEyeShared::Eye = 0;
+    TakeEyeHandShared::Eye = 0;
+    DogShared::Eyes = 0;
+    DogHandShared::Eyes = 0;
+    ChestFullShared::Open = 0;
+    SharedFlagsAccess::LeverCount() = 0;
+    BookShelfStatueShared::isPressed = false;
+    LVL5BookshelfShared::isPressed = false;
+    BookshelfanimShared::isPressed = false;
+    LeverStatueShared::isPressed = false;
+    UnlockLevel1Shared::isPressed = false;
+    DoorLVL11Shared::isPressed = false;
+    DoorTeleportShared::isPressed = false;
+    BookshelfOpenShared::isPressed = false;
+    GhostTriggerShared::active = false;
+    JoystickShared::m_StartPos = {};
+}
+
 }  // namespace gloam::game

@@ -15,15 +15,7 @@ PuzzleTest::~PuzzleTest() {
 }
 
 void PuzzleTest::ClearFlags() {
-    TakeKeyShared::Key = false;
-    TakeKeyEyeShared::Key = false;
-    TakeBookShared::Key = false;
-    TakeAxeShared::Axe = false;
-    TakeHammerShared::Hammer = false;
-    UnlockLevel3Shared::Cheie = false;
-    TakeEyeShared::Eye = 0;
-    TakeEyeHandShared::Eye = 0;
-    ChestFullShared::Open = 0;
+    ResetSharedFlags();
 }
 
 GameObject& PuzzleTest::MakeZone(const std::string& name, Vec3 at) {

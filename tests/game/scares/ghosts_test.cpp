@@ -7,12 +7,30 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/devices/audio_device.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
 namespace {
 
 using namespace gloam::game;
+
+// A silent audio device that hears every one-shot: the sources keep only
+// their recent calls, and a ghost whispers every frame.
+class HeardOneShots final : public AudioDevice {
+public:
+    void Play(SoundSource&) override {}
+    void Stop(SoundSource&) override {}
+    void PlayOneShot(SoundSource&, SoundClip& clip, float volumeScale) override {
+        heard.push_back({SoundEvent::OneShot, clip.Name(), volumeScale});
+    }
+    void VolumeChanged(SoundSource&) override {}
+    void SourceGone(SoundSource&) override {}
+    void MixerChanged(Mixer&) override {}
+    void Update() override {}
+
+    std::vector<SoundEvent> heard;
+};
 
 class GhostTest : public WorldTest {
 protected:
@@ -27,14 +45,23 @@ protected:
     GhostTest() {
         zone.SetPosition({0, 0, 20});
         AddZone(zone);
+        world().audio = &speakers;
     }
+    ~GhostTest() override { world().audio = nullptr; }
     int OneShots() const { return audio.CountOf(SoundEvent::OneShot); }
-    // Every one-shot so far was played at `volume`.
+    // There were one-shots, and every one so far was played at `volume`.
     bool AllAt(float volume) const {
-        for (const SoundEvent& e : audio.Events())
-            if (e.kind == SoundEvent::OneShot && e.volume != volume) return false;
-        return true;
+        for (const SoundEvent& e : speakers.heard)
+            if (e.volume != volume) return false;
+        return !speakers.heard.empty();
     }
+    bool Heard(std::string_view clip) const {
+        for (const SoundEvent& e : speakers.heard)
+            if (e.clip == clip) return true;
+        return false;
+    }
+
+    HeardOneShots speakers;
 };
 
 // ---- GhostAnim --------------------------------------------------------------
@@ -344,9 +371,7 @@ TEST_P(GhostStopTest, StopsThatStepAtTheMissingReference) {
     EXPECT_EQ(trigRef.IsAlive(), c.trigAlive);
     EXPECT_EQ(trigger, c.trigger);
     EXPECT_EQ(OneShots() > 0, c.anySound);
-    bool screamed = false;
-    for (const SoundEvent& e : audio.Events()) screamed = screamed || e.clip == "scream";
-    EXPECT_EQ(screamed, c.screamed);
+    EXPECT_EQ(Heard("scream"), c.screamed);
     EXPECT_FALSE(face.ActiveSelf());
 }
 
