@@ -17,6 +17,7 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
+#include "frame_times.h"
 #include "game_setup.h"
 #include "platform/render.h"
 
@@ -48,6 +49,20 @@ double MsSinceStart() {
     return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
 }
 
+// Program binaries live with the player's data, so later starts skip the compiler.
+std::string ShaderCacheDir(const World& world) {
+    return world.dataDir() + "/shader-cache";
+}
+
+// After the first frame: how long it took, and what building its shaders cost.
+void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* where) {
+    char line[96];
+    std::snprintf(line, sizeof line, "APP: first frame %s %.0f ms after start", where,
+                  MsSinceStart());
+    world.Info(line);
+    world.Info(renderer.ShaderReport());
+}
+
 int RunHeadless(const GameOptions& o) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -55,19 +70,27 @@ int RunHeadless(const GameOptions& o) {
         std::fprintf(stderr, "gloam: no off-screen OpenGL ES 3 context: %s\n", error.c_str());
         return 1;
     }
-    auto renderer = gl::GlRenderer::Create(&error);
+    World world(o.world);
+    auto renderer = gl::GlRenderer::Create(&error, ShaderCacheDir(world));
     if (!renderer) {
         std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
         return 1;
     }
-    World world(o.world);
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
     gl::InstallRenderer(world, *renderer);
     PrepareGame(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
-    for (long i = 0; i < frames && !world.quitRequested(); ++i) world.Frame(1.0f / 60.0f);
+    FrameTimes times;
+    for (long i = 0; i < frames && !world.quitRequested(); ++i) {
+        auto start = Clock::now();
+        world.Frame(1.0f / 60.0f);
+        if (i == 0) renderer->Finish();  // the driver compiles its shaders as it draws
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (i == 0) ReportFirstFrame(world, *renderer, "drawn");
+    }
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
+    world.Info(times.Summary());
     renderer->ReleaseTarget(screen);
     return 0;
 }
@@ -89,12 +112,12 @@ int RunWindowed(const GameOptions& o) {
         return 1;
     }
     std::string error;
-    auto renderer = gl::GlRenderer::Create(&error);
+    World world(o.world);
+    auto renderer = gl::GlRenderer::Create(&error, ShaderCacheDir(world));
     if (!renderer) {
         std::fprintf(stderr, "gloam: the renderer did not start: %s\n", error.c_str());
         return 1;
     }
-    World world(o.world);
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
     SdlInput input(world);
@@ -106,6 +129,7 @@ int RunWindowed(const GameOptions& o) {
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
     bool quit = false, first = true;
+    FrameTimes times;
     auto last = Clock::now();
     const auto kFrame = std::chrono::microseconds(16667);
     for (long n = 0; !quit && !world.quitRequested() && (o.frames < 0 || n < o.frames);) {
@@ -147,12 +171,10 @@ int RunWindowed(const GameOptions& o) {
         world.Frame(dt);
         win.Swap();
         ++n;
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         if (first) {
             first = false;
-            char line[96];
-            std::snprintf(line, sizeof line, "APP: first frame on screen %.0f ms after start",
-                          MsSinceStart());
-            world.Info(line);
+            ReportFirstFrame(world, *renderer, "on screen");
         }
         input.AfterFrame(focus.Focused());
         // Where swaps do not wait for the display (virtual screens) hold the pace at 60.
@@ -161,6 +183,7 @@ int RunWindowed(const GameOptions& o) {
             SDL_Delay(Uint32(
                 std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
     }
+    world.Info(times.Summary());
     return 0;
 }
 

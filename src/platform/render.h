@@ -4,6 +4,7 @@
 // engine and the scripts only set them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,11 @@ private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
 };
+
+// Draws `camera`'s view into `target` with the next screen frame instead of a
+// render of its own, then calls `drawn` in that frame's render step. False when
+// the screen does not show that camera at that size: call Camera::Render.
+bool RenderWithNextFrame(Camera& camera, RenderTarget& target, std::function<void()> drawn);
 
 // The render target that pixel reads come from; null clears it.
 void SetReadSource(RenderTarget* target);

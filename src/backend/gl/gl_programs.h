@@ -57,6 +57,7 @@ public:
     SceneProgram* Scene(const SceneKey& key, std::string* error = nullptr);
     size_t SceneVariants() const { return scenes_.size(); }
     ProgramCache& cache() { return *cache_; }
+    const ProgramCache& cache() const { return *cache_; }
 
     UiProgram ui;
 

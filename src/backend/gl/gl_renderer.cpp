@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_program_cache.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_scene.h"
 #include "backend/gl/gl_ui.h"
@@ -31,17 +33,35 @@ void InstallRenderer(World& world, GlRenderer& renderer) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    for (void* f : fences_) glDeleteSync(static_cast<GLsync>(f));
     for (RenderTarget* t : std::set<RenderTarget*>(targets_)) ReleaseTarget(*t);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
+                                               const std::string& shaderCacheDir) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->programs_ = std::make_unique<Programs>();
+    r->programs_->SetCacheDir(shaderCacheDir);
     if (!r->programs_->Build(error)) return nullptr;
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
     r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
     return r;
+}
+
+std::string GlRenderer::ShaderReport() const {
+    const ProgramCache& cache = programs_->cache();
+    const ProgramCache::Stats& st = cache.stats();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "RENDER: shader programs: %d compiled in %.0f ms%s, %d from the cache in %.0f ms",
+                  st.compiled, st.compileMs,
+                  st.loaded == 0 && st.compiled > 0 ? " (cold cache)" : "", st.loaded, st.loadMs);
+    return line;
+}
+
+void GlRenderer::Finish() {
+    glFinish();
 }
 
 void GlRenderer::SetScreenSize(int width, int height) {
@@ -111,6 +131,9 @@ bool GlRenderer::Bind(RenderTarget* target, int& w, int& h) {
 
 void GlRenderer::ReleaseTarget(RenderTarget& target) {
     auto* d = static_cast<TargetData*>(target.impl);
+    shares_.erase(std::remove_if(shares_.begin(), shares_.end(),
+                                 [&](const Share& s) { return s.target == &target; }),
+                  shares_.end());
     targets_.erase(&target);
     if (screenTarget_ == &target) screenTarget_ = nullptr;
     if (!d) return;
@@ -122,22 +145,103 @@ void GlRenderer::ReleaseTarget(RenderTarget& target) {
 }
 
 void GlRenderer::DrawFrame(World& world) {
+    DrawScreen(world);
+    // Off-screen nothing ever waits for the driver, which would queue every
+    // frame's commands without end: hold it to two frames in flight.
+    if (screenTarget_) LimitFramesInFlight(kFramesInFlight);
+}
+
+void GlRenderer::LimitFramesInFlight(size_t frames) {
+    fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    while (fences_.size() > frames) {
+        auto fence = static_cast<GLsync>(fences_.front());
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fence);
+        fences_.pop_front();
+    }
+}
+
+void GlRenderer::DrawScreen(World& world) {
     ++framesDrawn;
     int w = ScreenWidth(), h = ScreenHeight();
     LayoutCanvases(world, w, h);
-    if (Camera* cam = MainCamera(world)) {
+    Camera* cam = MainCamera(world);
+    if (!cam) {
+        if (!Bind(nullptr, w, h)) return;
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawUi(world, w, h);
+    } else {
         if (world.activeBuildIndex() != preparedScene_) {
             preparedScene_ = world.activeBuildIndex();
             scene_->Prepare(world, *cam, w, h);
         }
-        RenderCamera(world, *cam, nullptr);
+        DrawMainView(world, *cam, w, h);
+    }
+    FinishShares(world, cam);
+}
+
+// The 3D view goes into the shared target (a capture) or, below full scale,
+// into part of an off-screen target; either is then copied onto the screen
+// and the on-screen elements drawn over it at full resolution.
+void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
+    RenderTarget* through = nullptr;
+    int vw = w, vh = h;
+    for (const Share& s : shares_)
+        if (s.camera == &cam) through = s.target;
+    if (!through && ViewScale() < 1.0f) {
+        if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h)
+            scaled_ = std::make_unique<RenderTarget>(w, h, 24);
+        through = scaled_.get();
+        vw = std::max(1, int(std::lround(float(w) * ViewScale())));
+        vh = std::max(1, int(std::lround(float(h) * ViewScale())));
+    }
+    int tw, th;
+    if (!through || !Bind(through, tw, th)) {
+        RenderCamera(world, cam, nullptr);
         return;
     }
-    if (!Bind(nullptr, w, h)) return;
+    glViewport(0, 0, vw, vh);
+    DrawScene(world, cam, vw, vh);
+    GLuint from = static_cast<TargetData*>(through->impl)->fbo;
+    if (!Bind(nullptr, tw, th)) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      vw == w && vh == h ? GL_NEAREST : GL_LINEAR);
+    Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawUi(world, w, h);
+}
+
+bool GlRenderer::ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
+                                std::function<void()> drawn) {
+    if (MainCamera(world) != &camera || target.Width() != ScreenWidth() ||
+        target.Height() != ScreenHeight())
+        return false;
+    int w, h;
+    if (!Bind(&target, w, h)) return false;  // made now, so releasing it drops the share
+    shares_.push_back({&camera, &target, std::move(drawn)});
+    return true;
+}
+
+void GlRenderer::FinishShares(World& world, Camera* shown) {
+    // Taken out first: a callback may release its target, which edits the list.
+    std::vector<Share> done;
+    done.swap(shares_);
+    for (Share& s : done) {
+        if (s.camera != shown && !CameraLives(world, s.camera)) continue;
+        // The screen showed another camera after all: draw this one on its own.
+        if (s.camera != shown) RenderCamera(world, *s.camera, s.target);
+        s.drawn();
+    }
+}
+
+bool GlRenderer::CameraLives(World& world, const Camera* camera) {
+    for (GameObject* o : world.Objects())
+        if (o->FindPtr<Camera>() == camera) return true;
+    return false;
 }
 
 bool GlRenderer::RenderCamera(World& world, Camera& camera, RenderTarget* target) {
@@ -160,6 +264,7 @@ void GlRenderer::DrawUi(World& world, int w, int h) {
 }
 
 void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
+    ++viewsDrawn;
     scene_->Draw(world, camera, w, h);
 }
 

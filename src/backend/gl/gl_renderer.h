@@ -6,6 +6,8 @@
 // Needs a current GL context for its whole life.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,8 +30,10 @@ class UiPainter;
 
 class GlRenderer final : public RenderDevice {
 public:
-    // Null, with the reason in `error`, when shaders fail to build.
-    static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+    // Null, with the reason in `error`, when shaders fail to build. Program
+    // binaries are kept in `shaderCacheDir` (empty: none kept).
+    static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr,
+                                              const std::string& shaderCacheDir = "");
     ~GlRenderer() override;
 
     // The screen: the window's framebuffer (0) at its drawable size.
@@ -49,15 +53,33 @@ public:
     bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                     std::vector<uint8_t>& out) override;
     void ReleaseTarget(RenderTarget& target) override;
+    bool ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
+                        std::function<void()> drawn) override;
     // Reads the screen (whichever it is), rows top row first.
     bool ReadScreen(int x, int y, int w, int h, std::vector<uint8_t>& out);
 
+    // "RENDER: shader programs: ..." how many were compiled and how many came
+    // from the cache, and the time each took.
+    std::string ShaderReport() const;
+    // Waits until everything asked of the driver is drawn.
+    void Finish();
+
     long framesDrawn = 0;
+    long viewsDrawn = 0;  // 3D views, the screen's and every target's
 
 private:
     GlRenderer();
     // Binds the framebuffer of a target (creating it), or of the screen.
     bool Bind(RenderTarget* target, int& w, int& h);
+    void DrawScreen(World& world);
+    void DrawMainView(World& world, Camera& camera, int w, int h);
+    // Runs the callbacks of this frame's shared views.
+    void FinishShares(World& world, Camera* shown);
+    static bool CameraLives(World& world, const Camera* camera);
+    // The share of the screen's width and height the 3D view is drawn at.
+    float ViewScale() const { return 1.0f; }
+    // Waits for the oldest frames until at most `frames` are queued.
+    void LimitFramesInFlight(size_t frames);
     void DrawScene(World& world, Camera& camera, int w, int h);
     void DrawUi(World& world, int w, int h);
     bool ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out);
@@ -68,6 +90,15 @@ private:
     std::unique_ptr<ScenePainter> scene_;
     int preparedScene_ = -2;  // the scene whose program variants were built
     std::set<RenderTarget*> targets_;
+    struct Share {
+        Camera* camera;
+        RenderTarget* target;
+        std::function<void()> drawn;
+    };
+    std::vector<Share> shares_;             // views to draw into a target this frame
+    std::unique_ptr<RenderTarget> scaled_;  // the 3D view below full scale
+    static constexpr size_t kFramesInFlight = 2;
+    std::deque<void*> fences_;  // GLsync of the frames still queued
     RenderTarget* screenTarget_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;
 };

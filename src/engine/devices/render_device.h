@@ -3,6 +3,7 @@
 // installed (plain headless tests), renders and reads report false.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace gloam {
@@ -23,7 +24,17 @@ public:
     // screen positions; an area outside the target reads nothing (false).
     virtual bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                             std::vector<uint8_t>& out) = 0;
+    // Releasing a target also drops a shared frame still asked for it.
     virtual void ReleaseTarget(RenderTarget& target) = 0;
+    // Asks for the next frame's view through `camera` to be drawn into `target`
+    // and shown from there, so that a capture of the screen's own camera needs
+    // no second render; `drawn` runs in that frame's render step once it is
+    // drawn. False (and `drawn` never runs) when `camera` is not the one the
+    // screen shows or `target` is not the screen's size: render it yourself.
+    virtual bool ShareNextFrame(World& /*world*/, Camera& /*camera*/, RenderTarget& /*target*/,
+                                std::function<void()> /*drawn*/) {
+        return false;
+    }
 };
 
 }  // namespace gloam

@@ -16,6 +16,11 @@ bool Camera::Render() {
     return w.renderer && w.renderer->RenderCamera(w, *this, target);
 }
 
+bool RenderWithNextFrame(Camera& camera, RenderTarget& target, std::function<void()> drawn) {
+    World& w = camera.Object().world();
+    return w.renderer && w.renderer->ShareNextFrame(w, camera, target, std::move(drawn));
+}
+
 RenderTarget::RenderTarget(int width, int height, int depthBits)
     : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits) {}
 

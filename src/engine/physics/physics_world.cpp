@@ -259,6 +259,10 @@ struct PhysicsWorld::Impl {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
         }
         ci.object.setCollisionFlags(flags);
+        // Only bodies are active: Bullet then refreshes only their bounds each
+        // step, and zones and level geometry, which move only when their
+        // objects do (Sync updates them then), never pair among themselves.
+        ci.object.forceActivationState(c.isBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         collision.addCollisionObject(&ci.object, group, mask);
         ci.inWorld = true;
     }

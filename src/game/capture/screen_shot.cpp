@@ -130,23 +130,32 @@ void ScreenShot::OnFrame() {
         LogWarning("SCREENSHOT: " + Object().Name() + " has no camera; capture lost");
         return;
     }
+    if (!renderTexture) {
+        renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
+        rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
+        screenShot =
+            std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
+    }
+    // With nothing to hide, the frame the player sees is the picture: it is
+    // drawn once, through the capture's target, and read after it is drawn.
+    if (!hideGameObject.IsSet() &&
+        RenderWithNextFrame(*camera, *renderTexture, [this] { Finish(ReadCapture()); }))
+        return;
     bool captured = false;
-    std::vector<uint8_t> pixels;
     {
         ShowAgain show{hideGameObject};
         if (hideGameObject.IsSet()) {
             hideGameObject->SetActive(false);
             show.hidden = true;
         }
-        if (!renderTexture) {
-            renderTexture = std::make_unique<RenderTarget>(captureWidth, captureHeight, 24);
-            rect = {0, 0, float(renderTexture->Width()), float(renderTexture->Height())};
-            screenShot =
-                std::make_unique<CaptureTexture>(renderTexture->Width(), renderTexture->Height());
-        }
         captured = RenderCapture(*camera);
-        if (captured) pixels = TakePixels();
     }
+    Finish(captured);
+}
+
+void ScreenShot::Finish(bool captured) {
+    std::vector<uint8_t> pixels;
+    if (captured) pixels = TakePixels();
     if (!optimizeForManyScreenshots) {
         renderTexture->Release();
         renderTexture.reset();
@@ -193,13 +202,17 @@ std::vector<uint8_t> ScreenShot::TakePixels() {
 
 bool ScreenShot::RenderCapture(Camera& camera) {
     RenderTarget* previousTarget = camera.target;
-    RenderTarget* previousSource = ReadSource();
     camera.target = renderTexture.get();
-    bool ok = camera.Render();
-    SetReadSource(renderTexture.get());
-    ok = ok &&
-         screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
+    bool ok = camera.Render() && ReadCapture();
     camera.target = previousTarget;
+    return ok;
+}
+
+bool ScreenShot::ReadCapture() {
+    RenderTarget* previousSource = ReadSource();
+    SetReadSource(renderTexture.get());
+    bool ok =
+        screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
     SetReadSource(previousSource);
     return ok;
 }

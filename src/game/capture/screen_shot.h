@@ -52,6 +52,10 @@ private:
     std::string uniqueFilename(int width, int height);
     // Renders the camera into the capture texture; false when nothing was read.
     bool RenderCapture(Camera& camera);
+    // Reads the drawn target into the capture texture; false when nothing was read.
+    bool ReadCapture();
+    // Hands a finished capture to a writer (or reports it lost).
+    void Finish(bool captured);
     // Hands the capture texture's pixels over, leaving it a buffer to read into.
     std::vector<uint8_t> TakePixels();
     // The next numbered file, created empty so that nothing else takes the

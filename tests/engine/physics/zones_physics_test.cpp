@@ -70,5 +70,22 @@ TEST_F(ZonePhysicsTest, ZoneFollowsItsMovingObject) {
     EXPECT_THAT(log_.events, ElementsAre("enter Player", "stay Player"));
 }
 
+TEST_F(ZonePhysicsTest, OverlappingZonesNeverMeetEachOtherOnlyTheBodiesInThem) {
+    GameObject& other = Make("Other");
+    other.SetPosition({0.5f, 0, 0});
+    AddZone(other, {1, 1, 1});
+    ZoneLog& otherLog = Add<ZoneLog>(other);
+    GameObject& grown = Make("Grown");  // a zone that grows onto both
+    AddZone(grown, {0.1f, 0.1f, 0.1f});
+    grown.SetPosition({0.2f, 0, 0});
+    Frame();
+    EXPECT_TRUE(log_.events.empty());
+    grown.SetLocalScale({20, 20, 20});
+    MakeBody("Crate", {0.5f, 0, 0});
+    Frame();
+    EXPECT_THAT(log_.events, ElementsAre("enter Crate", "stay Crate"));
+    EXPECT_THAT(otherLog.events, ElementsAre("enter Crate", "stay Crate"));
+}
+
 }  // namespace
 }  // namespace gloam::testing

@@ -86,5 +86,28 @@ TEST_F(CaptureGl, HiddenObjectIsMissingFromTheCaptureOnly) {
     EXPECT_TRUE(band->ActiveSelf());
 }
 
+TEST_F(CaptureGl, OnlyAHiddenObjectCostsASecondRender) {
+    struct Case {
+        bool hide;
+        int captureWidth;  // the screen is 160 wide
+        long views;        // 3D views drawn in the capture's frame
+    } cases[] = {
+        {false, 160, 1},  // the shown frame is read back
+        {true, 160, 2},   // the capture needs a picture of its own
+        {false, 80, 2},   // and so does one of another size
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "hide " << c.hide << ", width " << c.captureWidth);
+        shot->hideGameObject = c.hide ? band : nullptr;
+        shot->captureWidth = c.captureWidth;
+        shot->renderTexture.reset();
+        long before = renderer().viewsDrawn;
+        std::vector<uint8_t> screen = Capture();
+        EXPECT_EQ(renderer().viewsDrawn - before, c.views);
+        EXPECT_GT(Pixel(screen, 25)[1], 200) << "the screen shows the band";
+    }
+}
+
 }  // namespace
 }  // namespace gloam::testing
