@@ -33,7 +33,8 @@ Outcome Shell(const std::string& command, const std::string& dir) {
 // which the source tree's lacks: a run that starts there shows which it read.
 void CopyContent(const std::string& to) {
     fs::create_directories(to);
-    fs::copy(GLOAM_DATA_DIR, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(GLOAM_DATA_DIR, to,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string index;
     ASSERT_TRUE(ReadTextFile(to + "/scenes/index.json", index));
     size_t open = index.find('[');
@@ -52,8 +53,8 @@ TEST(ContentDir, ACopyNamedWithContentIsValidatedAndPlayed) {
     Outcome valid = Shell(exe + " validate --content " + d + "/copy", d);
     EXPECT_EQ(valid.status, 0) << valid.text;
     Outcome played = Shell(exe + " --content " + d + "/copy --headless --scene 99 --frames 30 " +
-                             "--data-dir " + d + "/player",
-                         d);
+                               "--data-dir " + d + "/player",
+                           d);
     EXPECT_EQ(played.status, 0) << played.text;
     EXPECT_EQ(played.text.find(kMissing), std::string::npos) << played.text;
     EXPECT_NE(played.text.find("ran 30 frames"), std::string::npos) << played.text;
@@ -72,8 +73,8 @@ TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {
     const std::string d = dir.path();
     // Installed under a prefix: bin/gloam, share/gloam/{data,sounds}.
     Outcome install = Shell(std::string(GLOAM_CMAKE_COMMAND) + " --install " +
-                              GLOAM_TEST_BINARY_DIR + " --prefix " + d + "/prefix",
-                          d);
+                                GLOAM_TEST_BINARY_DIR + " --prefix " + d + "/prefix",
+                            d);
     ASSERT_EQ(install.status, 0) << install.text;
     ASSERT_TRUE(fs::exists(d + "/prefix/share/gloam/data/scenes/index.json"));
     EXPECT_FALSE(fs::is_empty(d + "/prefix/share/gloam/sounds"));
