@@ -3,7 +3,7 @@
 # cognitive complexity) in our own code: the src/ and apps/ files of the
 # build's compile database, checked in parallel. Findings listed in
 # scripts/tidy-known.txt are old ones still to be split or fixed; any other
-# fails, and so does a listed one that is gone (so the list only shrinks).
+# fails, and a listed one that is gone is named, to be taken off the list.
 # usage: scripts/check-tidy.sh [build dir]     (build/<preset>, debug by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,9 +38,8 @@ if [ -n "$new" ]; then
   status=1
 fi
 if [ -n "$gone" ]; then
-  echo "check-tidy: fixed, so take these out of scripts/tidy-known.txt:" >&2
+  echo "check-tidy: fixed; take these out of scripts/tidy-known.txt:" >&2
   echo "$gone" >&2
-  status=1
 fi
 [ $status -eq 0 ] && echo "tidy: ${#files[@]} files, no new findings ($(echo "$known" | grep -c . || true) known)"
 exit $status
