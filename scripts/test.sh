@@ -19,6 +19,10 @@ tail -n 30 "$one"
 if [ "${GLOAM_WEB_TEST:-1}" = 1 ]; then
   bash tests/web/run.sh
 fi
+# The fault campaign's short run under the sanitizers: its tests, then every
+# file reader fuzzed for a minute, in parallel.
+bash scripts/faults.sh
+bash scripts/fuzz.sh
 passed=$(grep -oP '^\[  PASSED  \] \K[0-9]+' "$one" || echo 0)
 failed=$(grep -oP '^\[  FAILED  \] \K[0-9]+(?= tests?, listed)' "$one" || echo 0)
 echo "one-process: $passed passed, $failed failed"

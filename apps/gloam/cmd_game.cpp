@@ -24,6 +24,8 @@ void PrintHelp() {
         "  --frames N        stop after N frames (headless: 180 by default)\n"
         "  --size WxH        window or off-screen size in pixels (1280x720)\n"
         "  --fullscreen      start full screen (F11 switches at any time)\n"
+        "  --render-scale S  draw the 3D view at S (0.25 to 1) of the screen's resolution\n"
+        "                    (by default full; without a GPU it follows the frame's budget)\n"
         "  --editor          development mode\n"
         "  --ads-fail        every advertisement fails to show (demonstrates the failure paths)\n"
         "  --help            this text\n"
@@ -76,6 +78,14 @@ int RunGameCommand(const std::vector<std::string>& args) {
                 return Usage("--size needs WIDTHxHEIGHT");
             o.width = w;
             o.height = h;
+            ++i;
+        } else if (a == "--render-scale") {
+            double s = 0;
+            char* end = nullptr;
+            if (hasValue) s = std::strtod(args[i + 1].c_str(), &end);
+            if (!hasValue || !end || *end != '\0' || !(s >= 0.25 && s <= 1.0))
+                return Usage("--render-scale needs a number from 0.25 to 1");
+            o.renderScale = float(s);
             ++i;
         } else if (a == "--headless") {
             o.headless = true;

@@ -17,6 +17,7 @@
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
+#include "engine/services/player_settings.h"
 #include "frame_times.h"
 #include "game_setup.h"
 #include "platform/render.h"
@@ -54,6 +55,17 @@ std::string ShaderCacheDir(const World& world) {
     return world.dataDir() + "/shader-cache";
 }
 
+// A scale given is kept; otherwise a software rasteriser (every pixel costs CPU
+// time) lets the 3D view follow the frame's budget, in a window only.
+void SetViewScale(World& world, gl::GlRenderer& renderer, const GameOptions& o, bool window) {
+    if (o.renderScale > 0) {
+        renderer.SetRenderScale(o.renderScale);
+    } else if (window && gl::GlRenderer::SoftwareRasteriser()) {
+        renderer.SetDynamicResolution(true);
+        world.Info("RENDER: no GPU: the 3D view's resolution follows the frame's budget");
+    }
+}
+
 // After the first frame: how long it took, and what building its shaders cost.
 void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* where) {
     char line[96];
@@ -78,6 +90,7 @@ int RunHeadless(const GameOptions& o) {
     }
     RenderTarget screen(o.width, o.height);
     renderer->SetScreenTarget(&screen);
+    SetViewScale(world, *renderer, o, false);
     gl::InstallRenderer(world, *renderer);
     PrepareGame(world, o);
     long frames = o.frames < 0 ? 180 : o.frames;
@@ -120,6 +133,7 @@ int RunWindowed(const GameOptions& o) {
     }
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
+    SetViewScale(world, *renderer, o, true);
     SdlInput input(world);
     input.SetWindow(win.handle());
     PrepareGame(world, o);
@@ -128,6 +142,14 @@ int RunWindowed(const GameOptions& o) {
     win.DrawableSize(w, h);
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
+    // The full-screen setting and F11 agree: the setting moved in the options
+    // changes the window, and F11 stores what it did.
+    bool fullSetting = SettingOn(world.prefs(), SettingKeys::kFullScreen);
+    bool full = o.fullscreen;
+    if (fullSetting != full) {
+        win.ToggleFullscreen();
+        full = fullSetting;
+    }
     bool quit = false, first = true;
     FrameTimes times;
     auto last = Clock::now();
@@ -136,8 +158,12 @@ int RunWindowed(const GameOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 win.ToggleFullscreen();
+                full = !full;
+                fullSetting = full;
+                world.prefs().SetFloat(SettingKeys::kFullScreen.key, full ? 1.0f : 0.0f);
+            }
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -156,6 +182,11 @@ int RunWindowed(const GameOptions& o) {
             if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
             input.Handle(e);
         }
+        if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {
+            fullSetting = now;
+            if (now != full) win.ToggleFullscreen();
+            full = now;
+        }
         win.DrawableSize(w, h);
         renderer->SetScreenSize(w, h);
         if (!focus.Focused()) {
@@ -171,7 +202,9 @@ int RunWindowed(const GameOptions& o) {
         world.Frame(dt);
         win.Swap();
         ++n;
-        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        times.Add(ms);
+        renderer->ReportFrameTime(ms);
         if (first) {
             first = false;
             ReportFirstFrame(world, *renderer, "on screen");

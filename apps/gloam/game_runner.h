@@ -16,6 +16,8 @@ struct GameOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string dataRoot;  // scenes and prefabs; empty: the built-in data directory
+    float renderScale =
+        0;  // the 3D view's scale; 0: full on a GPU, dynamic on a software rasteriser
     bool adsFail = false;  // every advertisement fails to show (to demonstrate the failure paths)
 };
 

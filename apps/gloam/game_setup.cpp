@@ -9,6 +9,7 @@
 #include "engine/scene/loader.h"
 #include "engine/services/content.h"
 #include "engine/services/sound_files.h"
+#include "engine/ui/captions.h"
 #include "engine/ui/load_error_overlay.h"
 #include "engine/ui/prompt_shortcut.h"
 
@@ -34,6 +35,7 @@ void PrepareGame(World& world, const GameOptions& o) {
     ads->config().failShows = o.adsFail;
     world.SetAds(std::move(ads));
     LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
+    LoadCaptions(world.assets(), DefaultCaptionsFile(), world.log());
     InstallPromptShortcut(world);
     StartScene(world, o);
 }

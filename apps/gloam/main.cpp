@@ -1,4 +1,5 @@
 // The gloam executable: the game, and its tools as subcommands.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,9 @@ const std::vector<Command>& Commands() {
 
 int main(int argc, char** argv) {
     using namespace gloam::app;
+    // A full disk or a file size cap fails the write (the file is kept whole
+    // or discarded) instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty())
         for (const Command& c : Commands())

@@ -248,6 +248,8 @@ TEST(GameCommand, OptionsAndNoDisplay) {
         {"--scene -1", 2, "--scene needs a build index"},
         {"--size 10x", 2, "--size needs"},
         {"--bogus", 2, "unknown option '--bogus'"},
+        {"--headless --frames 2 --render-scale 0.5", 0, "ran 2 frames"},
+        {"--render-scale 2", 2, "--render-scale needs a number"},
     };
     for (const Case& c : cases) {
         std::string text;

@@ -12,7 +12,9 @@ if ! bash scripts/build-web.sh >build/web-build.log 2>&1; then
   exit 1
 fi
 bash scripts/web/download-size.sh build/web
-/usr/bin/python3 tests/web/play_test.py --build build/web --root "$root"
+status=0
+/usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" || status=1
+/usr/bin/python3 tests/web/fault_test.py --build build/web --root "$root" || status=1
 
 # The desktop game's frame on the same level and size, headless (Mesa's software renderer).
 desktop="${GLOAM_DESKTOP_BUILD:-build/release}"
@@ -33,3 +35,4 @@ short=$(run 30)
 long=$(run 330)
 rm -rf "$tmp"
 awk -v a="$short" -v b="$long" 'BEGIN { printf "BENCH desktop_level_frame_ms %.2f\n", (b - a) / 300 / 1000 }'
+exit "$status"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 
@@ -95,7 +96,11 @@ AlAudioDevice::~AlAudioDevice() {
     if (world_.audio == this) world_.audio = nullptr;
     for (auto& [s, st] : sources_) s->impl = nullptr;
     if (!all_.empty()) {
+#ifdef __EMSCRIPTEN__
+        for (ALuint al : all_) alSourceStop(al);
+#else
         alSourceStopv(ALsizei(all_.size()), all_.data());
+#endif
         alDeleteSources(ALsizei(all_.size()), all_.data());
     }
     for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b);
@@ -169,6 +174,9 @@ float AlAudioDevice::BaseGain(SoundSource& s) const {
     float db = 0;
     if (!s.mixerGroup.empty() && MixerParam(world_.assets(), s.mixerGroup, db))
         gain *= db <= kSilentDecibels ? 0.0f : std::pow(10.0f, db / 20.0f);
+    // The player's volumes: master over everything, effects over what no mixer group holds.
+    gain *= SettingValue(world_.prefs(), SettingKeys::kMasterVolume);
+    if (s.mixerGroup.empty()) gain *= SettingValue(world_.prefs(), SettingKeys::kEffectsVolume);
     return gain;
 }
 
@@ -315,13 +323,23 @@ void AlAudioDevice::Pause() {
         alGetSourcei(al, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) pausedVoices_.push_back(al);
     }
-    if (!pausedVoices_.empty()) alSourcePausev(ALsizei(pausedVoices_.size()), pausedVoices_.data());
+    if (pausedVoices_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL mishandles the list forms (they pass ids where it wants sources).
+    for (ALuint al : pausedVoices_) alSourcePause(al);
+#else
+    alSourcePausev(ALsizei(pausedVoices_.size()), pausedVoices_.data());
+#endif
 }
 
 void AlAudioDevice::Resume() {
     if (!paused_) return;
     paused_ = false;
+#ifdef __EMSCRIPTEN__
+    for (ALuint al : pausedVoices_) alSourcePlay(al);
+#else
     if (!pausedVoices_.empty()) alSourcePlayv(ALsizei(pausedVoices_.size()), pausedVoices_.data());
+#endif
     pausedVoices_.clear();
 }
 

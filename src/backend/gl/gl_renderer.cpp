@@ -20,6 +20,10 @@
 namespace gloam::gl {
 namespace {
 
+constexpr float kMinRenderScale = 0.25f;
+constexpr float kScaleStep = 0.05f;
+constexpr int kSettleFrames = 8;
+
 struct TargetData {
     GLuint fbo = 0, colour = 0, depth = 0;
 };
@@ -58,6 +62,47 @@ std::string GlRenderer::ShaderReport() const {
                   st.compiled, st.compileMs,
                   st.loaded == 0 && st.compiled > 0 ? " (cold cache)" : "", st.loaded, st.loadMs);
     return line;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+    dynamicScale_ = renderScale_;
+}
+
+void GlRenderer::SetDynamicResolution(bool on, double budgetMs) {
+    dynamic_ = on;
+    budgetMs_ = std::max(budgetMs, 1.0);
+    dynamicScale_ = renderScale_;
+    averageMs_ = 0;
+    framesSinceChange_ = 0;
+}
+
+// Cost follows the pixel count, the square of the scale: a slow frame steps
+// down by the root of how far over it is, a quick one creeps back up. Each
+// step waits for a few frames at the new size before the next.
+void GlRenderer::ReportFrameTime(double ms) {
+    if (!dynamic_) return;
+    averageMs_ = averageMs_ <= 0 ? ms : averageMs_ * 0.8 + ms * 0.2;
+    if (++framesSinceChange_ < kSettleFrames) return;
+    float next = dynamicScale_;
+    if (averageMs_ > budgetMs_ * 1.05)
+        next = dynamicScale_ * float(std::sqrt(budgetMs_ / averageMs_));
+    else if (averageMs_ < budgetMs_ * 0.75)
+        next = dynamicScale_ + kScaleStep;
+    next = std::round(next / kScaleStep) * kScaleStep;
+    next = std::clamp(next, std::max(kMinRenderScale, renderScale_ * 0.5f), renderScale_);
+    if (next != dynamicScale_) {
+        dynamicScale_ = next;
+        framesSinceChange_ = 0;
+    }
+}
+
+bool GlRenderer::SoftwareRasteriser() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = r ? r : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 void GlRenderer::Finish() {

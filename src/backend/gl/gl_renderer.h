@@ -61,6 +61,19 @@ public:
     // "RENDER: shader programs: ..." how many were compiled and how many came
     // from the cache, and the time each took.
     std::string ShaderReport() const;
+    // The 3D view's share of the screen's width and height, 0.25 to 1 (full);
+    // the on-screen elements are always drawn at full resolution.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    // Lets the view go down to half the render scale, and back up, to keep
+    // frames within `budgetMs` as ReportFrameTime tells them. Off: the render
+    // scale always.
+    void SetDynamicResolution(bool on, double budgetMs = 1000.0 / 60.0);
+    void ReportFrameTime(double ms);
+    // The share the 3D view is drawn at now.
+    float ViewScale() const { return dynamic_ ? dynamicScale_ : renderScale_; }
+    // True on a software rasteriser (no GPU), where every pixel costs CPU time.
+    static bool SoftwareRasteriser();
     // Waits until everything asked of the driver is drawn.
     void Finish();
 
@@ -76,8 +89,7 @@ private:
     // Runs the callbacks of this frame's shared views.
     void FinishShares(World& world, Camera* shown);
     static bool CameraLives(World& world, const Camera* camera);
-    // The share of the screen's width and height the 3D view is drawn at.
-    float ViewScale() const { return 1.0f; }
+
     // Waits for the oldest frames until at most `frames` are queued.
     void LimitFramesInFlight(size_t frames);
     void DrawScene(World& world, Camera& camera, int w, int h);
@@ -97,6 +109,10 @@ private:
     };
     std::vector<Share> shares_;             // views to draw into a target this frame
     std::unique_ptr<RenderTarget> scaled_;  // the 3D view below full scale
+    float renderScale_ = 1.0f, dynamicScale_ = 1.0f;
+    bool dynamic_ = false;
+    double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
+    int framesSinceChange_ = 0;
     static constexpr size_t kFramesInFlight = 2;
     std::deque<void*> fences_;  // GLsync of the frames still queued
     RenderTarget* screenTarget_ = nullptr;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 #include "platform/ui.h"
 
 namespace gloam::gl {
@@ -150,7 +151,8 @@ void UiPainter::Text(const GameObject& o, const TextLabel& t) {
 
 void UiPainter::Draw(World& world, int width, int height) {
     auto order = UiDrawOrder(world);
-    if (order.empty()) return;
+    float brightness = SettingValue(world.prefs(), SettingKeys::kBrightness);
+    if (order.empty() && brightness == 1.0f) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -207,8 +209,21 @@ void UiPainter::Draw(World& world, int width, int height) {
         }
         if (const TextLabel* t = o.FindPtr<TextLabel>(); t && t->IsLive()) Text(o, *t);
     }
+    if (brightness != 1.0f) Brighten(screen, brightness);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void UiPainter::Brighten(const UiRect& screen, float factor) {
+    // The player's brightness scales the finished picture, the reference mark with it.
+    if (factor > 1.0f) {
+        glBlendFunc(GL_DST_COLOR, GL_ONE);  // dst + dst * (factor - 1)
+        Rect(screen, Vec3{1, 1, 1} * (factor - 1.0f), 1.0f, 0.0f);
+    } else {
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // dst * factor
+        Rect(screen, Vec3{1, 1, 1} * factor, 1.0f, 0.0f);
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace gloam::gl

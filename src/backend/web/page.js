@@ -17,42 +17,55 @@
   }
   Module.gloamShowMessage = message;
 
-  var storage = { dir: null, syncing: false, again: false, saves: 0, failures: 0 };
+  var storage = { dir: null, broken: false, syncing: false, again: false, round: 0, saves: 0,
+                  failures: 0 };
   Module.gloamMountStorage = function (dir, done) {
     storage.dir = dir;
     try {
       FS.mkdir(dir);
       FS.mount(IDBFS, {}, dir);
     } catch (e) {
-      warnOnce('storage-mount', 'STORAGE: no browser storage (' + e + '); progress lasts this visit only');
+      storage.broken = true;
+      warnOnce('storage', 'STORAGE: no browser storage (' + e + '); progress lasts this visit only');
       done();
       return;
     }
     FS.syncfs(true, function (err) {
-      if (err)
-        warnOnce('storage-load', 'STORAGE: the stored progress could not be read (' + err +
-                 '); starting from the defaults');
+      if (err) {
+        // One fault, one warning: later saves into the same store are not tried.
+        storage.broken = true;
+        warnOnce('storage', 'STORAGE: the stored progress could not be read (' + err +
+                 '); starting from the defaults, and progress lasts this visit only');
+      }
       done();
     });
   };
+  // A store that aborts (full, for one) may never answer: a save that takes this long failed.
+  var kSaveTimeoutMs = 8000;
   Module.gloamSyncStorage = function () {
-    if (!storage.dir) return;
+    if (!storage.dir || storage.broken) return;
     if (storage.syncing) {
       storage.again = true;
       return;
     }
     storage.syncing = true;
+    var round = ++storage.round;
+    var timer = setTimeout(function () {
+      finished(new Error('the browser storage did not answer'));
+    }, kSaveTimeoutMs);
     try {
       FS.syncfs(false, finished);
     } catch (e) {
       finished(e);
     }
     function finished(err) {
+      if (round !== storage.round || !storage.syncing) return;
+      clearTimeout(timer);
       storage.syncing = false;
       if (err) {
         storage.failures++;
         warnOnce('storage-save', 'STORAGE: the browser did not keep the progress (' + err +
-                 '; is its storage full?); it lasts this visit only');
+                 '; is its storage full?); it lasts this visit only unless a later save works');
       } else {
         storage.saves++;
       }
@@ -146,11 +159,13 @@
     },
     firstFrameMs: function () { return Module.gloamFirstFrameMs; },
     storage: function () {
-      return { syncing: storage.syncing || storage.again, saves: storage.saves, failures: storage.failures };
+      return { syncing: storage.syncing || storage.again, saves: storage.saves,
+               failures: storage.failures, broken: storage.broken };
     },
     readFile: function (path) {
       try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
     },
+    capture: function (w, h) { return Module._gloam_web_capture(w, h) === 1; },
     shots: function () { return shots.map(function (s) { return s.name; }); },
   };
 })();

@@ -45,6 +45,11 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
     if (gGame) gGame->SetContextLost(lost != 0);
 }
 
+// A screenshot through the game's capture, offered as a download when written.
+EMSCRIPTEN_KEEPALIVE int gloam_web_capture(int width, int height) {
+    return gGame && gloam::web::CaptureScreenshot(gGame->world(), width, height) ? 1 : 0;
+}
+
 // The state tests read: the scene, the player and every on-screen element.
 EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
     static std::string json;

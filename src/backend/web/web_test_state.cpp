@@ -1,9 +1,14 @@
 #include "backend/web/web_test_state.h"
 
 #include <nlohmann/json.hpp>
+#include <typeindex>
 
 #include "engine/core/world.h"
+#include "engine/input/pointers.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/registry.h"
+#include "platform/render.h"
+#include "platform/script.h"
 #include "platform/ui.h"
 
 namespace gloam::web {
@@ -22,7 +27,33 @@ std::string Caption(const GameObject& o) {
     return {};
 }
 
+template <class T>
+void SetField(const ClassInfo& c, Script& s, std::string_view name, T value) {
+    if (const FieldInfo* f = c.FindField(name)) *static_cast<T*>(f->address(s)) = value;
+}
+
 }  // namespace
+
+bool CaptureScreenshot(World& world, int width, int height) {
+    const ClassInfo* shot = Registry::Get().Find("ScreenShot");
+    GameObject* camera = nullptr;
+    for (GameObject* o : world.Objects())
+        if (o->ActiveInScene() && o->FindPtr<Camera>()) camera = camera ? camera : o;
+    if (!shot || !camera) return false;
+    Script* script = nullptr;
+    for (auto& c : camera->Components())
+        if (auto* s = dynamic_cast<Script*>(c.get());
+            s && Registry::Get().Find(std::type_index(typeid(*s))) == shot)
+            script = s;
+    if (!script) {
+        script = &shot->addTo(*camera);
+        SetField<int32_t>(*shot, *script, "captureWidth", width);
+        SetField<int32_t>(*shot, *script, "captureHeight", height);
+        SetField<int32_t>(*shot, *script, "format", 2);  // PNG: what a browser shows
+    }
+    if (const HandlerInfo* h = shot->FindHandler("CaptureScreenshot")) h->call(*script);
+    return true;
+}
 
 std::string TestStateJson(World& world, int screenW, int screenH, double frameMs) {
     nlohmann::json j;
@@ -35,6 +66,8 @@ std::string TestStateJson(World& world, int screenW, int screenH, double frameMs
         j["player"] = {{"position", Vec(p->Position())},
                        {"forward", Vec(q * Vec3{0, 0, 1})},
                        {"right", Vec(q * Vec3{1, 0, 0})}};
+        if (GameObject* c = p->FindPath("Camera").TryGet())
+            j["player"]["look"] = Vec(c->Rotation() * Vec3{0, 0, 1});
     }
     nlohmann::json elements = nlohmann::json::array();
     for (const UiEntry& e : UiDrawOrder(world)) {
@@ -47,6 +80,15 @@ std::string TestStateJson(World& world, int screenW, int screenH, double frameMs
                             {"rect", {r.min.x, r.min.y, r.max.x, r.max.y}}});
     }
     j["elements"] = std::move(elements);
+    // Each finger down and the element holding it.
+    nlohmann::json fingers = nlohmann::json::array();
+    for (const Touch& t : world.input().Touches()) {
+        GameObject* holder = world.pointers().Holder(t.fingerId);
+        fingers.push_back({{"id", t.fingerId},
+                           {"position", {t.position.x, t.position.y}},
+                           {"holder", holder ? holder->Name() : std::string()}});
+    }
+    j["fingers"] = std::move(fingers);
     return j.dump();
 }
 

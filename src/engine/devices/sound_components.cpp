@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/devices/audio_device.h"
+#include "engine/ui/captions.h"
 #include "platform/audio.h"
 
 namespace gloam {
@@ -13,6 +14,8 @@ SoundSource::~SoundSource() {
 
 void SoundSource::Play() {
     Record({SoundEvent::Play, clip.IsSet() && clip.IsAlive() ? clip->Name() : "", volume_});
+    if (SoundClip* c = clip.TryGet())
+        NoteSoundCaption(Object().world(), *this, c->Name(), c->Length());
     if (auto* a = Object().world().audio) a->Play(*this);
 }
 
@@ -26,6 +29,7 @@ void SoundSource::PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale) 
     SoundClip& c = oneShot.get();  // an unset clip stops the handler here
     Record({SoundEvent::OneShot, c.Name(), volumeScale});
     World& w = Object().world();
+    NoteSoundCaption(w, *this, c.Name(), c.Length());
     PruneVoices(w.realTime());
     if (VoicesOf(c) >= kVoicesPerClip) {
         ++capped_;

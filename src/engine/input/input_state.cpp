@@ -1,6 +1,7 @@
 #include "engine/input/input_state.h"
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 
 namespace gloam {
 
@@ -67,14 +68,18 @@ int TouchCount() {
 Vec2 DesktopLook() {
     World& w = World::Current();
     const InputState& in = w.input();
-    Vec2 d = in.MouseLook() * (kMouseLookBase * in.look.mouse) +
-             in.stickLook * (kStickLookSpeed * in.look.touch * w.realFrameDuration());
-    if (in.look.invertY) d.y = -d.y;
+    const PrefsStore& p = w.prefs();
+    float mouse = SettingValue(p, SettingKeys::kLookMouse);
+    float touch = SettingValue(p, SettingKeys::kLookTouch);
+    Vec2 d = in.MouseLook() * (kMouseLookBase * mouse) +
+             in.stickLook * (kStickLookSpeed * touch * w.realFrameDuration());
+    if (SettingOn(p, SettingKeys::kInvertLook)) d.y = -d.y;
     return d;
 }
 Vec2 TouchLookScale() {
-    const LookSettings& s = World::Current().input().look;
-    return {s.touch, s.invertY ? -s.touch : s.touch};
+    const PrefsStore& p = World::Current().prefs();
+    float touch = SettingValue(p, SettingKeys::kLookTouch);
+    return {touch, SettingOn(p, SettingKeys::kInvertLook) ? -touch : touch};
 }
 void SetCursorLocked(bool locked) {
     World::Current().input().cursorLocked = locked;

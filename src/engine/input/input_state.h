@@ -10,13 +10,6 @@
 
 namespace gloam {
 
-// The player's look settings (the options panel keeps them).
-struct LookSettings {
-    float mouse = 1.0f;  // factor on the mouse's base speed
-    float touch = 1.0f;  // factor on a finger's and a gamepad's look
-    bool invertY = false;
-};
-
 // Touch-field pixels per pixel of captured mouse motion: with the level's 2
 // degrees per pixel, a mouse turns 0.15 degrees per pixel by default.
 constexpr float kMouseLookBase = 0.075f;
@@ -57,7 +50,6 @@ public:
 
     bool cursorLocked = false;
     bool cursorVisible = true;
-    LookSettings look;
     // A finger has touched the screen since the game started: the on-screen
     // touch controls are shown from then on.
     bool touchSeen = false;

@@ -7,9 +7,11 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/services/player_settings.h"
 #include "platform/character.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 
 namespace gloam {
 namespace {
@@ -138,6 +140,9 @@ void CharacterController::LookFrame() {
     // seen for this frame, and the look's targets hold again from the next.
     if (resumedInFrame_ == w.frameCount()) return;
     look_->LookRotation(Object(), camera.get());
+    // The player's field of view setting holds for the camera looked through.
+    if (Camera* cam = camera->FindPtr<Camera>())
+        cam->fieldOfView = SettingValue(w.prefs(), SettingKeys::kFieldOfView);
 }
 
 void CharacterController::RecoverFromPenetration() {

@@ -23,6 +23,12 @@ bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
         out.push_back({path, "", "cannot read the scene list"});
         return false;
     }
+    return ReadText(path, text, out);
+}
+
+bool SceneIndex::ReadText(const std::string& path, const std::string& text,
+                          std::vector<SceneProblem>& out) {
+    scenes.clear();
     size_t before = out.size();
     nlohmann::json j;
     JsonError error;

@@ -21,6 +21,8 @@ struct SceneIndex {
     const std::string* Find(int buildIndex) const;
     // Reads the list; false (with problems) when it is broken.
     bool Read(const std::string& path, std::vector<SceneProblem>& out);
+    // The same for a list's text; `path` names it.
+    bool ReadText(const std::string& path, const std::string& text, std::vector<SceneProblem>& out);
 };
 
 class SceneLoader {

@@ -25,6 +25,9 @@ public:
         return mixers_;
     }
 
+    // What each clip sounds like in words, for captions (by clip name).
+    std::map<std::string, std::string, std::less<>> captions;
+
 private:
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Mixer>, std::less<>> mixers_;

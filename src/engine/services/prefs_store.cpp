@@ -84,7 +84,8 @@ std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_vie
     nlohmann::json j;
     JsonError error;
     if (!ParseJsonText(text, path, j, error)) return {{"", error.Message()}};
-    if (!j.is_object() || j.value("format", "") != "gloam-prefs")
+    auto format = j.is_object() ? j.find("format") : j.end();
+    if (format == j.end() || *format != "gloam-prefs")
         return {{"", "not a preferences file (an object with \"format\": \"gloam-prefs\")"}};
     auto all = j.find("values");
     if (all == j.end() || !all->is_object())

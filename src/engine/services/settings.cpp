@@ -31,6 +31,24 @@ bool IsStoreLink(const std::string& s) {
     return true;
 }
 
+std::string CheckSettingsValue(const std::string& path, const nlohmann::json& j,
+                               GameSettings& out) {
+    if (!j.is_object()) return path + ": holds " + std::string(j.type_name()) + ", not an object";
+    std::string problems;
+    auto note = [&](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
+    auto read = [&](const char* key, std::string& into, bool (*valid)(const std::string&),
+                    const char* what) {
+        auto it = j.find(key);
+        if (it == j.end()) return note(std::string("\"") + key + "\" is missing");
+        if (!it->is_string() || !valid(it->get<std::string>()))
+            return note(std::string("\"") + key + "\" must be " + what);
+        into = it->get<std::string>();
+    };
+    read("adsGameId", out.adsGameId, &IsGameId, "a text of 7 decimal digits");
+    read("storeLink", out.storeLink, &IsStoreLink, "an https link");
+    return problems.empty() ? problems : path + ": " + problems;
+}
+
 }  // namespace
 
 GameSettings DefaultSettings() {
@@ -50,20 +68,15 @@ std::string CheckSettings(const std::string& path, GameSettings& out) {
     nlohmann::json j;
     JsonError error;
     if (!ParseJsonFile(path, j, error)) return error.Line();
-    if (!j.is_object()) return path + ": holds " + std::string(j.type_name()) + ", not an object";
-    std::string problems;
-    auto note = [&](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
-    auto read = [&](const char* key, std::string& into, bool (*valid)(const std::string&),
-                    const char* what) {
-        auto it = j.find(key);
-        if (it == j.end()) return note(std::string("\"") + key + "\" is missing");
-        if (!it->is_string() || !valid(it->get<std::string>()))
-            return note(std::string("\"") + key + "\" must be " + what);
-        into = it->get<std::string>();
-    };
-    read("adsGameId", out.adsGameId, &IsGameId, "a text of 7 decimal digits");
-    read("storeLink", out.storeLink, &IsStoreLink, "an https link");
-    return problems.empty() ? problems : path + ": " + problems;
+    return CheckSettingsValue(path, j, out);
+}
+
+std::string CheckSettingsText(const std::string& path, std::string_view text, GameSettings& out) {
+    out = DefaultSettings();
+    nlohmann::json j;
+    JsonError error;
+    if (!ParseJsonText(text, path, j, error)) return error.Line();
+    return CheckSettingsValue(path, j, out);
 }
 
 GameSettings ReadSettings(const std::string& path,

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace gloam {
 
@@ -21,6 +22,8 @@ void SetSettingsPath(std::string path);
 // Reads a settings file into `out` (defaults where it fails); returns its
 // problems as one line naming the file, empty when there are none.
 std::string CheckSettings(const std::string& path, GameSettings& out);
+// The same for a file's text; `path` names it.
+std::string CheckSettingsText(const std::string& path, std::string_view text, GameSettings& out);
 // Reads a settings file; `warn` is called at most once.
 GameSettings ReadSettings(const std::string& path,
                           const std::function<void(const std::string&)>& warn);

@@ -167,6 +167,33 @@ TEST_F(PrefsTest, BadValuesAreDroppedOneByOneAndTheRestKept) {
     }
 }
 
+TEST_F(PrefsTest, UnusableFilesAreSetAsideWhole) {
+    const std::string path = dataDir() + "/prefs.json";
+    struct Case {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {R"({"format": "gloam-prefs", "values": {"Level": {"int": )",
+         "not valid JSON at line 1, column 55: unexpected end of input"},
+        {R"({"format": {"Mut": "gd"}})", "not a preferences file"},  // once threw out of the store
+        {R"(["gloam-prefs"])", "not a preferences file"},
+        {R"({"format": "gloam-prefs", "values": [1]})", "\"values\" is missing or not an object"},
+        {R"({"format": "gloam-prefs", "values": )" + std::string(300, '[') + std::string(300, ']') +
+             "}",
+         "not valid JSON at line 1, column 292: nested deeper than 256"},
+    };
+    for (const Case& c : cases) {
+        for (auto& e : fs::directory_iterator(dataDir())) fs::remove(e.path());
+        WriteFile(path, c.text);
+        RestartWorld();
+        EXPECT_EQ(Warnings(), 1) << c.text;
+        EXPECT_EQ(Warnings(c.says), 1) << c.text;
+        EXPECT_EQ(Prefs::GetInt("Level", 1), 1);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(DamagedCopies(dataDir()).size(), 1u);
+    }
+}
+
 TEST_F(PrefsTest, OnlyTheNewestThreeDamagedCopiesAreKept) {
     const std::string path = dataDir() + "/prefs.json";
     std::vector<std::string> seen;

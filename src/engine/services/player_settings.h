@@ -1,0 +1,38 @@
+#pragma once
+// The player's own settings (look, brightness, volumes, field of view, full
+// screen, captions), kept in the preferences file under keys of their own,
+// never the game state's. The defaults give the game as its levels make it.
+
+#include <string_view>
+
+namespace gloam {
+
+class PrefsStore;
+
+struct SettingInfo {
+    std::string_view key;
+    float defaultValue;
+    float min, max;  // a switch is 0 or 1
+};
+
+namespace SettingKeys {
+inline constexpr SettingInfo kLookMouse{"SettingLookMouse", 1.0f, 0.2f, 3.0f};
+inline constexpr SettingInfo kLookTouch{"SettingLookTouch", 1.0f, 0.2f, 3.0f};
+inline constexpr SettingInfo kInvertLook{"SettingInvertLook", 0.0f, 0.0f, 1.0f};
+inline constexpr SettingInfo kBrightness{"SettingBrightness", 1.0f, 0.6f, 1.8f};
+inline constexpr SettingInfo kMasterVolume{"SettingMasterVolume", 1.0f, 0.0f, 1.0f};
+inline constexpr SettingInfo kEffectsVolume{"SettingEffectsVolume", 1.0f, 0.0f, 1.0f};
+// The player's camera; the default is the player prefab's own.
+inline constexpr SettingInfo kFieldOfView{"SettingFieldOfView", 65.0f, 50.0f, 100.0f};
+inline constexpr SettingInfo kFullScreen{"SettingFullScreen", 0.0f, 0.0f, 1.0f};
+inline constexpr SettingInfo kCaptions{"SettingCaptions", 0.0f, 0.0f, 1.0f};
+}  // namespace SettingKeys
+
+// Every setting, for the options controls.
+const SettingInfo* FindSetting(std::string_view key);
+
+// The stored value, limited to its range; the default when none is stored.
+float SettingValue(const PrefsStore& prefs, const SettingInfo& s);
+bool SettingOn(const PrefsStore& prefs, const SettingInfo& s);
+
+}  // namespace gloam

@@ -1,0 +1,25 @@
+#pragma once
+// Captions for sounds: with the captions setting on, a sound that plays
+// shows its caption (from the captions file, by clip name) at the bottom of
+// the screen for the clip's length, marked on the left or right when the
+// sound is beside or behind the player. Several stack; a repeat of a caption
+// still shown folds into it ("x3") and keeps it longer.
+
+#include <string>
+
+namespace gloam {
+
+class AssetStore;
+class LogSink;
+class SoundSource;
+class World;
+
+// Reads `file` (a JSON object: clip name -> caption) into the asset store.
+void LoadCaptions(AssetStore& assets, const std::string& file, LogSink& log);
+// The captions file that ships with the game.
+std::string DefaultCaptionsFile();
+
+// Called as a source starts a clip.
+void NoteSoundCaption(World& w, const SoundSource& source, const std::string& clip, float seconds);
+
+}  // namespace gloam

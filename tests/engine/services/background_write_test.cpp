@@ -1,0 +1,36 @@
+// The game closed while a background write is in flight: the world waits
+// for it, so the file is whole (or, when the write fails, not there at all).
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/scene/reader.h"
+#include "platform/files.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+TEST(BackgroundWrite, ClosingTheWorldFinishesTheWriteInFlight) {
+    TempDir dir;
+    const std::string path = dir.path() + "/shot.raw";
+    const std::vector<uint8_t> data(8 << 20, 0x5a);  // long enough to still be running
+    {
+        WorldOptions o;
+        o.dataDir = dir.path();
+        o.echoLog = false;
+        World world(o);
+        ASSERT_EQ(CreateNewFile(path), CreateResult::Created);  // reserved, as captures are
+        RunInBackground([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::string error;
+            if (!FillNewFile(path, {Bytes(data)}, &error)) RemoveFile(path);
+        });
+    }  // the window closed: the world ends here
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(path, text));
+    EXPECT_EQ(text.size(), data.size()) << "the write completed whole";
+}
+
+}  // namespace
+}  // namespace gloam::testing

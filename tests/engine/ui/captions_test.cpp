@@ -1,0 +1,118 @@
+// Captions for sounds: a door and a ghost in the shipped level show their
+// words at the bottom of the screen for the clip's length, marked by side,
+// stacked, and folded when they repeat; nothing with captions off.
+#include "engine/ui/captions.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/loader.h"
+#include "engine/services/player_settings.h"
+#include "engine/services/sound_files.h"
+#include "platform/audio.h"
+#include "platform/render.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+class CaptionsTest : public WorldTest {
+protected:
+    CaptionsTest() {
+        LoadSoundClips(world().assets(), DefaultSoundsDir(), world().log());
+        LoadCaptions(world().assets(), DefaultCaptionsFile(), world().log());
+        loader.Install(world());
+    }
+    void CaptionsOn() { world().prefs().SetFloat(SettingKeys::kCaptions.key, 1); }
+    // The caption lines on screen, lowest first, with their heights.
+    std::vector<std::pair<std::string, float>> OnScreen() {
+        std::vector<std::pair<std::string, float>> out;
+        GameObject* board = world().FindObject("SoundCaptions");
+        if (!board) return out;
+        for (GameObject* c : board->Children())
+            if (c->ActiveInScene())
+                out.push_back({c->FindPtr<TextLabel>()->Text(), c->Position().y});
+        std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        return out;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> t;
+        for (auto& [text, y] : OnScreen()) t.push_back(text);
+        return t;
+    }
+    SoundSource& Source(const std::string& name) {
+        return *world().FindObject(name)->FindPtr<SoundSource>();
+    }
+    SceneLoader loader{GLOAM_DATA_DIR};
+};
+
+TEST_F(CaptionsTest, EveryShippedClipHasACaption) {
+    for (auto& [name, clip] : world().assets().Clips())
+        EXPECT_FALSE(world().assets().captions[name].empty()) << name;
+}
+
+TEST_F(CaptionsTest, ADoorAndAGhostShowTheirCaptionsAtTheBottomForTheirLength) {
+    ASSERT_TRUE(world().LoadNow(1));
+    Frame();
+    CaptionsOn();
+    SoundSource& door = Source("Door1");
+    door.Play();
+    Frame();
+    auto lines = OnScreen();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].first.find("[door creaks]"), std::string::npos) << lines[0].first;
+    EXPECT_LT(lines[0].second, 200.0f) << "at the bottom of the screen";
+
+    SoundClip& whisper = world().assets().Clip("ghost_whisper");
+    SoundSource& ghost = Source("GhostGlide");
+    ghost.PlayOneShot(Ref<SoundClip>(&whisper));
+    ghost.PlayOneShot(Ref<SoundClip>(&whisper));
+    ghost.PlayOneShot(Ref<SoundClip>(&whisper));
+    Frame();
+    auto t = Texts();
+    ASSERT_EQ(t.size(), 2u);  // stacked, the newest lowest
+    EXPECT_NE(t[0].find("[ghost whispers] x3"), std::string::npos) << t[0];
+    EXPECT_NE(t[1].find("[door creaks]"), std::string::npos) << t[1];
+
+    float longest = std::max(world().assets().Clip("creak").Length(), whisper.Length());
+    RunFor(std::max(longest, 1.5f) + 0.2f, 0.05f);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
+TEST_F(CaptionsTest, SoundsBesideOrBehindThePlayerAreMarkedByTheirSide) {
+    CaptionsOn();
+    GameObject& ear = Make("Camera", nullptr, "MainCamera");
+    ear.Add<Camera>();
+    Frame();
+    struct Case {
+        Vec3 at;
+        const char* shown;
+    } cases[] = {{{0, 0, 5}, "[door creaks]"},
+                 {{5, 0, 0}, "[door creaks] >"},
+                 {{-5, 0, 0}, "< [door creaks]"},
+                 {{-1, 0, -5}, "< [door creaks]"}};  // behind, a little to the left
+    for (const Case& c : cases) {
+        GameObject& o = Make("Door");
+        o.SetPosition(c.at);
+        auto& s = o.Add<SoundSource>();
+        s.spatial = true;
+        s.clip = Ref<SoundClip>(&world().assets().Clip("creak"));
+        Frame();
+        s.Play();
+        Frame();
+        EXPECT_EQ(Texts().front(), c.shown);
+        RunFor(3.0f, 0.1f);
+        Destroy(&o);
+        Frame();
+    }
+}
+
+TEST_F(CaptionsTest, NothingIsShownWithCaptionsOff) {
+    ASSERT_TRUE(world().LoadNow(1));
+    Frame();
+    Source("Door1").Play();
+    Frame();
+    EXPECT_EQ(world().FindObject("SoundCaptions"), nullptr);
+}
+
+}  // namespace
+}  // namespace gloam::testing

@@ -1,0 +1,68 @@
+// The game on a machine without its devices: no sound device runs silent
+// with one warning; no OpenGL ES 3 context ends with one clear line and
+// status 1, never a signal.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "engine/scene/reader.h"
+#include "support/world_fixture.h"
+
+namespace gloam::testing {
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 after a signal
+    std::string text;
+};
+
+Outcome RunGloam(const std::string& env, const std::string& args, const std::string& dir) {
+    std::string out = dir + "/out.txt";
+    std::string cmd = "env " + env + " " + GLOAM_GLOAM_EXE + " --data-dir " + dir + " " + args +
+                      " > " + out + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    Outcome r;
+    if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
+    ReadTextFile(out, r.text);
+    return r;
+}
+
+int Lines(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(MissingDevices, NoSoundDeviceRunsSilentWithOneWarning) {
+    TempDir dir;
+    Outcome r = RunGloam("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=no-such-driver", "--frames 30",
+                         dir.path());
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(Lines(r.text, "no sound device"), 1) << r.text;
+    EXPECT_EQ(Lines(r.text, "warning:"), 1) << r.text;
+}
+
+TEST(MissingDevices, NoOpenGlEs3ContextEndsWithOneClearLine) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--headless --frames 30", "gloam: no off-screen OpenGL ES 3 context"},
+        {"--frames 30", "gloam: cannot open a window: no OpenGL ES 3 context"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        // Mesa offers only OpenGL ES 2 under this override, as an old driver would.
+        Outcome r = RunGloam(
+            "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "
+            "MESA_GLES_VERSION_OVERRIDE=2.0",
+            c.args, dir.path());
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, c.says), 1) << c.args << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, "ERROR: AddressSanitizer"), 0);
+    }
+}
+
+}  // namespace
+}  // namespace gloam::testing
