@@ -154,6 +154,24 @@ def rotation_mid_drag(g, b):
     check(still(g, b), "after the rotation the stick is let go")
 
 
+def keyboard(g, b):
+    """A desktop browser: W and S walk, through the page's keyboard events (one of the two
+    is free however the player stands against a wall)."""
+    moves = []
+    for letter, code in (("w", 87), ("s", 83)):
+        p0 = g.state()["player"]["position"]
+        key = dict(key=letter, code="Key" + letter.upper(), windowsVirtualKeyCode=code,
+                   nativeVirtualKeyCode=code)
+        b.call("Input.dispatchKeyEvent", type="keyDown", text=letter, **key)
+        b.pump(0.6)
+        b.call("Input.dispatchKeyEvent", type="keyUp", **key)
+        b.pump(0.3)
+        p1 = g.state()["player"]["position"]
+        moves.append(abs(p1[0] - p0[0]) + abs(p1[2] - p0[2]))
+    check(max(moves) > 0.3 and still(g, b),
+          f"the W and S keys walk and stop on release ({moves[0]:.2f} m, {moves[1]:.2f} m)")
+
+
 def screenshot(b):
     ok = b.eval("gloamTest.capture(640, 360)")
     b.wait_for("gloamTest.shots().length > 0", 10, "the screenshot")
@@ -240,6 +258,7 @@ def main():
         crossing_touches(g, b)
         two_fingers(g, b)
         rotation_mid_drag(g, b)
+        keyboard(g, b)
         shot = screenshot(b)
         pt.open_page(b, server.url)
         b.pump(0.5)
