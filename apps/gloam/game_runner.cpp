@@ -134,6 +134,8 @@ int RunWindowed(const GameOptions& o) {
     auto sound = AlAudioDevice::Open(world);
     gl::InstallRenderer(world, *renderer);
     SetViewScale(world, *renderer, o, true);
+    // An idle screen (a menu waiting) is not drawn again until something on it changes.
+    renderer->SetRedrawOnlyOnChange(true);
     SdlInput input(world);
     input.SetWindow(win.handle());
     PrepareGame(world, o);
@@ -181,6 +183,7 @@ int RunWindowed(const GameOptions& o) {
             if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
             input.Handle(e);
+            renderer->RequestRedraw();  // input, or the window uncovered or resized
         }
         if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {
             fullSetting = now;
@@ -191,7 +194,7 @@ int RunWindowed(const GameOptions& o) {
         renderer->SetScreenSize(w, h);
         if (!focus.Focused()) {
             renderer->DrawFrame(world);  // keep the window painted while it waits
-            win.Swap();
+            if (renderer->LastFrameDrawn()) win.Swap();
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;
@@ -200,11 +203,14 @@ int RunWindowed(const GameOptions& o) {
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         world.Frame(dt);
-        win.Swap();
+        bool drawn = renderer->LastFrameDrawn();
+        if (drawn) win.Swap();
         ++n;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-        times.Add(ms);
-        renderer->ReportFrameTime(ms);
+        if (drawn) {
+            times.Add(ms);
+            renderer->ReportFrameTime(ms);
+        }
         if (first) {
             first = false;
             ReportFirstFrame(world, *renderer, "on screen");

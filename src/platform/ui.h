@@ -136,6 +136,8 @@ public:
     // An on-screen touch control: on a desktop it is neither drawn nor hit
     // until the first touch arrives (or while the player frees the cursor).
     bool touchOnly = false;
+    // Shown only in the development mode (its on-screen mark).
+    bool editorOnly = false;
     bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
 };
 

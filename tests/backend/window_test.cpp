@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "backend/gl_fixture.h"
@@ -210,6 +212,171 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     ASSERT_TRUE(Shot(levelShot, level, w, h));
     EXPECT_GT(Lit(level), 0.05) << "the level is black or empty; see " << levelShot;
     EXPECT_GT(changedShare(), 0.05) << "still the menu; see " << levelShot;
+    EXPECT_TRUE(game_->Running());
+}
+
+// Where level 1's on-screen controls are in a 1280x720 window, x11 pixels
+// from the top-left corner, laid out as the game does it.
+struct LevelLayout {
+    std::map<std::string, UiRect> rects;
+    std::pair<int, int> At(const std::string& path, float tx = 0.5f) const {
+        const UiRect& r = rects.at(path);
+        return {int(r.min.x + r.Size().x * tx), 720 - int(r.Centre().y)};
+    }
+};
+
+bool LevelControls(LevelLayout& out) {
+    TempDir dir;
+    WorldOptions o;
+    o.dataDir = dir.path();
+    o.echoLog = false;
+    World world(o);
+    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 1)) return false;
+    world.Frame(0.0f);
+    LayoutCanvases(world, 1280, 720);
+    GameObject* hud = world.FindObject("HUD");
+    for (const char* path : {"StickBase/Knob", "PauseButton", "PausePanel/Controls",
+                             "PausePanel/Resume", "ControlsPanel/Volume", "ControlsPanel/Back"}) {
+        GameObject* g = hud ? hud->FindPath(path).TryGet() : nullptr;
+        UiElement* e = g ? g->FindPtr<UiElement>() : nullptr;
+        if (!e) return false;
+        out.rects[path] = ScreenRect(*e);
+    }
+    return true;
+}
+
+class PlayedWindow : public Window {
+protected:
+    void SetUp() override {
+        Window::SetUp();
+        if (IsSkipped()) return;
+        xdotool_ = Which("xdotool");
+        if (xdotool_.empty()) GTEST_SKIP() << "xdotool is missing (scripts/setup.sh installs it)";
+    }
+    // xdotool's words, run against the game's window.
+    bool Do(std::vector<std::string> words) {
+        std::vector<std::string> argv{xdotool_};
+        argv.insert(argv.end(), words.begin(), words.end());
+        return Child(argv, Env()).Wait() == 0;
+    }
+    bool MoveTo(std::pair<int, int> at) {
+        return Do({"mousemove", "--window", window_, std::to_string(at.first),
+                   std::to_string(at.second)});
+    }
+    bool ClickAt(std::pair<int, int> at) {
+        if (!MoveTo(at)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return Do({"click", "1"});
+    }
+    std::string Read(const std::string& file) {
+        std::ifstream in(data_.path() + "/" + file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Waits for `text` in the game's log, doing `poke` between looks.
+    bool WaitForLog(const std::string& text, double seconds, std::function<void()> poke = {}) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && game_->Running()) {
+            if (Read("gloam.log").find(text) != std::string::npos) return true;
+            if (poke) poke();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return Read("gloam.log").find(text) != std::string::npos;
+    }
+    bool FindWindow() {
+        for (int i = 0; i < 100; ++i) {
+            Child c({"/bin/sh", "-c",
+                     xdotool_ + " search --name '^Gloam$' | head -1 > " + data_.path() + "/wid"},
+                    Env());
+            c.Wait();
+            std::string id = Read("wid");
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+            if (!id.empty()) return window_ = id, true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    double Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t changed = 0;
+        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+            if (std::abs(int(a[i]) - int(b[i])) + std::abs(int(a[i + 1]) - int(b[i + 1])) +
+                    std::abs(int(a[i + 2]) - int(b[i + 2])) >
+                30)
+                ++changed;
+        return a.empty() ? 0.0 : double(changed) / double(a.size() / 3);
+    }
+    std::vector<uint8_t> Picture(const std::string& name) {
+        std::vector<uint8_t> px;
+        int w, h;
+        Shot((fs::path(GLOAM_TEST_BINARY_DIR) / name).string(), px, w, h);
+        return px;
+    }
+    std::string xdotool_, window_;
+};
+
+TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
+    LevelLayout at;
+    ASSERT_TRUE(LevelControls(at)) << "level 1 lacks one of its controls";
+    StartGame({"--scene", "1", "--editor"});
+    ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "played_start.png").string(), 30),
+              0.05);
+    ASSERT_TRUE(FindWindow());
+    Do({"windowfocus", "--sync", window_});
+    MoveTo({640, 360});
+
+    // Walk to the key with the keys; a click with the cursor captured takes it.
+    auto hold = [&](const char* key, int ms) {
+        Do({"keydown", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Do({"keyup", key});
+    };
+    hold("d", 950);
+    hold("w", 300);
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/KeyPrompt", 8, [&] {
+        Do({"click", "1"});
+    })) << "the click did not press the key's prompt";
+
+    // The captured mouse turns the view with no button held.
+    std::vector<uint8_t> before = Picture("played_look_before.png");
+    for (int i = 0; i < 6; ++i) {
+        Do({"mousemove_relative", "--", "60", "0"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::vector<uint8_t> after = Picture("played_look_after.png");
+    EXPECT_GT(Changed(before, after), 0.05) << "the view did not turn";
+
+    // Tab frees the cursor for the on-screen controls: the stick walks with a mouse drag.
+    Do({"key", "Tab"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    before = Picture("played_stick_before.png");
+    auto knob = at.At("StickBase/Knob");
+    MoveTo(knob);
+    Do({"mousedown", "1"});
+    for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second - 20 * i});  // up: forward
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Do({"mouseup", "1"});
+    after = Picture("played_stick_after.png");
+    EXPECT_GT(Changed(before, after), 0.03) << "dragging the stick did not walk";
+
+    // The pause button, the pause panel's controls button, the volume slider, back, resume.
+    ClickAt(at.At("PauseButton"));
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/PauseButton", 5));
+    ClickAt(at.At("PausePanel/Controls"));
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/Controls", 5));
+    ClickAt(at.At("ControlsPanel/Volume", 0.25f));  // a quarter of -40 to 0
+    bool stored = false;
+    for (int i = 0; i < 30 && !stored; ++i) {
+        std::string prefs = Read("prefs.json");
+        size_t key = prefs.find("\"MusicVolume\"");
+        stored = key != std::string::npos && prefs.find("-30.0", key) != std::string::npos;
+        if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(stored) << Read("prefs.json");
+    Picture("played_controls.png");
+    ClickAt(at.At("ControlsPanel/Back"));
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/ControlsPanel/Back", 5));
+    ClickAt(at.At("PausePanel/Resume"));
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/Resume", 5));
     EXPECT_TRUE(game_->Running());
 }
 

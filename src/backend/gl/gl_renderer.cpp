@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backend/gl/gl_frame_signature.h"
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_meshes.h"
 #include "backend/gl/gl_program_cache.h"
@@ -190,10 +191,28 @@ void GlRenderer::ReleaseTarget(RenderTarget& target) {
 }
 
 void GlRenderer::DrawFrame(World& world) {
+    lastDrawn_ = !(onlyOnChange_ && Unchanged(world));
+    if (!lastDrawn_) return;
     DrawScreen(world);
     // Off-screen nothing ever waits for the driver, which would queue every
     // frame's commands without end: hold it to two frames in flight.
     if (screenTarget_) LimitFramesInFlight(kFramesInFlight);
+}
+
+bool GlRenderer::Unchanged(World& world) {
+    int w = ScreenWidth(), h = ScreenHeight();
+    LayoutCanvases(world, w, h);
+    Fingerprint f;
+    f.Add(w);
+    f.Add(h);
+    f.Add(ViewScale());
+    f.Add(world.activeBuildIndex());
+    if (Camera* cam = MainCamera(world)) scene_->AddView(f, world, *cam, w, h);
+    AddUi(f, world);
+    bool same = !redraw_ && shares_.empty() && f.Value() == lastFingerprint_;
+    lastFingerprint_ = f.Value();
+    redraw_ = false;
+    return same;
 }
 
 void GlRenderer::LimitFramesInFlight(size_t frames) {

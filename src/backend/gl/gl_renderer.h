@@ -74,6 +74,12 @@ public:
     float ViewScale() const { return dynamic_ ? dynamicScale_ : renderScale_; }
     // True on a software rasteriser (no GPU), where every pixel costs CPU time.
     static bool SoftwareRasteriser();
+    // A window keeps its picture while nothing on it changes: DrawFrame then
+    // draws nothing and LastFrameDrawn says so (do not swap). RequestRedraw
+    // forces the next frame (input arrived, the window was uncovered).
+    void SetRedrawOnlyOnChange(bool on) { onlyOnChange_ = on; }
+    void RequestRedraw() { redraw_ = true; }
+    bool LastFrameDrawn() const { return lastDrawn_; }
     // Waits until everything asked of the driver is drawn.
     void Finish();
 
@@ -113,6 +119,9 @@ private:
     bool dynamic_ = false;
     double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
     int framesSinceChange_ = 0;
+    bool onlyOnChange_ = false, redraw_ = true, lastDrawn_ = true;
+    uint64_t lastFingerprint_ = 0;
+    bool Unchanged(World& world);
     static constexpr size_t kFramesInFlight = 2;
     std::deque<void*> fences_;  // GLsync of the frames still queued
     RenderTarget* screenTarget_ = nullptr;

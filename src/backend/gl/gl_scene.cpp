@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backend/gl/gl_frame_signature.h"
 #include "backend/gl/gl_meshes.h"
 #include "engine/core/world.h"
 #include "platform/render.h"
@@ -241,6 +242,33 @@ void ScenePainter::Draw(World& world, const Camera& camera, int width, int heigh
         DrawOne(d, *sp);
     }
     EndScene();
+}
+
+void ScenePainter::AddView(Fingerprint& f, World& world, const Camera& camera, int width,
+                           int height) {
+    View view = MakeView(camera, width, height);
+    Collect(world, camera, view);
+    f.Add(view.viewProj);
+    f.Add(camera.clearColour);
+    f.Add(camera.ambient);
+    f.Add(camera.fogDensity);
+    for (const MeshDraw& d : draws_) {
+        const Material& m = d.mesh->material;
+        f.Add(d.mesh);
+        f.Add(d.model);
+        f.Add(d.mesh->primitive);
+        f.Add(d.mesh->size);
+        f.Add(m.colour);
+        f.Add(m.emissive);
+        f.Add(m.roughness);
+        f.Add(m.pattern);
+        f.Add(m.patternScale);
+    }
+    for (const LightSlot& l : lights_) {
+        f.Add(l.pos);
+        f.Add(l.colour);
+        f.Add(l.dir);
+    }
 }
 
 void ScenePainter::Prepare(World& world, const Camera& camera, int width, int height) {

@@ -18,6 +18,7 @@ class World;
 
 namespace gloam::gl {
 
+class Fingerprint;
 class MeshCache;
 
 class ScenePainter {
@@ -28,6 +29,8 @@ public:
     // Builds the variants the camera's view needs now, without drawing (at a
     // scene's load, so the first frames do not stall on the compiler).
     void Prepare(World& world, const Camera& camera, int width, int height);
+    // Adds what the camera's view would show now to `f`.
+    void AddView(Fingerprint& f, World& world, const Camera& camera, int width, int height);
 
     struct LightSlot {
         float pos[4], colour[4], dir[4];

@@ -37,6 +37,7 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("receivesPointer", &UiElement::receivesPointer);
     c.Field("modal", &UiElement::modal);
     c.Field("touchOnly", &UiElement::touchOnly);
+    c.Field("editorOnly", &UiElement::editorOnly);
     c.Field("shortcut", &UiElement::shortcut);
 }
 

@@ -1,4 +1,5 @@
 // The platform's free functions: time, scenes, preferences, files, log, app.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -116,8 +117,19 @@ bool OpenLink(std::string_view url) {
     std::string u(url);
     char prog[] = "xdg-open";
     char* argv[] = {prog, u.data(), nullptr};
+    // What the opener and the browser print goes into our log file, never
+    // onto the game's own terminal.
+    std::string log = w.dataDir().empty() ? "" : w.dataDir() + "/gloam.log";
+    const char* out = log.empty() ? "/dev/null" : log.c_str();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out, O_WRONLY | O_APPEND | O_CREAT, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid;
-    if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
+    int started = posix_spawnp(&pid, prog, &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (started != 0) {
         w.Warn("APP: could not start xdg-open to open " + u);
         return false;
     }

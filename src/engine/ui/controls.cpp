@@ -1,5 +1,6 @@
 // Buttons and sliders call the script handlers bound to them.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -11,6 +12,13 @@ namespace gloam {
 bool Button::Press() {
     if (!interactable_ || !IsLive()) return false;
     World& w = Object().world();
+    // In the development mode every press is logged, for tracing what a player did.
+    if (w.options().editor) {
+        std::string path = Object().Name();
+        for (const GameObject* p = Object().ParentPtr(); p; p = p->ParentPtr())
+            path = p->Name() + "/" + path;
+        w.Info("UI: pressed " + path);
+    }
     std::vector<Binding> calls = bindings_;  // a handler may add bindings
     for (const Binding& b : calls) {
         Script* s = b.target.TryGet();

@@ -24,7 +24,9 @@ bool IsShortcut(const GameObject& o) {
 // caption), siblings by their order, then as listed.
 void Walk(GameObject& o, Canvas* canvas, bool touchShown, std::vector<UiEntry>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (const UiElement* e = o.FindPtr<UiElement>(); e && e->touchOnly && !touchShown) return;
+    if (const UiElement* e = o.FindPtr<UiElement>();
+        e && ((e->touchOnly && !touchShown) || (e->editorOnly && !o.world().options().editor)))
+        return;
     if (Canvas* c = o.FindPtr<Canvas>()) {
         if (!c->IsLive()) return;
         canvas = c;

@@ -133,3 +133,21 @@ TEST_F(DesktopControlsTest, TheDevelopersOverlayHidesAndShieldsTheMenuBehindIt) 
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+TEST_F(DesktopControlsTest,
+       ThePlayersCameraTakesScreenshotsAndTheDevelopmentMarkStaysOutOfTheGame) {
+    StartLevel();
+    bool carries = false;
+    for (auto& c : Find("Player/Camera").Components())
+        if (Script* s = c->AsScript(); s && std::string(s->ClassName()) == "ScreenShot")
+            carries = true;
+    EXPECT_TRUE(carries) << "K and V need a camera with ScreenShot";
+    for (const UiEntry& e : UiDrawOrder(world()))
+        EXPECT_NE(e.object->Name(), "EditorMark") << "shown only in the development mode";
+}
+
+}  // namespace
+}  // namespace gloam::testing
