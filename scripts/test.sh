@@ -7,6 +7,7 @@ bash scripts/check-format.sh
 preset="${GLOAM_PRESET:-debug}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
+bash scripts/check-tidy.sh "build/$preset"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
 # Every shipped level finished through the player's controls, both runs; and
