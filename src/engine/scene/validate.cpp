@@ -160,7 +160,7 @@ private:
         int ci = FindComponentIndex(t, need.trigger ? "animator" : "clip_player", r.type);
         if (ci < 0) return;  // the loader reports a wrong target
         if (Offers(t.components[size_t(ci)], need)) return;
-        Report(plan, v.file, v.pointer,
+        Report(plan, v.file, v.pointer(),
                std::string(need.trigger ? "animator" : "clip player") + " '" +
                    paths.PathOf(target) + "' has no " + (need.trigger ? "trigger '" : "clip '") +
                    need.name + "' (" + need.cls + "." + need.field +
