@@ -229,11 +229,12 @@ void World::DestroyComponentNow(Component& c) {
             s, [s] { s->OnDestroyed(); }, "the destroyed handler");
         scheduler_.StopAll(*s);
     }
+    // Objects going away drop their components last first: search from the back.
     auto& list = c.object_->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) {
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.rend()) {
         std::unique_ptr<Component> owned = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
     }
 }
 

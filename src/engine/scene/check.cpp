@@ -1,6 +1,7 @@
 #include "engine/scene/check.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace gloam {
 namespace {
@@ -44,6 +45,30 @@ private:
     int node_;
     const PlanValue& v_;
     bool sceneRefs_;
+};
+
+// What a custom field's value asks of the tree around it. Every instance of a
+// prefab shares the value, so the value is walked once and its needs replayed.
+struct Need {
+    bool child;
+    std::string where, path, cls, handler;
+    bool takesFloat;
+};
+
+class NeedRecorder : public FieldCheck {
+public:
+    explicit NeedRecorder(std::vector<Need>& out) : out_(out) {}
+    void Problem(const std::string&, const std::string&) override {}  // checked on reading
+    void NeedChild(const std::string& where, const std::string& path) override {
+        out_.push_back({true, where, path, "", "", false});
+    }
+    void NeedHandler(const std::string& where, const std::string& path, const std::string& cls,
+                     const std::string& handler, bool takesFloat) override {
+        out_.push_back({false, where, path, cls, handler, takesFloat});
+    }
+
+private:
+    std::vector<Need>& out_;
 };
 
 void CheckRef(const ScenePlan& plan, const PlanPaths& paths, const PlanValue& v,
@@ -174,6 +199,7 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool scene
         }
     };
     dupes(plan.roots);
+    std::unordered_map<const PlanValue::Written*, std::vector<Need>> needs;
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& n = plan.nodes[i];
         dupes(n.children);
@@ -181,8 +207,18 @@ void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool scene
             for (const PlanValue& v : c.values) {
                 const ComponentField* f = c.kind->FindField(v.name);
                 if (f->custom) {
+                    auto [known, fresh] = needs.try_emplace(v.written.get());
+                    if (fresh) {
+                        NeedRecorder record(known->second);
+                        f->check(v.value(), record);
+                    }
                     RefCheck check(plan, paths, out, int(i), v, sceneRefs);
-                    f->check(v.value(), check);
+                    for (const Need& need : known->second)
+                        if (need.child)
+                            check.NeedChild(need.where, need.path);
+                        else
+                            check.NeedHandler(need.where, need.path, need.cls, need.handler,
+                                              need.takesFloat);
                 } else if (f->kind == FieldKind::Object || f->kind == FieldKind::Component ||
                            f->kind == FieldKind::Asset) {
                     CheckRef(plan, paths, v, v.value().get<std::string>(), "", f->kind, f->type,

@@ -114,7 +114,10 @@ void SetClips(ClipPlayer& p, const json& j, const RefResolver&) {
         clip.speed = c.value("speed", 1.0f);
         clip.loop = c.value("loop", false);
         clip.tracks.clear();
-        for (const json& t : c.value("tracks", json::array())) {
+        // value() would copy the whole array; the tracks are only read.
+        auto tracks = c.find("tracks");
+        if (tracks == c.end()) continue;
+        for (const json& t : *tracks) {
             ClipTrack track;
             track.path = t.value("path", "");
             auto it = std::find(Properties().begin(), Properties().end(),

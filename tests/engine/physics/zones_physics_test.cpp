@@ -87,5 +87,34 @@ TEST_F(ZonePhysicsTest, OverlappingZonesNeverMeetEachOtherOnlyTheBodiesInThem) {
     EXPECT_THAT(otherLog.events, ElementsAre("enter Crate", "stay Crate"));
 }
 
+TEST_F(ZonePhysicsTest, RemovingOneZoneLeavesTheOthersInTheirOrder) {
+    // Removal takes a collider out of the middle of the physics lists.
+    std::vector<ZoneLog*> logs = {&log_};
+    std::vector<GameObject*> zones = {&zone};
+    for (const char* name : {"Second", "Third"}) {
+        GameObject& z = Make(name);
+        AddZone(z, {1, 1, 1});
+        logs.push_back(&Add<ZoneLog>(z));
+        zones.push_back(&z);
+    }
+    Make("Wall").Add<BoxCollider>().halfExtents = {1, 1, 1};
+    MakeBody("Crate", {0.5f, 0, 0});
+    Frame();
+    EXPECT_EQ(world().physics().ZoneCount(), 3u);
+    zones[1]->SetActive(false);
+    for (ZoneLog* l : logs) l->events.clear();
+    Frame();
+    EXPECT_EQ(world().physics().ZoneCount(), 2u);
+    EXPECT_THAT(logs[0]->events, ElementsAre("stay Crate"));
+    EXPECT_TRUE(logs[1]->events.empty());
+    EXPECT_THAT(logs[2]->events, ElementsAre("stay Crate"));
+    zones[1]->SetActive(true);  // back in, as the newest zone
+    for (ZoneLog* l : logs) l->events.clear();
+    Frame();
+    EXPECT_EQ(world().physics().ZoneCount(), 3u);
+    EXPECT_THAT(logs[1]->events, ElementsAre("enter Crate", "stay Crate"));
+    EXPECT_THAT(logs[2]->events, ElementsAre("stay Crate"));
+}
+
 }  // namespace
 }  // namespace gloam::testing
