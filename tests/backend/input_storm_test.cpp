@@ -1,9 +1,8 @@
 // The input storm: random keys, mouse buttons and drags, up to five fingers,
-// focus lost and regained, resizes and the app sent away and back, fed at 60
-// frames a second of game time through the SDL input path into every shipped
-// scene. Checked every frame: no warning in the log, no failed load, the
-// player inside the level's walls and above its floor, at most one modal
-// panel taking pointers, the ads service's counts consistent.
+// gamepad sticks and buttons, focus lost and regained, resizes and the app sent away and back, fed
+// at 60 frames a second of game time through the SDL input path into every shipped scene. Checked
+// every frame: no warning in the log, no failed load, the player inside the level's walls and above
+// its floor, at most one modal panel taking pointers, the ads service's counts consistent.
 // GLOAM_STORM_FRAMES sets the frames per scene (10,000 by default).
 #include <SDL.h>
 
@@ -136,6 +135,16 @@ protected:
                     up.type = SDL_MOUSEBUTTONUP;
                     taps_.push_back(up);
                 }
+            }
+        } else if (roll < 640) {
+            // A gamepad: sticks, triggers and buttons, as SDL reports them.
+            if (random_() % 2) {
+                e.type = SDL_CONTROLLERAXISMOTION;
+                e.caxis.axis = Uint8(random_() % SDL_CONTROLLER_AXIS_MAX);
+                e.caxis.value = Sint16(int(random_() % 65536) - 32768);
+            } else {
+                e.type = random_() % 2 ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                e.cbutton.button = Uint8(random_() % SDL_CONTROLLER_BUTTON_MAX);
             }
         } else if (roll < 985) {
             int r = int(random_() % 3);
