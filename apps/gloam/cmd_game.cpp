@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "game_runner.h"
+#include "replay/replayer.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ void PrintHelp() {
         "                    (by default full; without a GPU it follows the frame's budget)\n"
         "  --editor          development mode\n"
         "  --ads-fail        every advertisement fails to show (demonstrates the failure paths)\n"
+        "  --record FILE     keep the run (input, frame times, seed) as a recording\n"
+        "  --replay FILE     play a recording back, without a window (--verify: compare the\n"
+        "                    world at its checkpoints; --force: also another build's or "
+        "content's)\n"
         "  --help            this text\n"
         "\nin the game: F or Enter presses the button of the prompt on screen, Escape frees the\n"
         "mouse, F11 switches full screen.\n");
@@ -42,6 +47,7 @@ int Usage(const std::string& what) {
 
 int RunGameCommand(const std::vector<std::string>& args) {
     gloam::GameOptions o;
+    gloam::replay::ReplayOptions replay;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
@@ -86,9 +92,23 @@ int RunGameCommand(const std::vector<std::string>& args) {
             o.world.editor = true;
         } else if (a == "--ads-fail") {
             o.adsFail = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!hasValue) return Usage(a + " needs a file");
+            (a == "--record" ? o.recordFile : replay.file) = args[++i];
+        } else if (a == "--verify") {
+            replay.verify = true;
+        } else if (a == "--force") {
+            replay.force = true;
         } else {
             return Usage("unknown option '" + a + "'");
         }
+    }
+    if ((replay.verify || replay.force) && replay.file.empty())
+        return Usage("--verify and --force go with --replay FILE");
+    if (!replay.file.empty()) {
+        if (!o.recordFile.empty()) return Usage("--replay plays a recording; it does not make one");
+        replay.content = o.dataRoot;
+        return gloam::replay::Replay(replay);
     }
     return gloam::RunGame(o);
 }

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "engine/scene/validate.h"
+#include "walkthrough/check.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ int RunValidate(const std::vector<std::string>& args) {
     std::vector<std::string> lines = gloam::ValidateScenes(loader, files);
     if (!prefsDir.empty() && std::filesystem::exists(prefsDir + "/prefs.json"))
         gloam::ValidatePrefs(prefsDir + "/prefs.json", lines);
+    // With no files named, the walkthroughs are checked against their scenes too.
+    if (files.empty()) {
+        auto walks = gloam::walkthrough::CheckWalkthroughs(dataDir);
+        lines.insert(lines.end(), walks.errors.begin(), walks.errors.end());
+        for (const std::string& w : walks.warnings) std::fprintf(stderr, "%s\n", w.c_str());
+    }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());
     if (lines.empty()) std::fprintf(stderr, "gloam validate: no problems\n");
     return lines.empty() ? 0 : 1;

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
+#include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_gamepad.h"
 #include "backend/sdl/sdl_input.h"
@@ -22,6 +24,8 @@
 #include "frame_times.h"
 #include "game_setup.h"
 #include "platform/render.h"
+#include "replay/live_recording.h"
+#include "replay/replayer.h"
 
 namespace gloam {
 namespace {
@@ -49,6 +53,36 @@ double MsSinceStart() {
     if (!(rest >> startTicks)) return sinceStatics;
     double sinceStart = (uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
     return sinceStart - sinceStatics < 1000.0 ? sinceStart : sinceStatics;
+}
+
+// The game's start, recorded from before its first scene when asked: the
+// random seed of the run, the preferences as they were, every input.
+bool Start(World& world, InputFeed& feed, replay::LiveRecording& recording, const GameOptions& o,
+           int width, int height) {
+    uint64_t seed =
+        o.seed ? o.seed : (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    SeedRandom(seed);
+    PrepareWorld(world, o.dataRoot, o.adsFail);
+    if (!o.recordFile.empty()) {
+        std::string error;
+        replay::LiveStart s{o.dataRoot, o.scene, width, height, o.adsFail, seed};
+        if (!recording.Start(world, feed, o.recordFile, s, &error)) {
+            std::fprintf(stderr, "gloam: %s\n", error.c_str());
+            return false;
+        }
+    }
+    LoadStartScene(world, o.scene);
+    return true;
+}
+
+bool Finish(replay::LiveRecording& recording, const GameOptions& o) {
+    if (!recording.active()) return true;
+    if (recording.Finish()) {
+        std::fprintf(stderr, "gloam: recorded the run in %s\n", o.recordFile.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "gloam: the recording %s could not be written\n", o.recordFile.c_str());
+    return false;
 }
 
 // Program binaries live with the player's data, so later starts skip the compiler.
@@ -93,16 +127,21 @@ int RunHeadless(const GameOptions& o) {
     renderer->SetScreenTarget(&screen);
     SetViewScale(world, *renderer, o, false);
     gl::InstallRenderer(world, *renderer);
-    PrepareGame(world, o);
+    InputFeed feed(world);
+    replay::LiveRecording recording;
+    if (!Start(world, feed, recording, o, o.width, o.height)) return 1;
     long frames = o.frames < 0 ? 180 : o.frames;
     FrameTimes times;
     for (long i = 0; i < frames && !world.quitRequested(); ++i) {
         auto start = Clock::now();
+        recording.BeforeFrame(1.0f / 60.0f, o.width, o.height);
         world.Frame(1.0f / 60.0f);
+        recording.AfterFrame();
         if (i == 0) renderer->Finish();  // the driver compiles its shaders as it draws
         times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (i == 0) ReportFirstFrame(world, *renderer, "drawn");
     }
+    if (!Finish(recording, o)) return 1;
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
     world.Info(times.Summary());
     renderer->ReleaseTarget(screen);
@@ -143,10 +182,11 @@ int RunWindowed(const GameOptions& o) {
         world.Warn(std::string("INPUT: no gamepads: ") + SDL_GetError());
     SdlGamepad gamepad(world);
     input.SetWindow(win.handle());
-    PrepareGame(world, o);
-
     int w, h;
     win.DrawableSize(w, h);
+    replay::LiveRecording recording;
+    if (!Start(world, input.feed(), recording, o, w, h)) return 1;
+
     renderer->SetScreenSize(w, h);
     FocusPause focus(world, input);
     // The full-screen setting and F11 agree: the setting moved in the options
@@ -207,7 +247,9 @@ int RunWindowed(const GameOptions& o) {
         auto now = Clock::now();
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
+        recording.BeforeFrame(dt, w, h);
         world.Frame(dt);
+        recording.AfterFrame();
         bool drawn = renderer->LastFrameDrawn();
         if (drawn) win.Swap();
         ++n;
@@ -228,7 +270,7 @@ int RunWindowed(const GameOptions& o) {
                 std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
     }
     world.Info(times.Summary());
-    return 0;
+    return Finish(recording, o) ? 0 : 1;
 }
 
 }  // namespace

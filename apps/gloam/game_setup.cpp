@@ -13,30 +13,29 @@
 #include "engine/ui/prompt_shortcut.h"
 
 namespace gloam {
-namespace {
 
-// Loads the starting scene; with no scene files the built-in room stands in,
-// so the window never opens onto nothing.
-void StartScene(World& world, const GameOptions& o) {
-    SceneLoader loader(o.dataRoot.empty() ? std::string(GLOAM_DATA_DIR) : o.dataRoot);
-    loader.Install(world);
-    LoadStartScene(world, o.scene);
-    // Later loads that fail keep the scene and show why on screen.
+std::string ContentDir(const std::string& content) {
+    return content.empty() ? std::string(GLOAM_DATA_DIR) : content;
+}
+
+void PrepareWorld(World& world, const std::string& content, bool adsFail) {
+    auto ads = std::make_unique<LocalAds>(world);
+    ads->config().failShows = adsFail;
+    world.SetAds(std::move(ads));
+    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
+    LoadCaptions(world.assets(), DefaultCaptionsFile(), world.log());
+    InstallPromptShortcut(world);
+    SceneLoader(ContentDir(content)).Install(world);
+    // Loads that fail keep the scene and show why on screen.
     world.onLoadFailed = [&world](int index, const std::vector<std::string>& problems) {
         ShowLoadErrorOverlay(world, index, problems);
     };
 }
 
-}  // namespace
-
 void PrepareGame(World& world, const GameOptions& o) {
-    auto ads = std::make_unique<LocalAds>(world);
-    ads->config().failShows = o.adsFail;
-    world.SetAds(std::move(ads));
-    LoadSoundClips(world.assets(), DefaultSoundsDir(), world.log());
-    LoadCaptions(world.assets(), DefaultCaptionsFile(), world.log());
-    InstallPromptShortcut(world);
-    StartScene(world, o);
+    PrepareWorld(world, o.dataRoot, o.adsFail);
+    // With no scene files the built-in room stands in, so the window never opens onto nothing.
+    LoadStartScene(world, o.scene);
 }
 
 }  // namespace gloam

@@ -3,11 +3,20 @@
 // browser page: the ads service, the sound clips, the prompt shortcut and the
 // first scene (the built-in room when no scene loads).
 
+#include <string>
+
 #include "engine/core/world.h"
 #include "game_runner.h"
 
 namespace gloam {
 
 void PrepareGame(World& world, const GameOptions& options);
+
+// The content folder (scenes, prefabs, settings, walkthroughs): `content`, or the built-in one.
+std::string ContentDir(const std::string& content);
+// All of the start but the first scene: the ads service (its fault setting),
+// the sounds, the prompt shortcut, the scenes of `content` as the world's
+// scene source, and load failures shown on screen. Tools load their own scene.
+void PrepareWorld(World& world, const std::string& content, bool adsFail);
 
 }  // namespace gloam

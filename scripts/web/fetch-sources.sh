@@ -25,8 +25,11 @@ fi
 cd "$dir/src"
 for p in "${packages[@]}"; do
   if ! ls -d "$p"-*/ >/dev/null 2>&1 && [ ! -e "$p.done" ]; then
-    apt-get "${apt_opts[@]}" source -qq "$p" 2>&1 | grep -v "unsandboxed as root" || true
-    ls -d "$p"-*/ >/dev/null
+    # Quiet unless it fails: dpkg-source reports every patch it applies.
+    if ! apt-get "${apt_opts[@]}" source -qq "$p" >"$p.log" 2>&1 || ! ls -d "$p"-*/ >/dev/null 2>&1; then
+      cat "$p.log" >&2
+      exit 1
+    fi
     touch "$p.done"
   fi
 done

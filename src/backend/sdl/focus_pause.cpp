@@ -9,6 +9,7 @@ namespace gloam {
 void FocusPause::SetFocused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    input_.feed().Focus(focused);
     if (!focused) {
         input_.ReleaseAll();
         if (world_.audio) world_.audio->Pause();

@@ -76,31 +76,25 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
-    InputState& in = world_.input();
-    PointerRouter& router = world_.pointers();
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
-            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyDown(k);
-            if (e.key.keysym.sym == SDLK_ESCAPE)
-                in.cursorLocked = false;  // Escape always frees the cursor
-            // Tab frees the cursor for the on-screen controls, and takes it back.
-            if (e.key.keysym.sym == SDLK_TAB) in.pointerMode = !in.pointerMode;
+            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) feed_.KeyDown(k);
             return true;
         case SDL_KEYUP:
-            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) in.KeyUp(k);
+            if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) feed_.KeyUp(k);
             return true;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // fingers come as touches
             if (captured_) {
                 // The captured mouse looks around, held button or not.
-                in.AddMouseLook(ToScreen(float(e.motion.xrel), float(e.motion.yrel)) -
+                feed_.MouseLook(ToScreen(float(e.motion.xrel), float(e.motion.yrel)) -
                                 ToScreen(0, 0));
                 return true;
             }
             Vec2 at = ToScreen(float(e.motion.x), float(e.motion.y));
-            if (buttonsDown_.empty()) router.Move(-1, at);
-            for (int id : buttonsDown_) router.Move(id, at);
+            if (buttonsDown_.empty()) feed_.PointerMove(-1, at);
+            for (int id : buttonsDown_) feed_.PointerMove(id, at);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -119,11 +113,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 // prompt on screen as F does.
                 if (down && held == capturedButtons_.end()) {
                     capturedButtons_.push_back(id);
-                    in.MouseDown(-id - 1);
-                    if (id == -1) in.RequestPrompt();
+                    feed_.MouseButton(-id - 1, true);
+                    if (id == -1) feed_.RequestPrompt();
                 } else if (!down && held != capturedButtons_.end()) {
                     capturedButtons_.erase(held);
-                    in.MouseUp(-id - 1);
+                    feed_.MouseButton(-id - 1, false);
                 }
                 return true;
             }
@@ -131,10 +125,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
             auto it = std::find(buttonsDown_.begin(), buttonsDown_.end(), id);
             if (down && it == buttonsDown_.end()) {
                 buttonsDown_.push_back(id);
-                router.Down(id, at);
+                feed_.PointerDown(id, at);
             } else if (!down && it != buttonsDown_.end()) {
                 buttonsDown_.erase(it);
-                router.Up(id, at);
+                feed_.PointerUp(id, at);
             }
             return true;
         }
@@ -143,14 +137,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
-            in.touchSeen = true;  // the on-screen touch controls come back
             Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
             if (e.type == SDL_FINGERDOWN) {
-                router.Down(slot, at);
+                feed_.PointerDown(slot, at);
             } else if (e.type == SDL_FINGERMOTION) {
-                router.Move(slot, at);
+                feed_.PointerMove(slot, at);
             } else {
-                router.Up(slot, at);
+                feed_.PointerUp(slot, at);
                 fingers_.erase(
                     std::remove_if(fingers_.begin(), fingers_.end(),
                                    [&](auto& p) { return p.first == e.tfinger.fingerId; }),
@@ -179,22 +172,21 @@ void SdlInput::AfterFrame(bool focused) {
             // Freed, the pointer shows where it is; hovering starts from there.
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
-            if (buttonsDown_.empty()) world_.pointers().Move(-1, ToScreen(float(mx), float(my)));
+            if (buttonsDown_.empty()) feed_.PointerMove(-1, ToScreen(float(mx), float(my)));
         }
     }
     SDL_ShowCursor(in.cursorVisible && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlInput::ReleaseAll() {
-    InputState& in = world_.input();
-    PointerRouter& router = world_.pointers();
+    const InputState& in = world_.input();
     for (int k = 1; k < int(Key::Count); ++k)
-        if (in.Held(Key(k))) in.KeyUp(Key(k));
-    for (int id : buttonsDown_) router.Up(id, in.Mouse());
+        if (in.Held(Key(k))) feed_.KeyUp(Key(k));
+    for (int id : buttonsDown_) feed_.PointerUp(id, in.Mouse());
     buttonsDown_.clear();
-    for (int id : capturedButtons_) in.MouseUp(-id - 1);
+    for (int id : capturedButtons_) feed_.MouseButton(-id - 1, false);
     capturedButtons_.clear();
-    for (const Touch& t : std::vector<Touch>(in.Touches())) router.Up(t.fingerId, t.position);
+    for (const Touch& t : std::vector<Touch>(in.Touches())) feed_.PointerUp(t.fingerId, t.position);
     fingers_.clear();
 }
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/input/input_feed.h"
 #include "platform/input.h"
 
 namespace gloam {
@@ -19,7 +20,7 @@ Key KeyFromSdl(SDL_Keycode k);
 
 class SdlInput {
 public:
-    explicit SdlInput(World& world) : world_(world) {}
+    explicit SdlInput(World& world) : world_(world), feed_(world) {}
     void SetWindow(SDL_Window* w) { window_ = w; }
 
     // Takes one event; true when it was input.
@@ -30,6 +31,8 @@ public:
     bool Captured() const { return captured_; }
     // Lets go of every key, button and finger (focus went away).
     void ReleaseAll();
+    // Where the events go; a recorder watches it.
+    InputFeed& feed() { return feed_; }
 
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -38,6 +41,7 @@ private:
     bool WantsCapture(bool focused);
 
     World& world_;
+    InputFeed feed_;
     SDL_Window* window_ = nullptr;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
     std::vector<int> buttonsDown_;                       // mouse pointer ids held

@@ -40,6 +40,10 @@ public:
     void SetInt(std::string_view key, int v);
     void SetFloat(std::string_view key, float v);
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    // Every key with its value, in key order.
+    const std::map<std::string, std::variant<int, float>, std::less<>>& Values() const {
+        return values_;
+    }
 
     // Writes the file when something changed since the last write.
     void Flush();

@@ -43,20 +43,34 @@ TEST_F(PrefsTest, ValuesSurviveAProcessRestart) {
 
 TEST_F(PrefsTest, KilledWriterNeverLeavesAFileThatFailsToLoad) {
     for (int round = 0; round < 12; ++round) {
+        // The child says when its first save is done, so a busy machine cannot
+        // kill it before it wrote anything.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             PrefsStore store;
             store.Open(dataDir(), nullptr);
             int v = 0;
             store.GetInt("Counter", v);
-            for (;;) {
+            for (bool first = true;; first = false) {
                 store.SetInt("Counter", ++v);
                 store.SetFloat("Noise", float(v) * 0.5f);
                 store.Flush();
+                if (first) {
+                    char c = 1;
+                    (void)!write(ready[1], &c, 1);
+                    close(ready[1]);
+                }
             }
         }
-        usleep(useconds_t(2000 + round * 1500));
+        close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        usleep(useconds_t(round * 1500));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         int warnings = 0;

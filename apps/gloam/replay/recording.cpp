@@ -1,0 +1,349 @@
+#include "replay/recording.h"
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace gloam::replay {
+namespace {
+
+constexpr const char* kMagic = "gloam-recording 1";
+
+const char* TypeCode(InputEvent::Type t) {
+    switch (t) {
+        case InputEvent::Type::KeyDown:
+            return "kd";
+        case InputEvent::Type::KeyUp:
+            return "ku";
+        case InputEvent::Type::PointerDown:
+            return "pd";
+        case InputEvent::Type::PointerMove:
+            return "pm";
+        case InputEvent::Type::PointerUp:
+            return "pu";
+        case InputEvent::Type::Focus:
+            return "fo";
+        case InputEvent::Type::MouseLook:
+            return "ml";
+        case InputEvent::Type::MouseButtonDown:
+            return "md";
+        case InputEvent::Type::MouseButtonUp:
+            return "mu";
+        case InputEvent::Type::Prompt:
+            return "pr";
+    }
+    return "?";
+}
+
+std::optional<InputEvent::Type> TypeOf(const std::string& code) {
+    using T = InputEvent::Type;
+    for (auto t : {T::KeyDown, T::KeyUp, T::PointerDown, T::PointerMove, T::PointerUp, T::Focus,
+                   T::MouseLook, T::MouseButtonDown, T::MouseButtonUp, T::Prompt})
+        if (code == TypeCode(t)) return t;
+    return std::nullopt;
+}
+
+// Floats as their exact bits, so a replay sees the very numbers the run saw.
+std::string Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    char b[16];
+    std::snprintf(b, sizeof b, "%08x", u);
+    return b;
+}
+
+bool FromBits(const std::string& s, float& f) {
+    if (s.size() != 8 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    uint32_t u = uint32_t(std::stoul(s, nullptr, 16));
+    std::memcpy(&f, &u, 4);
+    return std::isfinite(f);
+}
+
+std::string Hex(uint64_t v) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(v));
+    return b;
+}
+
+bool FromHex(const std::string& s, uint64_t& v) {
+    if (s.empty() || s.size() > 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    v = std::stoull(s, nullptr, 16);
+    return true;
+}
+
+// One line's words.
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+bool Number(const std::string& s, long& out, long lo, long hi) {
+    if (s.empty() || s.size() > 12 || s.find_first_not_of("-0123456789") != std::string::npos)
+        return false;
+    out = std::stol(s);
+    return out >= lo && out <= hi;
+}
+
+struct Parser {
+    Recording r;
+    std::string error;
+    long lineNo = 0;
+
+    bool Fail(const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    }
+
+    bool HeaderLine(const std::vector<std::string>& w, const std::string& line) {
+        long n = 0;
+        if (w[0] == "build") return r.header.build = line.substr(6), true;
+        if (w[0] == "seed" && w.size() == 2)
+            return FromHex(w[1], r.header.seed) || Fail("bad seed");
+        if (w[0] == "scene" && w.size() == 2)
+            return (Number(w[1], n, 0, 1000) && (r.header.scene = int(n), true)) ||
+                   Fail("bad scene");
+        if (w[0] == "screen" && w.size() == 3) {
+            long h = 0;
+            if (!Number(w[1], n, 16, 8192) || !Number(w[2], h, 16, 8192)) return Fail("bad screen");
+            r.header.width = int(n);
+            r.header.height = int(h);
+            return true;
+        }
+        if (w[0] == "ads-fail" && w.size() == 2) return r.header.adsFail = w[1] == "1", true;
+        if (w[0] == "prefs") {
+            try {
+                r.header.prefs = nlohmann::json::parse(line.substr(6)).get<std::string>();
+            } catch (const std::exception&) {
+                return Fail("bad prefs");
+            }
+            return true;
+        }
+        return Fail("unknown header line '" + w[0] + "'");
+    }
+
+    bool EventLine(const std::vector<std::string>& w) {
+        long frame = 0, v = 0;
+        auto type = w.size() >= 3 ? TypeOf(w[2]) : std::nullopt;
+        if (!type || !Number(w[1], frame, 0, 1L << 40) || frame < long(r.frames.size()))
+            return Fail("bad event");
+        InputEvent e;
+        e.type = *type;
+        if (*type == InputEvent::Type::KeyDown || *type == InputEvent::Type::KeyUp) {
+            if (w.size() != 4 || !Number(w[3], v, 1, long(Key::Count) - 1)) return Fail("bad key");
+            e.key = Key(v);
+        } else if (*type == InputEvent::Type::Focus) {
+            if (w.size() != 4 || (w[3] != "0" && w[3] != "1")) return Fail("bad focus");
+            e.focused = w[3] == "1";
+        } else if (*type == InputEvent::Type::Prompt) {
+            if (w.size() != 3) return Fail("bad prompt");
+        } else if (*type == InputEvent::Type::MouseButtonDown ||
+                   *type == InputEvent::Type::MouseButtonUp) {
+            if (w.size() != 4 || !Number(w[3], v, 0, 2)) return Fail("bad mouse button");
+            e.pointer = int(v);
+        } else if (*type == InputEvent::Type::MouseLook) {
+            if (w.size() != 5 || !FromBits(w[3], e.position.x) || !FromBits(w[4], e.position.y))
+                return Fail("bad mouse look");
+        } else {
+            if (w.size() != 6 || !Number(w[3], v, -3, 64) || !FromBits(w[4], e.position.x) ||
+                !FromBits(w[5], e.position.y))
+                return Fail("bad pointer");
+            e.pointer = int(v);
+        }
+        r.events.push_back({frame, e});
+        return true;
+    }
+
+    bool BodyLine(const std::vector<std::string>& w) {
+        long frame = 0;
+        if (w[0] == "e") return EventLine(w);
+        if (w[0] == "content" && w.size() >= 3) {
+            uint64_t h = 0;
+            if (!FromHex(w.back(), h)) return Fail("bad content hash");
+            std::string name;
+            for (size_t i = 1; i + 1 < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+            r.content.push_back({name, h});
+            return true;
+        }
+
+        if (w.size() < 2 || !Number(w[1], frame, 0, 1L << 40)) return Fail("bad frame number");
+        if (w[0] == "f" && w.size() == 3) {
+            float dt = 0;
+            if (frame != long(r.frames.size()) || !FromBits(w[2], dt) || dt < 0 || dt > 1)
+                return Fail("frames out of order or a bad duration");
+            r.frames.push_back(dt);
+            return true;
+        }
+        if (w[0] == "s" && w.size() == 4) {
+            long width = 0, height = 0;
+            if (!Number(w[2], width, 1, 16384) || !Number(w[3], height, 1, 16384))
+                return Fail("bad screen size");
+            r.sizes.push_back({frame, int(width), int(height)});
+            return true;
+        }
+        if (w[0] == "c" && w.size() == 3) {
+            uint64_t d = 0;
+            if (!FromHex(w[2], d) || frame + 1 != long(r.frames.size()))
+                return Fail("bad checkpoint");
+            r.checkpoints.push_back({frame, d});
+            return true;
+        }
+        return Fail("unknown line '" + w[0] + "'");
+    }
+};
+
+}  // namespace
+
+std::string BuildVersion() {
+    return std::string("gloam ") + GLOAM_VERSION + " replay " + std::to_string(kReplayRevision);
+}
+
+uint64_t Hash(const void* data, size_t size, uint64_t h) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
+}
+
+uint64_t Hash(const std::string& s, uint64_t h) {
+    return Hash(s.data(), s.size(), h);
+}
+
+bool Recorder::Open(const std::string& path, const Header& h, std::string* error) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    sum_ = Hash("", 0);
+    Line(kMagic);
+    Line("build " + h.build);
+    Line("seed " + Hex(h.seed));
+    Line("scene " + std::to_string(h.scene));
+    Line("screen " + std::to_string(h.width) + " " + std::to_string(h.height));
+    Line(std::string("ads-fail ") + (h.adsFail ? "1" : "0"));
+    Line("prefs " + nlohmann::json(h.prefs).dump());
+    Line("frames");
+    width_ = h.width;
+    height_ = h.height;
+    return true;
+}
+
+Recorder::~Recorder() {
+    if (file_) std::fclose(file_);  // unclosed: the file stays truncated, and is refused
+}
+
+void Recorder::Line(const std::string& text) {
+    if (!file_) return;
+    std::string l = text + "\n";
+    sum_ = Hash(l, sum_);
+    std::fwrite(l.data(), 1, l.size(), file_);
+    ++lines_;
+}
+
+void Recorder::Event(const InputEvent& e) {
+    std::string l = "e " + std::to_string(next_) + " " + TypeCode(e.type);
+    switch (e.type) {
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::KeyUp:
+            l += " " + std::to_string(int(e.key));
+            break;
+        case InputEvent::Type::Focus:
+            l += e.focused ? " 1" : " 0";
+            break;
+        case InputEvent::Type::Prompt:
+            break;
+        case InputEvent::Type::MouseButtonDown:
+        case InputEvent::Type::MouseButtonUp:
+            l += " " + std::to_string(e.pointer);
+            break;
+        case InputEvent::Type::MouseLook:
+            l += " " + Bits(e.position.x) + " " + Bits(e.position.y);
+            break;
+        default:
+            l += " " + std::to_string(e.pointer) + " " + Bits(e.position.x) + " " +
+                 Bits(e.position.y);
+    }
+    Line(l);
+}
+
+void Recorder::ScreenSize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    Line("s " + std::to_string(next_) + " " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void Recorder::Frame(float dt) {
+    Line("f " + std::to_string(next_) + " " + Bits(dt));
+    ++next_;
+}
+
+void Recorder::Checkpoint(uint64_t digest) {
+    if (next_ > 0) Line("c " + std::to_string(next_ - 1) + " " + Hex(digest));
+}
+
+bool Recorder::Close(const std::vector<ContentItem>& content) {
+    if (!file_) return false;
+    for (const ContentItem& c : content) Line("content " + c.name + " " + Hex(c.hash));
+    std::string end = "end " + std::to_string(lines_) + " " + Hex(sum_) + "\n";
+    std::fwrite(end.data(), 1, end.size(), file_);
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+}
+
+std::optional<Recording> ReadRecording(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    // The last line counts and checksums all the others: check it before reading a word.
+    if (text.size() < 2 || text.back() != '\n')
+        return fail("truncated (it does not end with its end line)");
+    size_t lastStart = text.rfind('\n', text.size() - 2);
+    lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
+    std::vector<std::string> end = Words(text.substr(lastStart));
+    uint64_t sum = 0;
+    long count = 0;
+    if (end.size() != 3 || end[0] != "end" || !Number(end[1], count, 1, 1L << 40) ||
+        !FromHex(end[2], sum))
+        return fail("truncated (no end line)");
+    std::string body = text.substr(0, lastStart);
+    if (Hash(body) != sum) return fail("damaged (its checksum does not match)");
+    Parser p;
+    std::istringstream lines(body);
+    std::string line;
+    bool inFrames = false;
+    while (std::getline(lines, line)) {
+        ++p.lineNo;
+        if (p.lineNo == 1) {
+            if (line != kMagic) return fail("not a gloam recording");
+            continue;
+        }
+        std::vector<std::string> w = Words(line);
+        if (w.empty()) return fail("line " + std::to_string(p.lineNo) + ": empty");
+        if (!inFrames && w[0] == "frames") {
+            inFrames = true;
+            continue;
+        }
+        bool ok = inFrames ? p.BodyLine(w) : p.HeaderLine(w, line);
+        if (!ok) return fail("damaged: " + p.error);
+    }
+    if (p.lineNo != count) return fail("damaged (line count)");
+    if (!inFrames || p.r.header.build.empty()) return fail("damaged (no header)");
+    for (const auto& e : p.r.events)
+        if (e.frame >= long(p.r.frames.size()) + 1)
+            return fail("damaged (events after the last frame)");
+    return std::move(p.r);
+}
+
+}  // namespace gloam::replay
