@@ -35,9 +35,13 @@ public:
     void operator()() {
         camera_.target = &target_;
         camera_.Render();
+        camera_.target = nullptr;
+        Read();
+    }
+    // The read-back alone, of the target drawn last.
+    void Read() {
         SetReadSource(&target_);
         pixels_.ReadPixels(0, 0, kWidth, kHeight, 0, 0);
-        camera_.target = nullptr;
         SetReadSource(nullptr);
         benchmark::DoNotOptimize(pixels_.RawData().data());
     }
@@ -69,6 +73,8 @@ void BM_CaptureFrameCostReadbackOnly(benchmark::State& state) {
 // A plain frame and a bare read-back are timed beside every capture (outside
 // the benchmark's own timing), so `of_budget` = frame / (1.5 x plain +
 // read-back) compares figures taken under the same load; it must stay <= 1.
+// `of_shared_budget` = frame / (1.2 x plain + the read alone): a capture with
+// nothing hidden reads the shown frame back instead of rendering it again.
 void BM_CaptureFrameCost(benchmark::State& state, Format format) {
     CaptureScene scene(kWidth, kHeight);
     if (!scene.ready()) return state.SkipWithError("no renderer");
@@ -76,7 +82,7 @@ void BM_CaptureFrameCost(benchmark::State& state, Format format) {
     scene.Frame();
     Readback readback(scene.camera());
     readback();
-    std::chrono::duration<double> frame{}, plain{}, bare{};
+    std::chrono::duration<double> frame{}, plain{}, bare{}, read{};
     long files = 0;
     for (auto _ : state) {
         scene.world().input().KeyDown(Key::K);
@@ -93,13 +99,18 @@ void BM_CaptureFrameCost(benchmark::State& state, Format format) {
         t = Clock::now();
         readback();
         bare += Clock::now() - t;
+        t = Clock::now();
+        readback.Read();
+        read += Clock::now() - t;
         state.ResumeTiming();
     }
     state.counters["files"] = double(files);
     state.counters["frame_ms"] = MeanSeconds(state, frame) * 1e3;
     state.counters["none_ms"] = MeanSeconds(state, plain) * 1e3;
     state.counters["readback_ms"] = MeanSeconds(state, bare) * 1e3;
+    state.counters["read_ms"] = MeanSeconds(state, read) * 1e3;
     state.counters["of_budget"] = frame.count() / (1.5 * plain.count() + bare.count());
+    state.counters["of_shared_budget"] = frame.count() / (1.2 * plain.count() + read.count());
 }
 
 // Single-stream write speed of the disk the captures go to, bytes a second.

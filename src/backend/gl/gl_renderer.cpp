@@ -335,7 +335,9 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
 bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
                            std::vector<uint8_t>& out) {
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > fullW || y + h > fullH) return false;
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    // Kept between reads: a fresh frame-sized buffer costs its page faults every time.
+    std::vector<uint8_t>& rgba = readBuffer_;
+    rgba.resize(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // Mesa refuses GL_RGB here; RGBA is the one format every driver reads.
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -115,6 +115,7 @@ private:
     };
     std::vector<Share> shares_;             // views to draw into a target this frame
     std::unique_ptr<RenderTarget> scaled_;  // the 3D view below full scale
+    std::vector<uint8_t> readBuffer_;       // RGBA rows as the driver reads them
     float renderScale_ = 1.0f, dynamicScale_ = 1.0f;
     bool dynamic_ = false;
     double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
