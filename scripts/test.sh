@@ -7,8 +7,14 @@ bash scripts/check-format.sh
 preset="${GLOAM_PRESET:-debug}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
+bash scripts/check-tidy.sh "build/$preset"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 ctest --preset "$preset" -j "$(nproc)"
+# Every shipped level finished through the player's controls, both runs; and
+# a recorded run played back exactly.
+gloam="build/$preset/apps/gloam/gloam"
+"$gloam" --replay tests/recordings/level1.gloamrec --verify
+"$gloam" walkthrough all
 # Once more as one process: class-wide values must not leak between tests.
 one="build/$preset/one-process.log"
 rc=0

@@ -1,9 +1,11 @@
 // gloam [options]: the game, in a window or headless.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "commands.h"
+#include "engine/services/content.h"
 #include "game_runner.h"
 #include "replay/replayer.h"
 
@@ -16,6 +18,8 @@ void PrintHelp() {
     std::printf(
         "\noptions:\n"
         "  --scene N         start at the scene of build index N (0, the main menu, by default)\n"
+        "  --content DIR     read scenes, prefabs and settings from DIR (found beside the\n"
+        "                    executable or under the install prefix by default)\n"
         "  --data-dir DIR    keep preferences, the log and screenshots in DIR\n"
         "  --headless        no window: draw off-screen, no sound (tests and tools)\n"
         "  --frames N        stop after N frames (headless: 180 by default)\n"
@@ -55,6 +59,11 @@ int RunGameCommand(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             PrintHelp();
             return 0;
+        } else if (a == "--content") {
+            if (!hasValue || !std::filesystem::is_directory(args[i + 1]))
+                return Usage("--content needs a directory");
+            o.dataRoot = args[++i];
+            gloam::SetContentDir(o.dataRoot);  // the settings come from there too
         } else if (a == "--data-dir") {
             if (!hasValue) return Usage("--data-dir needs a directory");
             o.world.dataDir = args[++i];

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
+#include "engine/services/content.h"
 #include "platform/image.h"
 #include "platform/math.h"
 
@@ -235,7 +236,7 @@ private:
 };
 
 struct Options {
-    std::string scene, out, dataDir = GLOAM_DATA_DIR, walkthrough;
+    std::string scene, out, dataDir = gloam::ContentDir(), walkthrough;
     float pxPerMetre = 24;
 };
 

@@ -1,4 +1,4 @@
-// gloam validate [--data DIR] [--data-dir DIR] [files...]: checks scene files
+// gloam validate [--content DIR] [--data-dir DIR] [files...]: checks scene files
 // (every scene of the scene list, the prefabs and settings by default), and
 // the preferences of a player's data folder when named; one line per
 // problem; exits 1 when any.
@@ -7,29 +7,31 @@
 
 #include "commands.h"
 #include "engine/scene/validate.h"
+#include "engine/services/content.h"
 #include "walkthrough/check.h"
 
 namespace {
 
 int RunValidate(const std::vector<std::string>& args) {
-    std::string dataDir = GLOAM_DATA_DIR;
+    std::string dataDir;
     std::vector<std::string> files;
     std::string prefsDir;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data" && i + 1 < args.size())
+        if ((args[i] == "--content" || args[i] == "--data") && i + 1 < args.size())
             dataDir = args[++i];
         else if (args[i] == "--data-dir" && i + 1 < args.size())
             prefsDir = args[++i];
         else if (args[i] == "--help" || args[i] == "-h") {
             std::printf(
-                "usage: gloam validate [--data DIR] [--data-dir DIR] [files...]\n"
+                "usage: gloam validate [--content DIR] [--data-dir DIR] [files...]\n"
                 "  files named settings.json, prefs.json and index.json are checked as "
                 "such\n");
             return 0;
         } else
             files.push_back(args[i]);
     }
-    gloam::SceneLoader loader(dataDir);
+    if (!dataDir.empty()) gloam::SetContentDir(dataDir);  // its settings.json too
+    gloam::SceneLoader loader(gloam::ContentDir());
     std::vector<std::string> lines = gloam::ValidateScenes(loader, files);
     if (!prefsDir.empty() && std::filesystem::exists(prefsDir + "/prefs.json"))
         gloam::ValidatePrefs(prefsDir + "/prefs.json", lines);

@@ -7,6 +7,7 @@
 #include "backend/ads/local_ads.h"
 #include "backend/sample_room.h"
 #include "engine/scene/loader.h"
+#include "engine/services/content.h"
 #include "engine/services/sound_files.h"
 #include "engine/ui/captions.h"
 #include "engine/ui/load_error_overlay.h"
@@ -15,7 +16,7 @@
 namespace gloam {
 
 std::string ContentDir(const std::string& content) {
-    return content.empty() ? std::string(GLOAM_DATA_DIR) : content;
+    return content.empty() ? ContentDir() : content;
 }
 
 void PrepareWorld(World& world, const std::string& content, bool adsFail) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/plan.h"
+#include "engine/services/content.h"
 
 namespace gloam {
 
@@ -27,7 +28,7 @@ struct SceneIndex {
 class SceneLoader {
 public:
     // `dataDir` holds scenes/ (with index.json) and prefabs/.
-    explicit SceneLoader(std::string dataDir = GLOAM_DATA_DIR);
+    explicit SceneLoader(std::string dataDir = ContentDir());
     const std::string& DataDir() const { return dataDir_; }
     std::string ScenesDir() const { return dataDir_ + "/scenes"; }
     std::string PrefabsDir() const { return dataDir_ + "/prefabs"; }

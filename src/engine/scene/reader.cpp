@@ -50,6 +50,21 @@ bool SafePrefabName(const std::string& n) {
     });
 }
 
+// The node at a '/'-separated path of names below `node`; -1 when there is none.
+int PartOf(const std::vector<PlanNode>& nodes, int node, std::string_view path) {
+    int target = node;
+    while (!path.empty() && target >= 0) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        int found = -1;
+        for (int c : nodes[size_t(target)].children)
+            if (nodes[size_t(c)].name == part) found = c;
+        target = found;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return target;
+}
+
 void SetValue(std::vector<PlanValue>& values, PlanValue v) {
     for (auto& e : values)
         if (e.name == v.name) {
@@ -188,70 +203,67 @@ int SceneReader::ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int 
     for (auto& [k, v] : j.items())
         if (!Allowed(kObjectKeys, k))
             Problem(ctx.file, ptr + "/" + PointerToken(k), "unknown field '" + k + "'");
-    int node;
-    if (j.contains("prefab")) {
-        if (!j["prefab"].is_string()) {
-            Problem(ctx.file, ptr + "/prefab", "expected a prefab name");
-            return -1;
-        }
-        std::string name = j["prefab"].get<std::string>();
-        const Template* t = Prefab(name, ptr + "/prefab", ctx);
-        if (!t) return -1;
-        node = Instance(*t, parent, ctx);
-        ctx.nodes[size_t(node)].prefab = name;
-    } else {
-        node = int(ctx.nodes.size());
-        ctx.nodes.emplace_back();
-        ctx.nodes.back().parent = parent;
-        if (parent >= 0) ctx.nodes[size_t(parent)].children.push_back(node);
-        if (j.contains("overrides"))
-            Problem(ctx.file, ptr + "/overrides", "only prefab instances take overrides");
-    }
+    bool placed = j.contains("prefab");
+    int node = placed ? PlacePrefab(j, ptr, ctx, parent) : NewNode(j, ptr, ctx, parent);
+    if (node < 0) return -1;
     PlanNode& n = ctx.nodes[size_t(node)];
     n.file = ctx.file;
     n.pointer = ptr;
-    Patch(node, j, ptr, ctx, !j.contains("prefab"));
-    if (j.contains("prefab") && j.contains("overrides")) {
-        const Doc& o = j["overrides"];
-        if (!o.is_object()) {
-            Problem(ctx.file, ptr + "/overrides", "expected an object of paths and changes");
-        } else {
-            for (auto& [path, patch] : o.items()) {
-                std::string p = ptr + "/overrides/" + PointerToken(path);
-                int target = node;
-                std::string_view rest = path;
-                while (!rest.empty() && target >= 0) {
-                    size_t slash = rest.find('/');
-                    std::string part(rest.substr(0, slash));
-                    int found = -1;
-                    for (int c : ctx.nodes[size_t(target)].children)
-                        if (ctx.nodes[size_t(c)].name == part) found = c;
-                    target = found;
-                    rest = slash == std::string_view::npos ? std::string_view()
-                                                           : rest.substr(slash + 1);
-                }
-                if (target < 0) {
-                    Problem(ctx.file, p,
-                            "no object '" + path + "' in prefab '" +
-                                j["prefab"].get<std::string>() + "'");
-                    continue;
-                }
-                if (!patch.is_object()) {
-                    Problem(ctx.file, p, "expected an object of changes");
-                    continue;
-                }
-                for (auto& [k, v] : patch.items())
-                    if (k == "prefab" || k == "overrides" || !Allowed(kObjectKeys, k))
-                        Problem(ctx.file, p + "/" + PointerToken(k),
-                                "unknown field '" + k + "' in an override");
-                Patch(target, patch, p, ctx, false);
-            }
-        }
-    }
+    Patch(node, j, ptr, ctx, !placed);
+    if (placed && j.contains("overrides")) Override(node, j, ptr, ctx);
     return node;
 }
 
-void SceneReader::Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew) {
+int SceneReader::PlacePrefab(const Doc& j, const std::string& ptr, Ctx& ctx, int parent) {
+    if (!j["prefab"].is_string()) {
+        Problem(ctx.file, ptr + "/prefab", "expected a prefab name");
+        return -1;
+    }
+    std::string name = j["prefab"].get<std::string>();
+    const Template* t = Prefab(name, ptr + "/prefab", ctx);
+    if (!t) return -1;
+    int node = Instance(*t, parent, ctx);
+    ctx.nodes[size_t(node)].prefab = name;
+    return node;
+}
+
+int SceneReader::NewNode(const Doc& j, const std::string& ptr, Ctx& ctx, int parent) {
+    int node = int(ctx.nodes.size());
+    ctx.nodes.emplace_back();
+    ctx.nodes.back().parent = parent;
+    if (parent >= 0) ctx.nodes[size_t(parent)].children.push_back(node);
+    if (j.contains("overrides"))
+        Problem(ctx.file, ptr + "/overrides", "only prefab instances take overrides");
+    return node;
+}
+
+// An instance's changes to the parts of its prefab, each by its path of names.
+void SceneReader::Override(int node, const Doc& j, const std::string& ptr, Ctx& ctx) {
+    const Doc& o = j["overrides"];
+    if (!o.is_object())
+        return Problem(ctx.file, ptr + "/overrides", "expected an object of paths and changes");
+    for (auto& [path, patch] : o.items()) {
+        std::string p = ptr + "/overrides/" + PointerToken(path);
+        int target = PartOf(ctx.nodes, node, path);
+        if (target < 0) {
+            Problem(ctx.file, p,
+                    "no object '" + path + "' in prefab '" + j["prefab"].get<std::string>() + "'");
+            continue;
+        }
+        if (!patch.is_object()) {
+            Problem(ctx.file, p, "expected an object of changes");
+            continue;
+        }
+        for (auto& [k, v] : patch.items())
+            if (k == "prefab" || k == "overrides" || !Allowed(kObjectKeys, k))
+                Problem(ctx.file, p + "/" + PointerToken(k),
+                        "unknown field '" + k + "' in an override");
+        Patch(target, patch, p, ctx, false);
+    }
+}
+
+// The object's own values: name, tag, active, position, rotation and scale.
+void SceneReader::PatchNode(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew) {
     auto vec3 = [&](const char* key, Vec3& out, bool allowNumber) {
         if (!j.contains(key)) return;
         const Doc& v = j[key];
@@ -286,6 +298,10 @@ void SceneReader::Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx
         vec3("rotation", n.rotation, false);
         vec3("scale", n.scale, true);
     }
+}
+
+void SceneReader::Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew) {
+    PatchNode(node, j, ptr, ctx, isNew);
     if (j.contains("components")) PatchComponents(node, j["components"], ptr + "/components", ctx);
     if (j.contains("scripts")) PatchScripts(node, j["scripts"], ptr + "/scripts", ctx);
     if (j.contains("children")) {

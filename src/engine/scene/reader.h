@@ -33,7 +33,11 @@ private:
     };
 
     int ReadObject(const Doc& j, const std::string& ptr, Ctx& ctx, int parent);
+    int PlacePrefab(const Doc& j, const std::string& ptr, Ctx& ctx, int parent);
+    int NewNode(const Doc& j, const std::string& ptr, Ctx& ctx, int parent);
+    void Override(int node, const Doc& j, const std::string& ptr, Ctx& ctx);
     void Patch(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew);
+    void PatchNode(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew);
     // Components and scripts patch alike through one routine; their rules differ.
     template <class Entry, class Info>
     struct EntryRules;

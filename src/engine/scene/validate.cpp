@@ -218,42 +218,61 @@ private:
     // Zones are where the player acts; each must lie within the level's walls.
     void Walls(const ScenePlan& plan) {
         std::vector<Pose> poses = WorldPoses(plan);
-        Box walls;
-        for (size_t i = 0; i < plan.nodes.size(); ++i)
-            for (const PlanComponent& c : plan.nodes[i].components) {
-                if (!c.kind->Is("collider") || c.kind->name.find("zone") != std::string::npos)
-                    continue;
-                const PlanValue* body = ValueOf(c.values, "body");
-                if (body && body->value.get<bool>()) continue;
-                const PlanValue* center = ValueOf(c.values, "center");
-                const PlanValue* half = ValueOf(c.values, "halfExtents");
-                const PlanValue* radius = ValueOf(c.values, "radius");
-                const PlanValue* height = ValueOf(c.values, "height");
-                Vec3 ce = center ? Vec(center->value) : Vec3{};
-                Vec3 h = half ? Vec(half->value) : Vec3{0.5f, 0.5f, 0.5f};
-                if (!c.kind->Is("box_collider")) {
-                    float r = radius ? radius->value.get<float>() : 0.5f;
-                    float hy = c.kind->Is("capsule_collider")
-                                   ? std::max(r, (height ? height->value.get<float>() : 2.0f) / 2)
-                                   : r;
-                    h = {r, hy, r};
-                }
-                for (int k = 0; k < 8; ++k)
-                    walls.Add(poses[i].Apply(
-                        ce + Vec3{k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z}));
-            }
+        Box walls = WallBox(plan, poses);
         if (walls.empty) return;
         for (size_t i = 0; i < plan.nodes.size(); ++i)
             for (const PlanComponent& c : plan.nodes[i].components) {
-                if (c.kind->name.find("zone") == std::string::npos) continue;
+                if (!IsZone(c)) continue;
                 const PlanValue* center = ValueOf(c.values, "center");
                 Vec3 p = poses[i].Apply(center ? Vec(center->value) : Vec3{});
-                if (!walls.Holds(p, 0.01f)) {
-                    PlanPaths paths(plan);
-                    Report(plan, plan.nodes[i], c.file, c.pointer, "/components/" + c.kind->name,
-                           "zone of '" + paths.PathOf(int(i)) + "' lies outside the level's walls");
-                }
+                if (walls.Holds(p, 0.01f)) continue;
+                PlanPaths paths(plan);
+                Report(plan, plan.nodes[i], c.file, c.pointer, "/components/" + c.kind->name,
+                       "zone of '" + paths.PathOf(int(i)) + "' lies outside the level's walls");
             }
+    }
+
+    static bool IsZone(const PlanComponent& c) {
+        return c.kind->name.find("zone") != std::string::npos;
+    }
+
+    // The box around the level's static solid colliders, in world terms.
+    static Box WallBox(const ScenePlan& plan, const std::vector<Pose>& poses) {
+        Box walls;
+        for (size_t i = 0; i < plan.nodes.size(); ++i)
+            for (const PlanComponent& c : plan.nodes[i].components)
+                if (IsStaticSolid(c)) AddCorners(walls, poses[i], c);
+        return walls;
+    }
+
+    static bool IsStaticSolid(const PlanComponent& c) {
+        if (!c.kind->Is("collider") || IsZone(c)) return false;
+        const PlanValue* body = ValueOf(c.values, "body");
+        return !(body && body->value.get<bool>());
+    }
+
+    static void AddCorners(Box& box, const Pose& pose, const PlanComponent& c) {
+        const PlanValue* center = ValueOf(c.values, "center");
+        Vec3 ce = center ? Vec(center->value) : Vec3{};
+        Vec3 h = HalfExtents(c);
+        for (int k = 0; k < 8; ++k)
+            box.Add(
+                pose.Apply(ce + Vec3{k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z}));
+    }
+
+    // Half the size of a solid collider along each axis of its object.
+    static Vec3 HalfExtents(const PlanComponent& c) {
+        if (c.kind->Is("box_collider")) {
+            const PlanValue* half = ValueOf(c.values, "halfExtents");
+            return half ? Vec(half->value) : Vec3{0.5f, 0.5f, 0.5f};
+        }
+        const PlanValue* radius = ValueOf(c.values, "radius");
+        const PlanValue* height = ValueOf(c.values, "height");
+        float r = radius ? radius->value.get<float>() : 0.5f;
+        float hy = c.kind->Is("capsule_collider")
+                       ? std::max(r, (height ? height->value.get<float>() : 2.0f) / 2)
+                       : r;
+        return {r, hy, r};
     }
 
     const SceneLoader& loader_;

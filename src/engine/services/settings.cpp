@@ -6,12 +6,9 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/services/content.h"
 #include "engine/services/json_file.h"
 #include "platform/settings.h"
-
-#ifndef GLOAM_DATA_DIR
-#define GLOAM_DATA_DIR "data"
-#endif
 
 namespace gloam {
 namespace {
@@ -59,7 +56,7 @@ GameSettings DefaultSettings() {
 }
 
 std::string SettingsPath() {
-    return gPath.empty() ? std::string(GLOAM_DATA_DIR) + "/settings.json" : gPath;
+    return gPath.empty() ? ContentDir() + "/settings.json" : gPath;
 }
 
 void SetSettingsPath(std::string path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/assets.h"
+#include "engine/services/content.h"
 #include "engine/services/log.h"
 
 namespace gloam {
@@ -35,12 +36,7 @@ bool ReadSoundFile(const std::string& path, SoundClip& clip, std::string& error)
 }
 
 std::string DefaultSoundsDir() {
-    if (const char* d = std::getenv("GLOAM_SOUNDS_DIR"); d && *d) return d;
-#ifdef GLOAM_SOUNDS_DIR
-    return GLOAM_SOUNDS_DIR;
-#else
-    return "sounds";
-#endif
+    return SoundsDir();
 }
 
 int LoadSoundClips(AssetStore& store, const std::string& dir, LogSink& log) {

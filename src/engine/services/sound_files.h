@@ -14,7 +14,7 @@ class SoundClip;
 // False, with `error` set, when it cannot.
 bool ReadSoundFile(const std::string& path, SoundClip& clip, std::string& error);
 
-// The folder of the game's clips: $GLOAM_SOUNDS_DIR, else the build tree's.
+// The folder of the game's clips (engine/services/content.h: SoundsDir).
 std::string DefaultSoundsDir();
 
 // Loads every .wav in `dir` as a clip named after the file ("knock.wav" is

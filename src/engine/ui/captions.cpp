@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/services/content.h"
 #include "engine/services/json_file.h"
 #include "engine/services/player_settings.h"
 #include "platform/audio.h"
@@ -140,7 +141,7 @@ void LoadCaptions(AssetStore& assets, const std::string& file, LogSink& log) {
 }
 
 std::string DefaultCaptionsFile() {
-    return std::string(GLOAM_DATA_DIR) + "/captions.json";
+    return ContentDir() + "/captions.json";
 }
 
 void NoteSoundCaption(World& w, const SoundSource& source, const std::string& clip, float seconds) {
