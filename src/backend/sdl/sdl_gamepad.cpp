@@ -64,11 +64,20 @@ void SdlGamepad::Axis(SDL_GameControllerAxis axis, float v) {
     InputState& in = world_.input();
     // SDL's stick y grows downward; ours grows upward.
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: in.stickMove.x = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: in.stickMove.y = -v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: in.stickLook.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: in.stickLook.y = -v; break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            in.stickMove.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            in.stickMove.y = -v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            in.stickLook.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            in.stickLook.y = -v;
+            break;
+        default:
+            break;
     }
 }
 
@@ -129,14 +138,25 @@ void SdlGamepad::Press(SDL_GameControllerButton button, bool down) {
             return;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) in.KeyDown(Key::Escape);
-            else in.KeyUp(Key::Escape);
+            if (down)
+                in.KeyDown(Key::Escape);
+            else
+                in.KeyUp(Key::Escape);
             return;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) MoveFocus(0, 1); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) MoveFocus(0, -1); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) MoveFocus(-1, 0); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) MoveFocus(1, 0); return;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            if (down) MoveFocus(0, 1);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            if (down) MoveFocus(0, -1);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            if (down) MoveFocus(-1, 0);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            if (down) MoveFocus(1, 0);
+            return;
+        default:
+            return;
     }
 }
 
