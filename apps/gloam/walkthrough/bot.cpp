@@ -211,6 +211,21 @@ void Bot::Tap(Vec2 at) {
     Advance();  // the press's effects settle
 }
 
+bool Bot::AdInTheWay() {
+    GameObject* card = FindByPath(world_, "AdCard");
+    if (!card || !card->ActiveInScene()) return false;
+    // An advertisement covers the game: a player waits for its close button and taps it.
+    LetGo();
+    PressTarget close{PressTarget::By::Button, "AdCard/Close"};
+    for (const ButtonView& b : FindButtons(world_, close, o_.screenW, o_.screenH))
+        if (b.why.empty()) {
+            Tap(b.rect.Centre());
+            return true;
+        }
+    Advance();
+    return true;
+}
+
 std::optional<std::string> Bot::Fail(const std::string& what) const {
     std::string s = label_ + ", step " + std::to_string(stepNumber_) + " (" + Describe(*step_);
     if (!step_->note.empty()) s += ": " + step_->note;
@@ -262,7 +277,8 @@ std::optional<std::string> Bot::Go(const Step& s) {
         Vec2 goal = s.points[i];
         bool last = i + 1 == s.points.size();
         float tolerance = last ? s.within : std::max(s.within, kWaypointSlack);
-        for (;;) {
+        for (;; elapsed += o_.frameSeconds) {
+            if (AdInTheWay()) continue;
             PlayerView v = SeePlayer(world_);
             if (!v.player) return Fail("no player in the scene");
             Vec2 d = goal - v.at;
@@ -280,7 +296,6 @@ std::optional<std::string> Bot::Go(const Step& s) {
             float off = Wrap(std::atan2(d.x, d.y) * kRadToDeg - v.facing);
             if (std::fabs(off) > kWalkFaceSlack) Turn(off);
             Advance();
-            elapsed += o_.frameSeconds;
             Vec2 now = SeePlayer(world_).at;
             stuck = Len(now - v.at) < 0.002f ? stuck + o_.frameSeconds : 0;
         }
@@ -301,6 +316,7 @@ std::optional<std::string> Bot::Face(const Step& s) {
     }
     CentreStick();
     for (float elapsed = 0;; elapsed += o_.frameSeconds) {
+        if (AdInTheWay()) continue;
         PlayerView v = SeePlayer(world_);
         if (!v.player) return Fail("no player in the scene");
         Vec2 d = target - v.at;
@@ -318,6 +334,7 @@ std::optional<std::string> Bot::Press(const Step& s) {
     LetGo();
     std::string why;
     for (float elapsed = 0;; elapsed += o_.frameSeconds) {
+        if (AdInTheWay()) continue;
         for (const ButtonView& b : FindButtons(world_, s.press, o_.screenW, o_.screenH)) {
             if (b.why.empty()) {
                 Tap(b.rect.Centre());

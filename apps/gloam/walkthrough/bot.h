@@ -67,6 +67,8 @@ private:
     void Lift(Finger& f);
     void Tap(Vec2 at);
     void CentreStick();
+    // Closes an advertisement covering the game; true while one is in the way.
+    bool AdInTheWay();
     std::string Where() const;
     std::optional<std::string> Fail(const std::string& what) const;
 
