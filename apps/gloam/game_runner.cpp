@@ -17,6 +17,7 @@
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
+#include "backend/sdl/sdl_gamepad.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
 #include "engine/services/player_settings.h"
@@ -176,6 +177,10 @@ int RunWindowed(const GameOptions& o) {
     // An idle screen (a menu waiting) is not drawn again until something on it changes.
     renderer->SetRedrawOnlyOnChange(true);
     SdlInput input(world);
+    // Gamepads come and go while the game runs; none is needed.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        world.Warn(std::string("INPUT: no gamepads: ") + SDL_GetError());
+    SdlGamepad gamepad(world);
     input.SetWindow(win.handle());
     int w, h;
     win.DrawableSize(w, h);
@@ -222,7 +227,7 @@ int RunWindowed(const GameOptions& o) {
             }
             if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
-            input.Handle(e);
+            if (!gamepad.Handle(e)) input.Handle(e);
             renderer->RequestRedraw();  // input, or the window uncovered or resized
         }
         if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {

@@ -95,7 +95,7 @@ TEST(WalkthroughBot, AWallInTheWayStopsTheWalkAsBlocked) {
 
 TEST(WalkthroughFile, ProblemsNameTheFileAndThePointer) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* pointer;
         const char* says;
     } cases[] = {
@@ -112,7 +112,9 @@ TEST(WalkthroughFile, ProblemsNameTheFileAndThePointer) {
         {R"({"steps": [{"wait": 2, "timeout": -1}]})", "/steps/0/timeout", "seconds"},
         {R"({"steps": [{"expect": {"scene": 1}, "timeout": 3}]})", "/steps/0/timeout", "at once"},
         {R"({"stepz": []})", "/stepz", "unknown key"},
-        {R"({"steps": [)", "/", "not JSON"},
+        {R"({"steps": [)", "/", "not valid JSON at line 1, column 12: unexpected end of input"},
+        {"{\"steps\": " + std::string(300, '[') + std::string(300, ']') + "}", "/",
+         "not valid JSON at line 1, column 266: nested deeper than 256"},
     };
     for (const Case& c : cases) {
         std::vector<walkthrough::Problem> problems;

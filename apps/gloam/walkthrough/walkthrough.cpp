@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/services/json_file.h"
+
 namespace gloam::walkthrough {
 namespace {
 
@@ -265,10 +267,9 @@ std::optional<Walkthrough> Parse(const std::string& file, const std::string& tex
                                  std::vector<Problem>& problems) {
     Reader r{file, problems};
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.Fail("", std::string("not JSON: ") + e.what());
+    JsonError error;
+    if (!ParseJsonText(text, file, doc, error)) {
+        r.Fail("", error.Message());
         return std::nullopt;
     }
     return r.Top(doc);

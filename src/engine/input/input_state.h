@@ -32,7 +32,9 @@ public:
     // Motion of the captured mouse since the last frame, screen pixels y up.
     void AddMouseLook(Vec2 d) { mouseLook_ = mouseLook_ + d; }
     Vec2 MouseLook() const { return mouseLook_; }
-    // The right stick of a gamepad, -1 to 1 each way, y up.
+    // A gamepad's sticks, -1 to 1 each way, y up: the left one walks
+    // (added to "Horizontal" and "Vertical"), the right one looks.
+    Vec2 stickMove{};
     Vec2 stickLook{};
     // A device asked for the prompt on screen to be pressed in this frame
     // (a click with the cursor captured, a gamepad's south button).

@@ -25,6 +25,9 @@ float KeyboardShare(std::string_view name, const InputState& keys) {
             float v = 0;
             if (keys.Held(a.plus[0]) || keys.Held(a.plus[1])) v += 1;
             if (keys.Held(a.minus[0]) || keys.Held(a.minus[1])) v -= 1;
+            // A gamepad's left stick walks through the same axes.
+            if (a.name == std::string_view("Horizontal")) v += keys.stickMove.x;
+            if (a.name == std::string_view("Vertical")) v += keys.stickMove.y;
             return v;
         }
     return 0;
