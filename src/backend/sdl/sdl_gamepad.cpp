@@ -119,22 +119,26 @@ void SdlGamepad::MoveFocus(int dx, int dy) {
     focus_ = Ref<Button>(next);
 }
 
+// The south button presses the focused panel button, or the prompt on screen.
+void SdlGamepad::PressSouth() {
+    if (!TopModalPanel(world_)) {
+        world_.input().RequestPrompt();
+        return;
+    }
+    if (!Focused()) MoveFocus(0, -1);
+    if (Button* b = Focused()) {
+        Ref<Button> ref(b);
+        world_.QueueUi([ref] {
+            if (Button* t = ref.TryGet()) t->Press();
+        });
+    }
+}
+
 void SdlGamepad::Press(SDL_GameControllerButton button, bool down) {
     InputState& in = world_.input();
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if (!down) return;
-            if (TopModalPanel(world_)) {
-                if (!Focused()) MoveFocus(0, -1);
-                if (Button* b = Focused()) {
-                    Ref<Button> ref(b);
-                    world_.QueueUi([ref] {
-                        if (Button* t = ref.TryGet()) t->Press();
-                    });
-                }
-            } else {
-                in.RequestPrompt();
-            }
+            if (down) PressSouth();
             return;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:

@@ -29,6 +29,7 @@ public:
 private:
     void Axis(SDL_GameControllerAxis axis, float value);
     void Press(SDL_GameControllerButton b, bool down);
+    void PressSouth();
     void MoveFocus(int dx, int dy);
 
     World& world_;

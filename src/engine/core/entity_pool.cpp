@@ -22,9 +22,9 @@
 namespace gloam {
 namespace {
 
-constexpr std::size_t kGrain = 16;              // size classes step by this
-constexpr std::size_t kLargest = 1024;          // bigger entities use the heap
-constexpr std::size_t kChunkBytes = 64 * 1024;  // carved into blocks of one class
+constexpr std::size_t kGrain = 16;                           // size classes step by this
+constexpr std::size_t kLargest = 1024;                       // bigger entities use the heap
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;  // carved into blocks of one class
 constexpr std::size_t kClasses = kLargest / kGrain;
 
 struct FreeBlock {
