@@ -177,9 +177,11 @@ def screenshot(b):
     b.wait_for("gloamTest.shots().length > 0", 10, "the screenshot")
     name = b.eval("gloamTest.shots()[0]")
     size = b.eval(f"FS.stat('/gloam/screenshots/{name}').size")
-    magic = b.eval(f"Array.from(FS.readFile('/gloam/screenshots/{name}').slice(1, 4))")
+    head = bytes(b.eval(f"Array.from(FS.readFile('/gloam/screenshots/{name}').slice(0, 4))"))
     listed = b.eval("document.querySelectorAll('#shots a[download]').length")
-    check(ok and name.endswith(".png") and size > 1000 and bytes(magic) == b"PNG" and listed == 1,
+    # The player's camera carries its own capture (PPM by default); a page-added one writes PNG.
+    whole = (name.endswith(".png") and head[1:4] == b"PNG") or (name.endswith(".ppm") and head[:2] == b"P6")
+    check(ok and whole and size > 1000 and listed == 1,
           f"a screenshot is kept and offered as a download ({name}, {size} bytes)")
     return name
 
