@@ -76,7 +76,7 @@ TEST(TwoWorldsTest, AWorldEndingFirstLeavesTheOthersScenesLoadable) {
     auto a = std::make_unique<Room>();
     Room b;
     b.Frame();
-    a.reset();  // its scene goes down while b's is live
+    a.reset();              // its scene goes down while b's is live
     b.world->ClearScene();  // outside a frame, as a tool's scene load is
     EXPECT_EQ(b.world->physics().ZoneCount(), 0u);
     b.Build();
