@@ -80,7 +80,8 @@ TEST(ClassCoverageTest, DISABLED_EveryRegisteredClassIsPlacedBySomeSceneOrPrefab
 TEST(ClassCoverageTest, TheFilesNameOnlyRegisteredClasses) {
     std::set<std::string> classes = GameClasses(), placed = PlacedClasses();
     EXPECT_GT(placed.size(), 40u);
-    for (const std::string& cls : placed) EXPECT_TRUE(classes.count(cls)) << cls << " is placed but not registered";
+    for (const std::string& cls : placed)
+        EXPECT_TRUE(classes.count(cls)) << cls << " is placed but not registered";
 }
 
 }  // namespace
