@@ -340,15 +340,22 @@ bool Recorder::Close(const std::vector<ContentItem>& content) {
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    return ReadRecordingText(all.str(), path, error);
+}
+
+std::optional<Recording> ReadRecordingText(const std::string& text, const std::string& path,
+                                           std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
     // The last line counts and checksums all the others: check it before reading a word.
     if (text.size() < 2 || text.back() != '\n')
         return fail("truncated (it does not end with its end line)");
