@@ -149,5 +149,23 @@ TEST_F(DesktopControlsTest,
         EXPECT_NE(e.object->Name(), "EditorMark") << "shown only in the development mode";
 }
 
+TEST_F(DesktopControlsTest, TheDevelopmentModeShowsItsMarkInTheMenuAndInALevel) {
+    RestartWorld(true);
+    loader.Install(world());
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(world().LoadNow(scene));
+        Frames(2);
+        const GameObject* shown = nullptr;
+        for (const UiEntry& e : UiDrawOrder(world()))
+            if (e.object->Name() == "EditorMark") shown = e.object;
+        ASSERT_NE(shown, nullptr) << "no mark drawn";
+        if (scene == 1) {
+            EXPECT_EQ(shown, &Find("HUD/EditorMark"));
+        }
+        EXPECT_NE(shown->FindPtr<TextLabel>()->Text().find("DEV"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace gloam::testing
