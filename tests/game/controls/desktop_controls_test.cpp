@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/input/input_feed.h"
 #include "engine/scene/loader.h"
 #include "engine/ui/prompt_shortcut.h"
 #include "engine/ui/ui_layout.h"
@@ -147,6 +148,38 @@ TEST_F(DesktopControlsTest,
     EXPECT_TRUE(carries) << "K and V need a camera with ScreenShot";
     for (const UiEntry& e : UiDrawOrder(world()))
         EXPECT_NE(e.object->Name(), "EditorMark") << "shown only in the development mode";
+}
+
+// The HUD's jump button is a touch control: not drawn or hit on a desktop
+// until a finger arrives; a finger held on it jumps.
+TEST_F(DesktopControlsTest, TheJumpButtonWaitsForAFingerAndAFingerOnItJumps) {
+    StartLevel();
+    GameObject& jump = Find("HUD/JumpButton");
+    const UiElement& element = *jump.FindPtr<UiElement>();
+    auto drawn = [&] {
+        for (const UiEntry& e : UiDrawOrder(world()))
+            if (e.object == &jump) return true;
+        return false;
+    };
+    Vec2 at = ScreenRect(element).Centre();
+    EXPECT_FALSE(drawn());
+    EXPECT_NE(world().pointers().HitTest(at), &element);
+
+    InputFeed feed(world());
+    float ground = Find("Player").Position().y;
+    feed.PointerDown(0, at);  // the first touch shows the touch controls, and lands on it
+    Frame();
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(world().pointers().HitTest(at), &element);
+    float top = ground;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        top = std::max(top, Find("Player").Position().y);
+    }
+    feed.PointerUp(0, at);
+    Frame();
+    EXPECT_GT(top, ground + 0.5f) << "the player did not jump";
+    EXPECT_FALSE(world().input().virtuals().ButtonHeld("Jump", world().input()));
 }
 
 TEST_F(DesktopControlsTest, TheDevelopmentModeShowsItsMarkInTheMenuAndInALevel) {
