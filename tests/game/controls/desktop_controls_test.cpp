@@ -6,44 +6,21 @@
 #include <cmath>
 
 #include "engine/input/input_feed.h"
-#include "engine/scene/loader.h"
-#include "engine/ui/prompt_shortcut.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/audio.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
-#include "support/world_fixture.h"
+#include "support/shipped_game.h"
 
 namespace gloam::testing {
 namespace {
 
-class DesktopControlsTest : public WorldTest {
+class DesktopControlsTest : public ShippedGameTest {
 protected:
-    DesktopControlsTest() {
-        loader.Install(world());
-        InstallPromptShortcut(world());
-    }
     void StartLevel() {
         ASSERT_TRUE(world().LoadNow(1));
         Frames(2);
     }
-    GameObject& Find(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos
-                            ? root->FindPath(path.substr(slash + 1)).TryGet()
-                            : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
-    void Click(const std::string& path) {
-        Vec2 at = ScreenRect(*Find(path).FindPtr<UiElement>()).Centre();
-        world().pointers().Down(-1, at);
-        world().pointers().Up(-1, at);
-        Frame();
-    }
-    SceneLoader loader{GLOAM_DATA_DIR};
 };
 
 TEST_F(DesktopControlsTest, TheVolumeSliderFollowsTheMouseIntoTheMixerAndThePreferences) {
@@ -183,8 +160,7 @@ TEST_F(DesktopControlsTest, TheJumpButtonWaitsForAFingerAndAFingerOnItJumps) {
 }
 
 TEST_F(DesktopControlsTest, TheDevelopmentModeShowsItsMarkInTheMenuAndInALevel) {
-    RestartWorld(true);
-    loader.Install(world());
+    Restart(true);
     for (int scene : {0, 1}) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(world().LoadNow(scene));
