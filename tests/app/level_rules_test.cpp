@@ -1,11 +1,12 @@
 // The level rules that need the scene list: a star's ad script must not listen
 // while the previous level's exit advertisement can still finish.
+#include "level_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "level_rules.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
@@ -25,7 +26,8 @@ const char* kExit =
 // A level with its exit, and a star whose ad script sits at the root or under its
 // hidden panel.
 std::string Level(bool adUnderPanel) {
-    std::string ad = R"({"name": "StarAds", "scripts": {"PlayAd": {"Star": "/Star", "Canvas": "/Panel"}}})";
+    std::string ad =
+        R"({"name": "StarAds", "scripts": {"PlayAd": {"Star": "/Star", "Canvas": "/Panel"}}})";
     return std::string(R"({"name": "L", "objects": [)") + kExit +
            R"(, {"name": "Star"}, {"name": "Panel", "active": false, "children": [)" +
            (adUnderPanel ? ad : "") + "]}" + (adUnderPanel ? "" : ", " + ad) + "]}";
@@ -41,11 +43,10 @@ TEST(LevelRulesTest, AStarAdListeningFromTheStartAfterAnExitAdvertisementIsRepor
                    Case{31, false, true}, Case{31, true, false}}) {
         TempDir content;
         std::string scenes = content.path() + "/scenes";
-        Write(scenes + "/index.json", R"({"scenes": [{"index": )" +
-                                          std::to_string(c.buildIndex - 1) +
-                                          R"(, "file": "before.json"}, {"index": )" +
-                                          std::to_string(c.buildIndex) +
-                                          R"(, "file": "star.json"}]})");
+        Write(scenes + "/index.json",
+              R"({"scenes": [{"index": )" + std::to_string(c.buildIndex - 1) +
+                  R"(, "file": "before.json"}, {"index": )" + std::to_string(c.buildIndex) +
+                  R"(, "file": "star.json"}]})");
         Write(scenes + "/before.json", std::string(R"({"name": "B", "objects": [)") + kExit + "]}");
         Write(scenes + "/star.json", Level(c.underPanel));
         auto lines = CheckLevelRules(content.path());
