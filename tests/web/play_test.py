@@ -150,6 +150,21 @@ def open_page(b, url):
     return b.eval("gloamTest.firstFrameMs()")
 
 
+SOUND_STATE = """(() => {
+  if (typeof AL === 'undefined' || !AL.contexts) return null;
+  const cs = Object.values(AL.contexts).filter(c => c && c.audioCtx);
+  if (!cs.length) return null;
+  const playing = cs.reduce((n, c) => n + Object.values(c.sources || {})
+      .filter(s => s && s.state === 0x1012).length, 0);
+  return {state: cs[0].audioCtx.state, time: cs[0].audioCtx.currentTime, playing: playing};
+})()"""
+
+
+def sound_state(b):
+    """The page's sound: the audio context's state and clock, and how many voices play."""
+    return b.eval(SOUND_STATE)
+
+
 def stored_level(b):
     """The "Level" preference as the page's stored file holds it."""
     text = b.eval("gloamTest.readFile('/gloam/prefs.json')")
@@ -162,13 +177,19 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
     ap.add_argument("--root", required=True)
+    ap.add_argument("--size", default="1280x720", help="the page's CSS size, landscape")
+    ap.add_argument("--dpr", type=float, default=1, help="device pixels per CSS pixel")
+    ap.add_argument("--key-only", action="store_true",
+                    help="stop after the key: a shorter pass at another screen size")
     a = ap.parse_args()
+    global WIDTH, HEIGHT
+    WIDTH, HEIGHT = (int(v) for v in a.size.split("x"))
     server = Server(a.root, a.build)
     browser = Browser(WIDTH, HEIGHT)
     try:
         b = browser
         b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-               deviceScaleFactor=1, mobile=True, screenOrientation={"type": "landscapePrimary",
+               deviceScaleFactor=a.dpr, mobile=True, screenOrientation={"type": "landscapePrimary",
                                                                    "angle": 90})
         b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         first = open_page(b, server.url)
@@ -177,11 +198,21 @@ def main():
         g.wait_element(20, text="New game", pointer=True)
         check(True, "the menu offers a new game")
         picture_check(b, "menu")
+        # A phone's browser holds sound back until a gesture; headless Chromium may not, so
+        # the test holds it back the same way and the first tap must bring it back.
+        b.eval("Object.values(AL.contexts).forEach(c => c && c.audioCtx && c.audioCtx.suspend())")
+        b.wait_for("(" + SOUND_STATE + ").state === 'suspended'", 5, "the sound to be held back")
 
         g.tap_element(text="New game")
         b.wait_for("gloamTest.state().scene === 1 && !!gloamTest.state().player", 30, "level 1")
         check(True, "a tap on the new game button starts level 1")
         b.pump(1.5)  # the screen transition
+        after = sound_state(b)
+        b.pump(0.5)
+        later = sound_state(b)
+        check(after is not None and after["state"] == "running" and after["playing"] > 0 and
+              later["time"] > after["time"] + 0.2,
+              f"after the first touch the sound runs and the level's ambience plays ({after})")
         picture_check(b, "level 1")
 
         g.calibrate()
@@ -192,6 +223,8 @@ def main():
         b.wait_for("!gloamTest.state().elements.some(e => e.text === 'Take the key')", 10,
                    "the key prompt to go")
         check(True, "a tap on the prompt takes the key")
+        if a.key_only:
+            raise StopIteration
 
         st = g.walk_to((-0.1, -2.6), lambda s: g.element(s, text="Open the door", pointer=True))
         check(bool(g.element(st, text="Open the door", pointer=True)),
@@ -229,6 +262,8 @@ def main():
         foreign = [u for u in b.requests if not u.startswith(f"http://127.0.0.1:{server.port}/")
                    and not u.startswith(("blob:", "data:", "about:"))]
         check(not foreign, f"the page fetches nothing from elsewhere ({foreign[:3]})")
+    except StopIteration:
+        pass
     except Exception as e:  # a failed wait still prints what the page said
         check(False, f"{type(e).__name__}: {e}")
         for kind, text in browser.console[-15:]:

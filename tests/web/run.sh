@@ -14,6 +14,9 @@ fi
 bash scripts/web/download-size.sh build/web
 status=0
 /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" || status=1
+# A phone held landscape (844x390 at three device pixels per CSS pixel): the menu, the stick, the key.
+/usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" --size 844x390 --dpr 3 \
+  --key-only || status=1
 /usr/bin/python3 tests/web/fault_test.py --build build/web --root "$root" || status=1
 
 # The desktop game's frame on the same level and size, headless (Mesa's software renderer).
