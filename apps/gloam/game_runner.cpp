@@ -17,7 +17,6 @@
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
 #include "backend/sdl/focus_pause.h"
-#include "backend/sdl/sdl_gamepad.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_window.h"
 #include "engine/services/player_settings.h"
@@ -180,7 +179,6 @@ int RunWindowed(const GameOptions& o) {
     // Gamepads come and go while the game runs; none is needed.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         world.Warn(std::string("INPUT: no gamepads: ") + SDL_GetError());
-    SdlGamepad gamepad(world);
     input.SetWindow(win.handle());
     int w, h;
     win.DrawableSize(w, h);
@@ -227,7 +225,7 @@ int RunWindowed(const GameOptions& o) {
             }
             if (e.type == SDL_APP_WILLENTERBACKGROUND) focus.SetFocused(false);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) focus.SetFocused(true);
-            if (!gamepad.Handle(e)) input.Handle(e);
+            input.Handle(e);
             renderer->RequestRedraw();  // input, or the window uncovered or resized
         }
         if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {

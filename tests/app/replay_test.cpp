@@ -2,10 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -134,57 +136,120 @@ TEST_F(ReplayTest, AnotherBuildIsRefused) {
     EXPECT_EQ(Replay(path), 3);
 }
 
-// A person's run through the window: keys, the mouse and a finger come as
-// SDL events at whatever moments they come, and frames take what they take.
-TEST(ManualReplay, ARunThroughTheWindowReplaysCleanTwice) {
-    if (!DisplayAvailable(nullptr)) GTEST_SKIP() << "no display";
-    TempDir dir;
+// A person's run through the window: the `player` pushes SDL events at
+// whatever moments they come while 200 frames take what they take; the
+// recording is kept in `dir`.
+std::optional<replay::Recording> RecordWindowRun(const TempDir& dir,
+                                                 const std::function<void()>& player) {
     GameOptions o;
     o.world.dataDir = dir.path();
     o.world.echoLog = false;
     o.scene = 1;
     o.frames = 200;
     o.recordFile = dir.path() + "/manual.gloamrec";
-    std::atomic<bool> done{false};
-    std::thread player([&] {
-        auto key = [](SDL_Keycode k, bool down) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.sym = k;
-            SDL_PushEvent(&e);
-        };
-        auto finger = [](Uint32 type, float x, float y) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.fingerId = 7;
-            e.tfinger.x = x;
-            e.tfinger.y = y;
-            SDL_PushEvent(&e);
-        };
+    std::thread t(player);
+    int status = RunGame(o);
+    t.join();
+    EXPECT_EQ(status, 0);
+    return replay::ReadRecording(o.recordFile, nullptr);
+}
+
+void PushKey(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushPadAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = value;
+    SDL_PushEvent(&e);
+}
+
+void PushPadButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(button);
+    SDL_PushEvent(&e);
+}
+
+int Count(const replay::Recording& r, InputEvent::Type type) {
+    return int(
+        std::count_if(r.events.begin(), r.events.end(),
+                      [&](const replay::Recording::Event& e) { return e.event.type == type; }));
+}
+
+TEST(ManualReplay, ARunThroughTheWindowReplaysCleanTwice) {
+    if (!DisplayAvailable(nullptr)) GTEST_SKIP() << "no display";
+    TempDir dir;
+    auto r = RecordWindowRun(dir, [] {
         using namespace std::chrono_literals;
         std::this_thread::sleep_for(500ms);
-        key(SDLK_w, true);
+        PushKey(SDLK_w, true);
         std::this_thread::sleep_for(700ms);
-        key(SDLK_a, true);
-        finger(SDL_FINGERDOWN, 0.7f, 0.4f);
-        for (int i = 0; i < 20 && !done; ++i) {
-            finger(SDL_FINGERMOTION, 0.7f + 0.01f * float(i), 0.4f);
+        PushKey(SDLK_a, true);
+        PushFinger(SDL_FINGERDOWN, 0.7f, 0.4f);
+        for (int i = 0; i < 20; ++i) {
+            PushFinger(SDL_FINGERMOTION, 0.7f + 0.01f * float(i), 0.4f);
             std::this_thread::sleep_for(15ms);
         }
-        finger(SDL_FINGERUP, 0.9f, 0.4f);
-        key(SDLK_a, false);
+        PushFinger(SDL_FINGERUP, 0.9f, 0.4f);
+        PushKey(SDLK_a, false);
         std::this_thread::sleep_for(300ms);
-        key(SDLK_w, false);
+        PushKey(SDLK_w, false);
     });
-    int status = RunGame(o);
-    done = true;
-    player.join();
-    ASSERT_EQ(status, 0);
-    auto r = replay::ReadRecording(o.recordFile, nullptr);
     ASSERT_TRUE(r);
     EXPECT_GE(r->events.size(), 6u);
-    EXPECT_EQ(Replay(o.recordFile), 0);
-    EXPECT_EQ(Replay(o.recordFile), 0);
+    std::string file = dir.path() + "/manual.gloamrec";
+    EXPECT_EQ(Replay(file), 0);
+    EXPECT_EQ(Replay(file), 0);
+}
+
+// The same with a gamepad: sticks walk and look, the back button opens the
+// pause panel and the d-pad and south button close it again.
+TEST(ManualReplay, AGamepadRunReplaysToTheSameDigests) {
+    if (!DisplayAvailable(nullptr)) GTEST_SKIP() << "no display";
+    TempDir dir;
+    auto r = RecordWindowRun(dir, [] {
+        using namespace std::chrono_literals;
+        std::this_thread::sleep_for(400ms);
+        PushPadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
+        PushPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+        std::this_thread::sleep_for(500ms);
+        PushPadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+        std::this_thread::sleep_for(250ms);
+        PushPadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+        PushPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        PushPadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+        PushPadButton(SDL_CONTROLLER_BUTTON_B, true);
+        std::this_thread::sleep_for(100ms);
+        PushPadButton(SDL_CONTROLLER_BUTTON_B, false);
+        std::this_thread::sleep_for(100ms);
+        PushPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);  // Resume
+        PushPadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+        std::this_thread::sleep_for(100ms);
+        PushPadButton(SDL_CONTROLLER_BUTTON_A, true);
+        PushPadButton(SDL_CONTROLLER_BUTTON_A, false);
+    });
+    ASSERT_TRUE(r);
+    EXPECT_GE(Count(*r, InputEvent::Type::PadAxis), 5);
+    EXPECT_GE(Count(*r, InputEvent::Type::PadButtonDown), 3);
+    EXPECT_GE(Count(*r, InputEvent::Type::PadButtonUp), 3);
+    std::string file = dir.path() + "/manual.gloamrec";
+    EXPECT_EQ(Replay(file), 0);
+    EXPECT_EQ(Replay(file), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "backend/sdl/sdl_input.h"
 #include "engine/scene/loader.h"
 #include "engine/ui/prompt_shortcut.h"
 #include "platform/level.h"
@@ -22,12 +23,13 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
             GTEST_SKIP() << "no SDL game controllers: " << SDL_GetError();
-        pad = std::make_unique<SdlGamepad>(world());
+        input = std::make_unique<SdlInput>(world());
+        pad = &input->gamepad();
         loader.Install(world());
         InstallPromptShortcut(world());
     }
     void TearDown() override {
-        pad.reset();
+        input.reset();
         if (device >= 0) SDL_JoystickDetachVirtual(device);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     }
@@ -54,7 +56,7 @@ protected:
     void Pump() {
         SDL_JoystickUpdate();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) pad->Handle(e);
+        while (SDL_PollEvent(&e)) input->Handle(e);
         Frame();
     }
     void SetAxis(SDL_GameControllerAxis a, Sint16 v) {
@@ -76,7 +78,8 @@ protected:
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
-    std::unique_ptr<SdlGamepad> pad;
+    std::unique_ptr<SdlInput> input;
+    SdlGamepad* pad = nullptr;
     SDL_Joystick* stick = nullptr;
     int device = -1;
     SceneLoader loader{GLOAM_DATA_DIR};

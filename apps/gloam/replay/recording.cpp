@@ -1,5 +1,6 @@
 #include "replay/recording.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,12 @@ const char* TypeCode(InputEvent::Type t) {
             return "mu";
         case InputEvent::Type::Prompt:
             return "pr";
+        case InputEvent::Type::PadAxis:
+            return "ga";
+        case InputEvent::Type::PadButtonDown:
+            return "gd";
+        case InputEvent::Type::PadButtonUp:
+            return "gu";
     }
     return "?";
 }
@@ -39,7 +46,8 @@ const char* TypeCode(InputEvent::Type t) {
 std::optional<InputEvent::Type> TypeOf(const std::string& code) {
     using T = InputEvent::Type;
     for (auto t : {T::KeyDown, T::KeyUp, T::PointerDown, T::PointerMove, T::PointerUp, T::Focus,
-                   T::MouseLook, T::MouseButtonDown, T::MouseButtonUp, T::Prompt})
+                   T::MouseLook, T::MouseButtonDown, T::MouseButtonUp, T::Prompt, T::PadAxis,
+                   T::PadButtonDown, T::PadButtonUp})
         if (code == TypeCode(t)) return t;
     return std::nullopt;
 }
@@ -143,6 +151,16 @@ struct Parser {
         } else if (*type == InputEvent::Type::MouseButtonDown ||
                    *type == InputEvent::Type::MouseButtonUp) {
             if (w.size() != 4 || !Number(w[3], v, 0, 2)) return Fail("bad mouse button");
+            e.pointer = int(v);
+        } else if (*type == InputEvent::Type::PadAxis) {
+            if (w.size() != 5 || !Number(w[3], v, 0, int(PadAxis::LookY)) ||
+                !FromBits(w[4], e.position.x) || std::abs(e.position.x) > 1)
+                return Fail("bad gamepad axis");
+            e.pointer = int(v);
+        } else if (*type == InputEvent::Type::PadButtonDown ||
+                   *type == InputEvent::Type::PadButtonUp) {
+            if (w.size() != 4 || !Number(w[3], v, 0, int(PadButton::Right)))
+                return Fail("bad gamepad button");
             e.pointer = int(v);
         } else if (*type == InputEvent::Type::MouseLook) {
             if (w.size() != 5 || !FromBits(w[3], e.position.x) || !FromBits(w[4], e.position.y))
@@ -257,7 +275,12 @@ void Recorder::Event(const InputEvent& e) {
             break;
         case InputEvent::Type::MouseButtonDown:
         case InputEvent::Type::MouseButtonUp:
+        case InputEvent::Type::PadButtonDown:
+        case InputEvent::Type::PadButtonUp:
             l += " " + std::to_string(e.pointer);
+            break;
+        case InputEvent::Type::PadAxis:
+            l += " " + std::to_string(e.pointer) + " " + Bits(e.position.x);
             break;
         case InputEvent::Type::MouseLook:
             l += " " + Bits(e.position.x) + " " + Bits(e.position.y);

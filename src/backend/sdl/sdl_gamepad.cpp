@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/ui/ui_layout.h"
-#include "platform/ui.h"
+#include "engine/input/input_feed.h"
 
 namespace gloam {
 namespace {
@@ -42,10 +41,7 @@ bool SdlGamepad::Handle(const SDL_Event& e) {
                 pads_.erase(it);
             }
             // A pad pulled out mid-walk lets go of everything it held.
-            InputState& in = world_.input();
-            in.stickMove = {};
-            in.stickLook = {};
-            if (in.Held(Key::Escape)) in.KeyUp(Key::Escape);
+            ReleaseAll();
             return true;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -60,21 +56,35 @@ bool SdlGamepad::Handle(const SDL_Event& e) {
     }
 }
 
+void SdlGamepad::ReleaseAll() {
+    const InputState& in = world_.input();
+    if (in.stickMove.x != 0) feed_.PadAxisMoved(PadAxis::MoveX, 0);
+    if (in.stickMove.y != 0) feed_.PadAxisMoved(PadAxis::MoveY, 0);
+    if (in.stickLook.x != 0) feed_.PadAxisMoved(PadAxis::LookX, 0);
+    if (in.stickLook.y != 0) feed_.PadAxisMoved(PadAxis::LookY, 0);
+    if (backHeld_) feed_.PadButtonChanged(PadButton::Back, false);
+    backHeld_ = false;
+}
+
 void SdlGamepad::Axis(SDL_GameControllerAxis axis, float v) {
-    InputState& in = world_.input();
-    // SDL's stick y grows downward; ours grows upward.
+    const InputState& in = world_.input();
+    // SDL's stick y grows downward; ours grows upward. Only changes are fed,
+    // so a resting stick's noise makes no events.
+    auto feed = [&](PadAxis a, float now, float value) {
+        if (now != value) feed_.PadAxisMoved(a, value);
+    };
     switch (axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-            in.stickMove.x = v;
+            feed(PadAxis::MoveX, in.stickMove.x, v);
             break;
         case SDL_CONTROLLER_AXIS_LEFTY:
-            in.stickMove.y = -v;
+            feed(PadAxis::MoveY, in.stickMove.y, -v);
             break;
         case SDL_CONTROLLER_AXIS_RIGHTX:
-            in.stickLook.x = v;
+            feed(PadAxis::LookX, in.stickLook.x, v);
             break;
         case SDL_CONTROLLER_AXIS_RIGHTY:
-            in.stickLook.y = -v;
+            feed(PadAxis::LookY, in.stickLook.y, -v);
             break;
         default:
             break;
@@ -82,82 +92,30 @@ void SdlGamepad::Axis(SDL_GameControllerAxis axis, float v) {
 }
 
 Button* SdlGamepad::Focused() const {
-    Button* b = focus_.TryGet();
-    if (!b || !b->IsLive() || !TopModalPanel(world_)) return nullptr;
-    for (GameObject* o : PointerReachable(world_))
-        if (o->FindPtr<Button>() == b) return b;
-    return nullptr;
-}
-
-void SdlGamepad::MoveFocus(int dx, int dy) {
-    if (!TopModalPanel(world_)) return;
-    std::vector<Button*> buttons;
-    for (GameObject* o : PointerReachable(world_))
-        if (Button* b = o->FindPtr<Button>(); b && b->IsLive() && b->Interactable())
-            buttons.push_back(b);
-    if (buttons.empty()) return;
-    Button* from = Focused();
-    Button* next = nullptr;
-    if (!from) {
-        next = buttons.front();
-    } else {
-        // The nearest button in the pressed direction.
-        Vec3 at = from->Object().Position();
-        float best = 1e30f;
-        for (Button* b : buttons) {
-            Vec3 d = b->Object().Position() - at;
-            float along = d.x * float(dx) + d.y * float(dy);
-            if (b == from || along <= 1.0f) continue;
-            float across = std::abs(d.x * float(dy)) + std::abs(d.y * float(dx));
-            float score = along + 2.0f * across;
-            if (score < best) best = score, next = b;
-        }
-        if (!next) return;
-        from->hovered = false;
-    }
-    next->hovered = true;  // shows where the focus is
-    focus_ = Ref<Button>(next);
-}
-
-// The south button presses the focused panel button, or the prompt on screen.
-void SdlGamepad::PressSouth() {
-    if (!TopModalPanel(world_)) {
-        world_.input().RequestPrompt();
-        return;
-    }
-    if (!Focused()) MoveFocus(0, -1);
-    if (Button* b = Focused()) {
-        Ref<Button> ref(b);
-        world_.QueueUi([ref] {
-            if (Button* t = ref.TryGet()) t->Press();
-        });
-    }
+    return feed_.padFocus().Focused();
 }
 
 void SdlGamepad::Press(SDL_GameControllerButton button, bool down) {
-    InputState& in = world_.input();
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if (down) PressSouth();
+            feed_.PadButtonChanged(PadButton::South, down);
             return;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
-            if (down)
-                in.KeyDown(Key::Escape);
-            else
-                in.KeyUp(Key::Escape);
+            backHeld_ = down;
+            feed_.PadButtonChanged(PadButton::Back, down);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            if (down) MoveFocus(0, 1);
+            feed_.PadButtonChanged(PadButton::Up, down);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            if (down) MoveFocus(0, -1);
+            feed_.PadButtonChanged(PadButton::Down, down);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            if (down) MoveFocus(-1, 0);
+            feed_.PadButtonChanged(PadButton::Left, down);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            if (down) MoveFocus(1, 0);
+            feed_.PadButtonChanged(PadButton::Right, down);
             return;
         default:
             return;

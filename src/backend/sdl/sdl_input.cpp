@@ -76,6 +76,7 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
+    if (gamepad_.Handle(e)) return true;
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
@@ -188,6 +189,7 @@ void SdlInput::ReleaseAll() {
     capturedButtons_.clear();
     for (const Touch& t : std::vector<Touch>(in.Touches())) feed_.PointerUp(t.fingerId, t.position);
     fingers_.clear();
+    gamepad_.ReleaseAll();
 }
 
 }  // namespace gloam

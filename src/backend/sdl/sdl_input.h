@@ -3,13 +3,14 @@
 // and fingers (one pointer per finger) into the world's pointer router,
 // which keeps the mouse and touches of the input state in step. A captured
 // mouse is no pointer: its motion looks and its left click presses the
-// prompt on screen. Positions
+// prompt on screen. Gamepads go through the same feed. Positions
 // are screen pixels, y upward, in drawable pixels on high-DPI screens.
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "backend/sdl/sdl_gamepad.h"
 #include "engine/input/input_feed.h"
 #include "platform/input.h"
 
@@ -20,7 +21,7 @@ Key KeyFromSdl(SDL_Keycode k);
 
 class SdlInput {
 public:
-    explicit SdlInput(World& world) : world_(world), feed_(world) {}
+    explicit SdlInput(World& world) : world_(world), feed_(world), gamepad_(world, feed_) {}
     void SetWindow(SDL_Window* w) { window_ = w; }
 
     // Takes one event; true when it was input.
@@ -33,6 +34,7 @@ public:
     void ReleaseAll();
     // Where the events go; a recorder watches it.
     InputFeed& feed() { return feed_; }
+    SdlGamepad& gamepad() { return gamepad_; }
 
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -42,6 +44,7 @@ private:
 
     World& world_;
     InputFeed feed_;
+    SdlGamepad gamepad_;
     SDL_Window* window_ = nullptr;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL finger -> pointer id
     std::vector<int> buttonsDown_;                       // mouse pointer ids held

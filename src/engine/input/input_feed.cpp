@@ -50,6 +50,57 @@ void InputFeed::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::Focus:
             break;
+        case InputEvent::Type::PadAxis:
+        case InputEvent::Type::PadButtonDown:
+        case InputEvent::Type::PadButtonUp:
+            ApplyPad(e);
+            break;
+    }
+}
+
+void InputFeed::ApplyPad(const InputEvent& e) {
+    InputState& in = world_.input();
+    if (e.type == InputEvent::Type::PadAxis) {
+        float v = e.position.x;
+        switch (PadAxis(e.pointer)) {
+            case PadAxis::MoveX:
+                in.stickMove.x = v;
+                break;
+            case PadAxis::MoveY:
+                in.stickMove.y = v;
+                break;
+            case PadAxis::LookX:
+                in.stickLook.x = v;
+                break;
+            case PadAxis::LookY:
+                in.stickLook.y = v;
+                break;
+        }
+        return;
+    }
+    bool down = e.type == InputEvent::Type::PadButtonDown;
+    switch (PadButton(e.pointer)) {
+        case PadButton::South:
+            if (down) padFocus_.PressSouth();
+            break;
+        case PadButton::Back:
+            if (down)
+                in.KeyDown(Key::Escape);
+            else
+                in.KeyUp(Key::Escape);
+            break;
+        case PadButton::Up:
+            if (down) padFocus_.Move(0, 1);
+            break;
+        case PadButton::Down:
+            if (down) padFocus_.Move(0, -1);
+            break;
+        case PadButton::Left:
+            if (down) padFocus_.Move(-1, 0);
+            break;
+        case PadButton::Right:
+            if (down) padFocus_.Move(1, 0);
+            break;
     }
 }
 

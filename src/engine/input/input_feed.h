@@ -7,16 +7,23 @@
 
 #include <functional>
 
+#include "engine/ui/pad_focus.h"
 #include "platform/input.h"
 
 namespace gloam {
 
 class World;
 
+// A gamepad as the game uses it: its sticks' axes, -1 to 1, y up, and its buttons.
+enum class PadAxis { MoveX, MoveY, LookX, LookY };
+enum class PadButton { South, Back, Up, Down, Left, Right };
+
 struct InputEvent {
     // MouseLook: the captured mouse moved by `position`; MouseButton*: a
     // captured mouse's button (`pointer`: 0 left, 1 right, 2 middle) with no
-    // place on screen; Prompt: press the prompt on screen (a captured click).
+    // place on screen; Prompt: press the prompt on screen (a captured click);
+    // PadAxis: a gamepad axis (`pointer`) at `position.x`; PadButton*: a
+    // gamepad button (`pointer`).
     enum class Type {
         KeyDown,
         KeyUp,
@@ -27,7 +34,10 @@ struct InputEvent {
         MouseLook,
         MouseButtonDown,
         MouseButtonUp,
-        Prompt
+        Prompt,
+        PadAxis,
+        PadButtonDown,
+        PadButtonUp
     };
     Type type = Type::KeyDown;
     Key key = Key::Unknown;  // keys
@@ -55,6 +65,13 @@ public:
                Key::Unknown, button});
     }
     void RequestPrompt() { Apply({InputEvent::Type::Prompt}); }
+    void PadAxisMoved(PadAxis axis, float value) {
+        Apply({InputEvent::Type::PadAxis, Key::Unknown, int(axis), {value, 0}});
+    }
+    void PadButtonChanged(PadButton button, bool down) {
+        Apply({down ? InputEvent::Type::PadButtonDown : InputEvent::Type::PadButtonUp, Key::Unknown,
+               int(button)});
+    }
     // Focus changes change nothing in the world themselves (the device lets
     // go of what is held, through this feed); they are noted for recordings.
     void Focus(bool focused);
@@ -65,8 +82,14 @@ public:
     // Sees every event before it is applied (recording).
     std::function<void(const InputEvent&)> observer;
 
+    // Where the gamepad's d-pad has got to in a panel.
+    const PadFocus& padFocus() const { return padFocus_; }
+
 private:
+    void ApplyPad(const InputEvent& e);
+
     World& world_;
+    PadFocus padFocus_{world_};
 };
 
 }  // namespace gloam

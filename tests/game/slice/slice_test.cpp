@@ -274,6 +274,47 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+// Prompts show where a player would reach for the thing: before a door from
+// a few steps out and beside the doorway along the wall, before a chest but
+// not while walking past it, never two at once.
+TEST_F(SliceTest, PromptsShowBeforeTheirThingAndNotPastIt) {
+    struct Case {
+        int level;
+        float x, z;
+        const char* shown;  // the one prompt on screen there, or null
+    } cases[] = {
+        {1, 0, -1.5f, "HUD/DoorPrompt"},     // 2.5 m before the door
+        {1, 1.8f, -3.0f, "HUD/DoorPrompt"},  // along the wall, beside the doorway
+        {1, -1.8f, -3.0f, "HUD/DoorPrompt"},
+        {1, -2.6f, 1.25f, "HUD/KeyPrompt"},
+        {1, 0, -0.6f, nullptr},  // between the key and the door
+        {1, 1.6f, -9.5f, "HUD/ChestPrompt"},
+        {1, 0, -9.5f, nullptr},  // passing the chest on the way out
+        {2, -1.0f, 2.0f, "HUD/ChestPrompt"},
+        {2, 0, 1.2f, nullptr},  // down the hall, the chest just behind
+        {2, 0, 3.0f, nullptr},
+        {2, 2.0f, -3.4f, "HUD/KeyPrompt"},
+        {2, 1.2f, -5.3f, nullptr},  // between the key and the door
+        {2, 0, -5.7f, "HUD/DoorPrompt"},
+        {2, 1.6f, -7.0f, "HUD/DoorPrompt"},
+    };
+    const char* prompts[] = {"HUD/DoorPrompt", "HUD/KeyPrompt", "HUD/ChestPrompt"};
+    int loaded = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " at " << c.x << ", " << c.z);
+        if (c.level != loaded) {
+            ASSERT_TRUE(world().LoadNow(c.level));
+            Frames(2);
+            loaded = c.level;
+        }
+        MoveTo(player(), {c.x, 0.95f, 40.0f});  // out of every zone first
+        MoveTo(player(), {c.x, 0.95f, c.z});
+        Frames(2);
+        for (const char* p : prompts)
+            EXPECT_EQ(Shown(p), c.shown && std::string(c.shown) == p) << p;
+    }
+}
+
 TEST_F(SliceTest, LevelTwosGhostDriftsInVanishesAndItsFaceScreams) {
     ASSERT_TRUE(world().LoadNow(2));
     Frame();
