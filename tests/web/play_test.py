@@ -245,8 +245,14 @@ def main():
         b.eval("Module.gloamMeasureFrames = true")
         b.pump(3.0)
         frame_ms = b.eval("gloamTest.state().frameMs")
+        scale = b.eval("gloamTest.state().viewScale")
+        b.eval("Module.gloamMeasureFrames = 'cpu'")  # the page's own work, drawing not waited for
+        b.pump(3.0)
+        cpu_ms = b.eval("gloamTest.state().frameMs")
         b.eval("Module.gloamMeasureFrames = false")
-        print(f"BENCH web_level_frame_ms {frame_ms:.2f}", flush=True)
+        print(f"BENCH web_level_frame_ms {frame_ms:.2f} (3D view at {scale:.2f} of the screen)",
+              flush=True)
+        print(f"BENCH web_level_cpu_ms {cpu_ms:.2f} (drawing not waited for)", flush=True)
 
         b.wait_for("!gloamTest.storage().syncing && gloamTest.storage().saves > 0", 10,
                    "the progress to be stored")

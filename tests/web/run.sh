@@ -29,13 +29,17 @@ run() {
   local start end
   start=$(date +%s%N)
   "$desktop/apps/gloam/gloam" --headless --scene 2 --size 1280x720 --frames "$1" \
-    --data-dir "$tmp" >/dev/null 2>&1
+    --render-scale "$2" --data-dir "$tmp" >/dev/null 2>&1
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
 tmp="$(mktemp -d)"
-short=$(run 30)
-long=$(run 330)
+# At the full view and at half, the least the page's software-renderer view goes down to.
+for scale in 1 0.5; do
+  short=$(run 30 "$scale")
+  long=$(run 330 "$scale")
+  awk -v a="$short" -v b="$long" -v s="$scale" \
+    'BEGIN { printf "BENCH desktop_level_frame_ms %.2f (3D view at %.2f of the screen)\n", (b - a) / 300 / 1000, s }'
+done
 rm -rf "$tmp"
-awk -v a="$short" -v b="$long" 'BEGIN { printf "BENCH desktop_level_frame_ms %.2f\n", (b - a) / 300 / 1000 }'
 exit "$status"

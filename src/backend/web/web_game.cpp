@@ -17,6 +17,20 @@ void PageSize(int& w, int& h) {
     h = EM_ASM_INT({ return Math.max(16, window.innerHeight | 0); });
 }
 
+constexpr unsigned kSampleEvery = 8;  // frames between waited-for frames without a GPU
+
+// WebGL hides the renderer's name; the debug extension, where the browser offers it, tells
+// whether the page is drawn by a software rasteriser.
+bool SoftwareRendererInPage() {
+    return EM_ASM_INT({
+               var gl = GLctx;
+               var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+               var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+               var soft = new RegExp("SwiftShader|llvmpipe|softpipe|Software");
+               return soft.test(name) ? 1 : 0;
+           }) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
@@ -55,6 +69,13 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
         return true;
     };
     PrepareGame(world, GameOptions{});
+    if (SoftwareRendererInPage()) {
+        g->softwareView_ = true;
+        g->renderer_->SetDynamicResolution(true);
+        world.Info(
+            "RENDER: the page draws without a GPU: the 3D view's resolution follows the "
+            "frame's budget");
+    }
     g->last_ = emscripten_get_now();
     return g;
 }
@@ -99,13 +120,19 @@ void WebGame::Frame() {
     float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
     last_ = now;
     world_->Frame(dt);
-    // GL calls only queue work: when measuring, a one-pixel read waits for the drawing
-    // (a stall that play never pays for).
-    if (EM_ASM_INT({ return Module.gloamMeasureFrames ? 1 : 0; })) {
+    // GL calls only queue work: a one-pixel read waits for the drawing. Tests ask for it to
+    // measure a frame ("cpu": the page's own work only); without a GPU every few frames are
+    // waited for so the view's size can follow their cost.
+    int measure = EM_ASM_INT({
+        return Module.gloamMeasureFrames == "cpu" ? 2 : Module.gloamMeasureFrames ? 1 : 0;
+    });
+    bool sample = softwareView_ && measure != 2 && ++frames_ % kSampleEvery == 0;
+    if (sample || measure == 1) {
         unsigned char pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     double spent = emscripten_get_now() - now;
+    if (sample) renderer_->ReportFrameTime(spent);
     frameMs_ = first_ ? spent : frameMs_ * 0.95 + spent * 0.05;
     // A browser locks the pointer only for a mouse click; fingers never ask for it.
     input_->AfterFrame(mouseUsed_);

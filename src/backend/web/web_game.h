@@ -32,6 +32,8 @@ public:
     int DrawableHeight() const { return drawH_; }
     // Time of the game's own work per frame, averaged over recent frames.
     double AverageFrameMs() const { return frameMs_; }
+    // The share of the screen the 3D view is drawn at now (below 1 on a software renderer).
+    float ViewScale() const { return renderer_->ViewScale(); }
 
 private:
     WebGame() = default;
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<WebStorage> storage_;
     int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
     bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
+    bool softwareView_ = false;  // the page draws without a GPU: the view follows the budget
+    unsigned frames_ = 0;
     double last_ = 0, frameMs_ = 0;
 };
 

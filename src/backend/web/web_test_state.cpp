@@ -55,12 +55,13 @@ bool CaptureScreenshot(World& world, int width, int height) {
     return true;
 }
 
-std::string TestStateJson(World& world, int screenW, int screenH, double frameMs) {
+std::string TestStateJson(World& world, int screenW, int screenH, double frameMs, float viewScale) {
     nlohmann::json j;
     j["scene"] = world.activeBuildIndex();
     j["frame"] = world.frameCount();
     j["screen"] = {screenW, screenH};
     j["frameMs"] = frameMs;
+    j["viewScale"] = viewScale;
     if (GameObject* p = world.FindObject("Player")) {
         Quat q = p->Rotation();
         j["player"] = {{"position", Vec(p->Position())},

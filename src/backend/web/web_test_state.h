@@ -10,12 +10,13 @@ class World;
 
 namespace gloam::web {
 
-// `frameMs`: the game's recent time per frame on the page's thread.
+// `frameMs`: the game's recent time per frame on the page's thread; `viewScale`: the share
+// of the screen the 3D view is drawn at.
 // Takes a screenshot of the player's view through the game's own capture script
 // (added to the camera when the scene has none): PNG at `width` x `height`,
 // written on the next frame. False when the scene has no camera.
 bool CaptureScreenshot(World& world, int width, int height);
 
-std::string TestStateJson(World& world, int screenW, int screenH, double frameMs);
+std::string TestStateJson(World& world, int screenW, int screenH, double frameMs, float viewScale);
 
 }  // namespace gloam::web

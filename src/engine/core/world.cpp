@@ -44,6 +44,8 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
+    // The world's own scripts run as it goes; another live world is current again after.
+    World* previous = gCurrent == this ? nullptr : gCurrent;
     gCurrent = this;
     // Files still being written are finished before the game goes.
     if (jobs_) jobs_->Finish();
@@ -52,7 +54,7 @@ World::~World() {
     prefs_.Flush();
     log_.Flush();
     physics_.reset();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) gCurrent = previous;
 }
 
 World& World::Current() {

@@ -1,27 +1,25 @@
-// Colliders join the running world's physics while they are live.
+// Colliders join the physics of their own object's world while they are live.
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
 
 namespace gloam {
 
-// The engine data lives with the component.
+// The engine data lives with the component; it leaves whichever world holds it.
 Collider::~Collider() {
-    if (impl) {
-        if (auto* w = World::CurrentOrNull()) w->physics().Remove(*this);
-        PhysicsWorld::Release(*this);
-    }
+    if (impl) PhysicsWorld::Release(*this);
 }
 
 void Collider::Rebuild() {
-    if (IsLive()) World::Current().physics().Rebuild(*this);
+    if (IsLive()) Object().world().physics().Rebuild(*this);
 }
 
 void Collider::OnLiveChanged(bool live) {
+    PhysicsWorld& physics = Object().world().physics();
     if (live)
-        World::Current().physics().Add(*this);
+        physics.Add(*this);
     else
-        World::Current().physics().Remove(*this);
+        physics.Remove(*this);
 }
 
 }  // namespace gloam

@@ -25,8 +25,10 @@ struct ColliderImpl {
     uint64_t serial = 0;
     uint32_t syncedVersion = 0;
     Vec3 builtScale{0, 0, 0};
-    bool inWorld = false;
-    size_t slot = 0;          // index in PhysicsWorld::Impl::all while in the world
+    // The world it is in (null when in none): removal goes there, never to
+    // whichever world ran last.
+    PhysicsWorld::Impl* world = nullptr;
+    size_t slot = 0;          // index in world->all
     bool listedZone = false;  // in PhysicsWorld::Impl::zones
     // Zones: colliders inside after the last step, by serial.
     std::vector<std::pair<uint64_t, Handle>> inside;
@@ -181,7 +183,7 @@ struct PhysicsWorld::Impl {
         ci.syncedVersion = o.TransformVersion();
         Vec3 scale = o.WorldScale();
         if (!(scale == ci.builtScale)) {
-            bool was = ci.inWorld;
+            bool was = ci.world != nullptr;
             if (was) collision.removeCollisionObject(&ci.object);
             ci.shape = MakeShape(*ci.owner, scale);
             ci.object.setCollisionShape(ci.shape.get());
@@ -191,7 +193,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         ci.object.setWorldTransform(PoseOf(*ci.owner));
-        if (ci.inWorld) collision.updateSingleAabb(&ci.object);
+        if (ci.world) collision.updateSingleAabb(&ci.object);
     }
 
     void DetectOverlaps() {
@@ -266,16 +268,37 @@ struct PhysicsWorld::Impl {
         // objects do (Sync updates them then), never pair among themselves.
         ci.object.forceActivationState(c.isBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         collision.addCollisionObject(&ci.object, group, mask);
-        ci.inWorld = true;
+        ci.world = this;
+    }
+
+    void Take(ColliderImpl& ci) {
+        collision.removeCollisionObject(&ci.object);
+        ci.world = nullptr;
+        ci.inside.clear();
+        // A scene clear removes every collider: no search through the lists.
+        all[ci.slot] = all.back();
+        all[ci.slot]->slot = ci.slot;
+        all.pop_back();
+        if (ci.listedZone) {
+            ci.listedZone = false;
+            auto it = std::lower_bound(
+                zones.begin(), zones.end(), ci.serial,
+                [](const ColliderImpl* z, uint64_t serial) { return z->serial < serial; });
+            if (it != zones.end() && *it == &ci) zones.erase(it);
+        }
     }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    // Colliders that outlive the world (their objects leaked or not yet
+    // destroyed) are left in no world.
     for (ColliderImpl* ci : impl_->all) {
         impl_->collision.removeCollisionObject(&ci->object);
-        ci->inWorld = false;
+        ci->world = nullptr;
+        ci->listedZone = false;
+        ci->inside.clear();
     }
 }
 
@@ -287,7 +310,8 @@ void PhysicsWorld::Add(Collider& c) {
         ci->object.setUserPointer(ci);
         c.impl = ci;
     }
-    if (ci->inWorld) return;
+    if (ci->world == impl_.get()) return;
+    if (ci->world) ci->world->Take(*ci);  // a Bullet object lives in one world at a time
     ci->serial = impl_->nextSerial++;
     ci->builtScale = {0, 0, 0};
     impl_->Sync(*ci, true);
@@ -300,28 +324,12 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     auto* ci = ImplOf(c);
-    if (!ci || !ci->inWorld) return;
-    impl_->collision.removeCollisionObject(&ci->object);
-    ci->inWorld = false;
-    ci->inside.clear();
-    // A scene clear removes every collider: no search through the lists.
-    auto& all = impl_->all;
-    all[ci->slot] = all.back();
-    all[ci->slot]->slot = ci->slot;
-    all.pop_back();
-    if (ci->listedZone) {
-        ci->listedZone = false;
-        auto& zones = impl_->zones;
-        auto it = std::lower_bound(
-            zones.begin(), zones.end(), ci->serial,
-            [](const ColliderImpl* z, uint64_t serial) { return z->serial < serial; });
-        if (it != zones.end() && *it == ci) zones.erase(it);
-    }
+    if (ci && ci->world == impl_.get()) impl_->Take(*ci);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
     auto* ci = ImplOf(c);
-    if (!ci || !ci->inWorld) return;
+    if (!ci || ci->world != impl_.get()) return;
     Remove(c);
     Add(c);
 }
@@ -382,7 +390,9 @@ size_t PhysicsWorld::ZoneCount() const {
 }
 
 void PhysicsWorld::Release(Collider& c) {
-    delete ImplOf(c);
+    auto* ci = ImplOf(c);
+    if (ci && ci->world) ci->world->Take(*ci);
+    delete ci;
     c.impl = nullptr;
 }
 

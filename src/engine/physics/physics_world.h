@@ -37,6 +37,8 @@ public:
     PhysicsWorld();
     ~PhysicsWorld();
 
+    // Add takes a collider out of another world first; Remove and Rebuild
+    // leave a collider that is not in this world alone.
     void Add(Collider& c);
     void Remove(Collider& c);
     void Rebuild(Collider& c);
@@ -61,7 +63,8 @@ public:
     std::vector<Collider*> Inside(const Collider& zone) const;
     size_t ZoneCount() const;
 
-    // Frees the engine data of a collider that is going away.
+    // Frees the engine data of a collider that is going away, taking it out
+    // of the world it is in (whichever world is running).
     static void Release(Collider& c);
 
     struct Impl;
