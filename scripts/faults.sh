@@ -10,7 +10,7 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 tests=(
-  'InputStorm.*' 'PrefsKill.*' 'TimeFaultsTest.*' 'FullDisk.*' 'BackgroundWrite.*'
+  'InputStorm.*' 'PrefsKill.*' 'TimeFaultsTest.*' 'FullDisk.*' 'FullDiskCapture.*' 'BackgroundWrite.*'
   'MissingDevices.*' 'JsonFile.*' 'PrefsTest.*' 'SettingsTest.*' 'ValidateCommand.*'
   'SceneValidateTest.*' 'Table/BrokenFileTest.*'
 )

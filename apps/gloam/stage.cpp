@@ -8,10 +8,9 @@
 #include "backend/gl/gl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
+#include "game/state/shared_flags.h"
 #include "game_setup.h"
 #include "layout_device.h"
-#include "platform/math.h"
-#include "platform/registry.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -26,32 +25,6 @@ std::string FreshDataDir() {
 }
 
 }  // namespace
-
-void ResetSharedValues() {
-    for (const auto& c : Registry::Get().Classes())
-        for (const SharedInfo& s : c->shared) {
-            if (!s.address) continue;
-            switch (s.kind) {
-                case FieldKind::Bool:
-                    *static_cast<bool*>(s.address) = false;
-                    break;
-                case FieldKind::Int:
-                    *static_cast<int32_t*>(s.address) = 0;
-                    break;
-                case FieldKind::Float:
-                    *static_cast<float*>(s.address) = 0;
-                    break;
-                case FieldKind::Vec2:
-                    *static_cast<Vec2*>(s.address) = {};
-                    break;
-                case FieldKind::Vec3:
-                    *static_cast<Vec3*>(s.address) = {};
-                    break;
-                default:
-                    break;
-            }
-        }
-}
 
 void NoteLoads(World& world, const std::string& content, std::vector<int>& loads) {
     SceneLoader loader(ContentDir(content));
@@ -70,7 +43,7 @@ struct Stage::Devices {
 };
 
 Stage::Stage(const StageOptions& o) : o_(o), dataDir_(FreshDataDir()), devices_(new Devices) {
-    ResetSharedValues();
+    game::ResetSharedFlags();  // class-wide values start afresh in every run
     SeedRandom(o.seed);
     if (!o.prefs.empty()) std::ofstream(dataDir_ + "/prefs.json", std::ios::binary) << o.prefs;
     WorldOptions wo;

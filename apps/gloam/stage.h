@@ -53,9 +53,6 @@ private:
     std::vector<int> loads_;
 };
 
-// Class-wide values start false or 0 in every run of the application.
-void ResetSharedValues();
-
 // Makes the world's scene source note each scene it loads.
 void NoteLoads(World& world, const std::string& content, std::vector<int>& loads);
 

@@ -48,6 +48,10 @@ bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
 bool FillNewFile(const std::string& path, std::initializer_list<Bytes> parts,
                  std::string* error = nullptr);
 bool RemoveFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Gives the finished file `from` the name `to` in one step, never replacing a
+// file already there: `to` appears with its whole content or not at all.
+bool PublishFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // ---- Background jobs -------------------------------------------------------
 

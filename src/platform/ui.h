@@ -139,6 +139,8 @@ public:
     // Shown only in the development mode (its on-screen mark).
     bool editorOnly = false;
     bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
+    // A virtual button ("Jump") held while a pointer is down on the element.
+    std::string virtualButton;
 };
 
 // A filled rectangle (panels, images, the joystick knob).

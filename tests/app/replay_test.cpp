@@ -105,6 +105,44 @@ TEST_F(ReplayTest, DamagedOrTruncatedRecordingsAreRefusedWhole) {
     }
 }
 
+// A recording whose header lines were edited, signed again so that only the
+// lines themselves can refuse it.
+std::string Resigned(const std::string& text, const std::string& key, const std::string& line) {
+    std::string body = text.substr(0, text.rfind("end "));
+    size_t at = body.find("\n" + key) + 1;
+    body.replace(at, body.find('\n', at) - at, line);
+    long lines = std::count(body.begin(), body.end(), '\n');
+    char end[64];
+    std::snprintf(end, sizeof end, "end %ld %016llx\n", lines,
+                  static_cast<unsigned long long>(replay::Hash(body)));
+    return body + end;
+}
+
+TEST_F(ReplayTest, ABrokenHeaderLineIsRefusedSayingWhere) {
+    std::string text = Text(*file_);
+    struct Case {
+        const char* key;
+        std::string line, error;
+    } cases[] = {
+        {"prefs", "prefs " + std::string(100000, '['),
+         "line 7: prefs: not valid JSON at column 263: nested deeper than 256"},
+        {"prefs", "prefs \"{\\\"Level\\\": 2",
+         "line 7: prefs: not valid JSON at column 21: invalid string: missing closing quote"},
+        {"prefs", "prefs {\"Level\": 2}", "line 7: prefs: not a JSON string"},
+        {"prefs", "prefs", "line 7: bad prefs"},
+        {"build", "build", "line 2: bad build"},
+        {"scene", "scene --", "line 4: bad scene"},
+    };
+    for (const Case& c : cases) {
+        std::string path = scratch_.path() + "/header.gloamrec";
+        Put(path, Resigned(text, c.key, c.line));
+        std::string error;
+        EXPECT_FALSE(replay::ReadRecording(path, &error)) << c.line.substr(0, 40);
+        EXPECT_NE(error.find(path + ": damaged: " + c.error), std::string::npos) << error;
+        EXPECT_EQ(Replay(path), 3) << c.line.substr(0, 40);
+    }
+}
+
 TEST_F(ReplayTest, AnotherContentIsRefusedUnlessForcedThenTheFirstDifferenceIsReported) {
     TempDir content;
     fs::copy(GLOAM_DATA_DIR, content.path(), fs::copy_options::recursive);

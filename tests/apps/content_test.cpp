@@ -2,32 +2,18 @@
 // folder beside the executable, or an installed prefix; never the source
 // tree once one of those holds content.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/scene/reader.h"
+#include "support/child_process.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;  // exit status, or -1 after a signal
-    std::string text;
-};
-
-Outcome Shell(const std::string& command, const std::string& dir) {
-    std::string out = dir + "/out.txt";
-    int rc = std::system((command + " > " + out + " 2>&1").c_str());
-    Outcome r;
-    if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
-    ReadTextFile(out, r.text);
-    return r;
-}
 
 // A copy of the game's data whose scene list also holds build index 99,
 // which the source tree's lacks: a run that starts there shows which it read.
@@ -50,20 +36,22 @@ TEST(ContentDir, ACopyNamedWithContentIsValidatedAndPlayed) {
     const std::string d = dir.path();
     CopyContent(d + "/copy");
     const std::string exe = GLOAM_GLOAM_EXE;
-    Outcome valid = Shell(exe + " validate --content " + d + "/copy", d);
+    Outcome valid = RunCommand(exe + " validate --content " + d + "/copy", d);
     EXPECT_EQ(valid.status, 0) << valid.text;
-    Outcome played = Shell(exe + " --content " + d + "/copy --headless --scene 99 --frames 30 " +
-                               "--data-dir " + d + "/player",
-                           d);
+    Outcome played =
+        RunCommand(exe + " --content " + d + "/copy --headless --scene 99 --frames 30 " +
+                       "--data-dir " + d + "/player",
+                   d);
     EXPECT_EQ(played.status, 0) << played.text;
     EXPECT_EQ(played.text.find(kMissing), std::string::npos) << played.text;
     EXPECT_NE(played.text.find("ran 30 frames"), std::string::npos) << played.text;
     // Without the flag the build's own content is read, which lacks the scene.
-    Outcome own = Shell(exe + " --headless --scene 99 --frames 1 --data-dir " + d + "/player", d);
+    Outcome own =
+        RunCommand(exe + " --headless --scene 99 --frames 1 --data-dir " + d + "/player", d);
     EXPECT_NE(own.text.find(kMissing), std::string::npos) << own.text;
     // A broken copy is reported as the copy's.
     std::ofstream(d + "/copy/scenes/level1.json", std::ios::trunc) << "{";
-    Outcome broken = Shell(exe + " validate --content " + d + "/copy", d);
+    Outcome broken = RunCommand(exe + " validate --content " + d + "/copy", d);
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.text.find(d + "/copy/scenes/level1.json"), std::string::npos) << broken.text;
 }
@@ -72,9 +60,9 @@ TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {
     TempDir dir;
     const std::string d = dir.path();
     // Installed under a prefix: bin/gloam, share/gloam/{data,sounds}.
-    Outcome install = Shell(std::string(GLOAM_CMAKE_COMMAND) + " --install " +
-                                GLOAM_TEST_BINARY_DIR + " --prefix " + d + "/prefix",
-                            d);
+    Outcome install = RunCommand(std::string(GLOAM_CMAKE_COMMAND) + " --install " +
+                                     GLOAM_TEST_BINARY_DIR + " --prefix " + d + "/prefix",
+                                 d);
     ASSERT_EQ(install.status, 0) << install.text;
     ASSERT_TRUE(fs::exists(d + "/prefix/share/gloam/data/scenes/index.json"));
     EXPECT_FALSE(fs::is_empty(d + "/prefix/share/gloam/sounds"));
@@ -84,11 +72,12 @@ TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {
     fs::copy_file(GLOAM_GLOAM_EXE, d + "/moved/gloam");
     CopyContent(d + "/moved/data");
     for (const std::string& exe : {d + "/prefix/bin/gloam", d + "/moved/gloam"}) {
-        Outcome r = Shell(exe + " --headless --scene 99 --frames 5 --data-dir " + d + "/player", d);
+        Outcome r =
+            RunCommand(exe + " --headless --scene 99 --frames 5 --data-dir " + d + "/player", d);
         EXPECT_EQ(r.status, 0) << exe << "\n" << r.text;
         EXPECT_EQ(r.text.find(kMissing), std::string::npos) << exe << "\n" << r.text;
     }
-    Outcome valid = Shell(d + "/prefix/bin/gloam validate", d);
+    Outcome valid = RunCommand(d + "/prefix/bin/gloam validate", d);
     EXPECT_EQ(valid.status, 0) << valid.text;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "backend/gl_fixture.h"
+#include "engine/services/player_settings.h"
 
 namespace gloam::testing {
 namespace {
@@ -123,6 +124,26 @@ TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
     EXPECT_LT(Brightness(FrameAndRead(), width / 2, height / 2), 2);
     glow.Object().SetActive(true);
     EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 200);
+}
+
+// The player's brightness setting scales the picture as drawn; its default
+// leaves it as it is.
+TEST_F(Render, TheBrightnessSettingBrightensAndDarkensThePicture) {
+    MakeCamera({0, 0, 3});
+    Mesh("Grey", Primitive::Box, {0, 0, 0}, {2, 2, 1}, {0, 0, 0}).material.emissive = {0.4f, 0.4f,
+                                                                                       0.4f};
+    float plain = Brightness(FrameAndRead(), width / 2, height / 2);
+    ASSERT_GT(plain, 40);
+    ASSERT_LT(plain, 180);
+    struct Case {
+        float setting, lo, hi;  // the centre's brightness as a share of the plain picture's
+    } cases[] = {{1.0f, 0.98f, 1.02f}, {1.5f, 1.4f, 1.6f}, {0.6f, 0.5f, 0.7f}};
+    for (const Case& c : cases) {
+        world().prefs().SetFloat(SettingKeys::kBrightness.key, c.setting);
+        float now = Brightness(FrameAndRead(), width / 2, height / 2);
+        EXPECT_GE(now, plain * c.lo) << c.setting;
+        EXPECT_LE(now, plain * c.hi) << c.setting;
+    }
 }
 
 TEST_F(Render, DarkWithoutLightsAndLitByTheFlashlight) {

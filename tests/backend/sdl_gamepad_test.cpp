@@ -9,15 +9,13 @@
 #include <cstdlib>
 
 #include "backend/sdl/sdl_input.h"
-#include "engine/scene/loader.h"
-#include "engine/ui/prompt_shortcut.h"
 #include "platform/level.h"
-#include "support/world_fixture.h"
+#include "support/shipped_game.h"
 
 namespace gloam::testing {
 namespace {
 
-class GamepadTest : public WorldTest {
+class GamepadTest : public ShippedGameTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -25,8 +23,6 @@ protected:
             GTEST_SKIP() << "no SDL game controllers: " << SDL_GetError();
         input = std::make_unique<SdlInput>(world());
         pad = &input->gamepad();
-        loader.Install(world());
-        InstallPromptShortcut(world());
     }
     void TearDown() override {
         input.reset();
@@ -69,20 +65,10 @@ protected:
         SDL_JoystickSetVirtualButton(stick, b, 0);
         Pump();
     }
-    GameObject& Find(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos
-                            ? root->FindPath(path.substr(slash + 1)).TryGet()
-                            : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     std::unique_ptr<SdlInput> input;
     SdlGamepad* pad = nullptr;
     SDL_Joystick* stick = nullptr;
     int device = -1;
-    SceneLoader loader{GLOAM_DATA_DIR};
 };
 
 TEST_F(GamepadTest, TheLeftStickWalksToTheKeyAndTheSouthButtonTakesIt) {

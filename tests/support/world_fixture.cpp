@@ -27,9 +27,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-static std::unique_ptr<World> TestWorld(const std::string& dir) {
+static std::unique_ptr<World> TestWorld(const std::string& dir, bool editor = false) {
     WorldOptions o;
     o.dataDir = dir;
+    o.editor = editor;
     o.echoLog = false;
     auto w = std::make_unique<World>(o);
     w->SetAds(std::make_unique<LocalAds>(*w));
@@ -52,9 +53,9 @@ WorldTest::~WorldTest() {
     game::ResetSharedFlags();
 }
 
-void WorldTest::RestartWorld() {
+void WorldTest::RestartWorld(bool editor) {
     world_.reset();
-    world_ = TestWorld(data_.path());
+    world_ = TestWorld(data_.path(), editor);
 }
 
 GameObject& WorldTest::Make(const std::string& name, GameObject* parent, const std::string& tag) {

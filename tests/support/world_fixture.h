@@ -44,8 +44,9 @@ protected:
     // The world's ads service, the local one unless a test installed another.
     LocalAds& localAds();
     const std::string& dataDir() const { return data_.path(); }
-    // Ends the world and starts a new one on the same data directory.
-    void RestartWorld();
+    // Ends the world and starts a new one on the same data directory
+    // (`editor`: in the development mode).
+    void RestartWorld(bool editor = false);
 
     GameObject& Make(const std::string& name, GameObject* parent = nullptr,
                      const std::string& tag = "");

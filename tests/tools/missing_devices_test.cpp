@@ -2,30 +2,17 @@
 // with one warning; no OpenGL ES 3 context ends with one clear line and
 // status 1, never a signal.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-
-#include "engine/scene/reader.h"
+#include "support/child_process.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
 namespace {
 
-struct Outcome {
-    int status = -1;  // exit status, or -1 after a signal
-    std::string text;
-};
-
+// The game with `env` set, its data in `dir`.
 Outcome RunGloam(const std::string& env, const std::string& args, const std::string& dir) {
-    std::string out = dir + "/out.txt";
-    std::string cmd = "env " + env + " " + GLOAM_GLOAM_EXE + " --data-dir " + dir + " " + args +
-                      " > " + out + " 2>&1";
-    int rc = std::system(cmd.c_str());
-    Outcome r;
-    if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
-    ReadTextFile(out, r.text);
-    return r;
+    return RunCommand("env " + env + " " + GLOAM_GLOAM_EXE + " --data-dir " + dir + " " + args,
+                      dir);
 }
 
 int Lines(const std::string& text, const std::string& part) {

@@ -2,33 +2,18 @@
 // named with its fault and exit status 1, never a signal; the game itself
 // starts on a preferences file with a bad value and keeps the rest.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/scene/reader.h"
+#include "support/child_process.h"
 #include "support/world_fixture.h"
 
 namespace gloam::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;  // exit status, or -1 after a signal
-    std::string text;
-};
-
-Outcome Gloam(const std::string& args, const std::string& dir) {
-    std::string out = dir + "/out.txt";
-    int rc =
-        std::system((std::string(GLOAM_GLOAM_EXE) + " " + args + " > " + out + " 2>&1").c_str());
-    Outcome r;
-    if (WIFEXITED(rc)) r.status = WEXITSTATUS(rc);
-    ReadTextFile(out, r.text);
-    return r;
-}
 
 void WriteFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -62,7 +47,7 @@ TEST(ValidateCommand, HostileFilesGiveTheirFaultAndStatusOne) {
          d + "/settings.json: not valid JSON at line 1, column 1: invalid literal"},
     };
     for (const Case& c : cases) {
-        Outcome r = Gloam(c.args, d);
+        Outcome r = RunGloam(c.args, d);
         EXPECT_EQ(r.status, 1) << c.args << "\n" << r.text;
         EXPECT_THAT(r.text, ::testing::HasSubstr(c.says + "\n")) << c.args;
     }
@@ -74,10 +59,10 @@ TEST(ValidateCommand, TheGameStartsOnABadPreferenceAndKeepsTheRest) {
     WriteFile(prefs,
               R"({"format": "gloam-prefs", "values": {"Level": {"int": 9}, "Secret": {"int": 4}, )"
               R"("MusicVolume": "loud"}})");
-    Outcome r = Gloam("--headless --frames 20 --data-dir " + dir.path(), dir.path());
+    Outcome r = RunGloam("--headless --frames 20 --data-dir " + dir.path(), dir.path());
     ASSERT_EQ(r.status, 0) << r.text;
     EXPECT_THAT(r.text, ::testing::HasSubstr("value \"MusicVolume\" is not"));
-    Outcome again = Gloam("validate " + prefs, dir.path());
+    Outcome again = RunGloam("validate " + prefs, dir.path());
     EXPECT_EQ(again.status, 0) << again.text;
     std::string text;
     ASSERT_TRUE(ReadTextFile(prefs, text));

@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
+#include "engine/services/json_file.h"
 #include "platform/registry.h"
 
 namespace gloam::replay {
@@ -89,12 +90,12 @@ void PrefabsOf(const nlohmann::json& j, std::set<std::string>& out) {
     }
 }
 
+// Depth-limited, so PrefabsOf's recursion stays shallow. A broken file is the
+// loader's business (it reports the file, line and column); its hash still stands for it.
 void ScanPrefabs(const std::string& text, std::set<std::string>& out) {
-    try {
-        PrefabsOf(nlohmann::json::parse(text), out);
-    } catch (const std::exception&) {
-        // A broken file is the loader's business; its hash still stands for it.
-    }
+    nlohmann::json j;
+    JsonError error;
+    if (ParseJsonText(text, "", j, error)) PrefabsOf(j, out);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "replay/recording.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/services/json_file.h"
 
 namespace gloam::replay {
 namespace {
@@ -90,10 +93,17 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool Number(const std::string& s, long& out, long lo, long hi) {
-    if (s.empty() || s.size() > 12 || s.find_first_not_of("-0123456789") != std::string::npos)
-        return false;
-    out = std::stol(s);
-    return out >= lo && out <= hi;
+    if (s.empty() || s.size() > 12) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+// The text of a header line after its key and one space, as the recorder wrote it.
+std::optional<std::string> Rest(const std::string& line, const std::string& key) {
+    if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 ||
+        line[key.size()] != ' ')
+        return std::nullopt;
+    return line.substr(key.size() + 1);
 }
 
 struct Parser {
@@ -108,7 +118,10 @@ struct Parser {
 
     bool HeaderLine(const std::vector<std::string>& w, const std::string& line) {
         long n = 0;
-        if (w[0] == "build") return r.header.build = line.substr(6), true;
+        if (w[0] == "build") {
+            auto build = Rest(line, "build");
+            return (build && (r.header.build = *build, true)) || Fail("bad build");
+        }
         if (w[0] == "seed" && w.size() == 2)
             return FromHex(w[1], r.header.seed) || Fail("bad seed");
         if (w[0] == "scene" && w.size() == 2)
@@ -122,15 +135,22 @@ struct Parser {
             return true;
         }
         if (w[0] == "ads-fail" && w.size() == 2) return r.header.adsFail = w[1] == "1", true;
-        if (w[0] == "prefs") {
-            try {
-                r.header.prefs = nlohmann::json::parse(line.substr(6)).get<std::string>();
-            } catch (const std::exception&) {
-                return Fail("bad prefs");
-            }
-            return true;
-        }
+        if (w[0] == "prefs") return Prefs(line);
         return Fail("unknown header line '" + w[0] + "'");
+    }
+
+    // The starting preferences file, kept as one JSON string.
+    bool Prefs(const std::string& line) {
+        auto text = Rest(line, "prefs");
+        if (!text) return Fail("bad prefs");
+        nlohmann::json v;
+        JsonError e;
+        if (!ParseJsonText(*text, "prefs", v, e))
+            return Fail("prefs: not valid JSON at column " + std::to_string(e.column + 6) + ": " +
+                        e.what);
+        if (!v.is_string()) return Fail("prefs: not a JSON string");
+        r.header.prefs = v.get<std::string>();
+        return true;
     }
 
     bool EventLine(const std::vector<std::string>& w) {
@@ -320,15 +340,22 @@ bool Recorder::Close(const std::vector<ContentItem>& content) {
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    return ReadRecordingText(all.str(), path, error);
+}
+
+std::optional<Recording> ReadRecordingText(const std::string& text, const std::string& path,
+                                           std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
     // The last line counts and checksums all the others: check it before reading a word.
     if (text.size() < 2 || text.back() != '\n')
         return fail("truncated (it does not end with its end line)");

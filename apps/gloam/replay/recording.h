@@ -81,6 +81,9 @@ private:
 
 // Reads a whole recording; nothing on any damage, with the reason.
 std::optional<Recording> ReadRecording(const std::string& path, std::string* error);
+// The same for a recording's text; `name` leads the reason.
+std::optional<Recording> ReadRecordingText(const std::string& text, const std::string& name,
+                                           std::string* error);
 
 // FNV-1a, 64 bits.
 uint64_t Hash(const void* data, size_t size, uint64_t h = 0xcbf29ce484222325ULL);

@@ -161,6 +161,10 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
                     break;
                 }
         }
+        if (UiElement* hit = h.element.TryGet(); hit && !hit->virtualButton.empty()) {
+            h.button = hit->virtualButton;
+            HoldVirtual(h.button, true);
+        }
         held_[pointerId] = h;
         GameObject* o = h.holder.TryGet();
         if (!o) return;
@@ -172,7 +176,11 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
     auto it = held_.find(pointerId);
     if (it == held_.end()) return;
     Ref<GameObject> holder = it->second.holder;
-    if (kind == Kind::Up) held_.erase(it);
+    if (kind == Kind::Up) {
+        // Let go even when the element went away meanwhile.
+        if (!it->second.button.empty()) HoldVirtual(it->second.button, false);
+        held_.erase(it);
+    }
     GameObject* o = holder.TryGet();
     if (!o || !o->ActiveInScene()) return;
     if (kind == Kind::Drag) SlideTo(*o, p);
@@ -188,6 +196,23 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
             b->Press();
             break;
         }
+}
+
+void PointerRouter::HoldVirtual(const std::string& name, bool down) {
+    VirtualInputStore& store = world_.input().virtuals();
+    int& holds = virtualHolds_[name];
+    holds = std::max(0, holds + (down ? 1 : -1));
+    VirtualButton* b = store.FindButton(name);
+    if (!b) {
+        if (!down) return;
+        Ref<VirtualButton> made = store.CreateButton(name);
+        store.RegisterButton(*made.TryGet());
+        b = made.TryGet();
+    }
+    if (holds > 0)
+        b->SetDown();
+    else
+        b->SetUp();
 }
 
 void PointerRouter::Send(GameObject& o, Kind kind, const PointerEvent& e) {

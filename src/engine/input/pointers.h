@@ -18,12 +18,15 @@
 // - A slider that a pointer goes down on or drags takes the value under the
 //   pointer across its rectangle (a click on the track jumps there); its
 //   value-changed bindings run once per change.
+// - An element naming a virtual button holds it from Down to Up (the last
+//   pointer up lets go).
 // A device with a mouse also calls Move with no button down (-1) so that
 // the mouse position follows it; it only marks the button under it hovered.
 // With a modal panel shown only that panel and what is drawn over it are
 // hit; touch-only controls are not hit while they are hidden.
 
 #include <map>
+#include <string>
 
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -58,7 +61,9 @@ private:
     struct Held {
         Ref<GameObject> holder;  // where the events go
         Ref<UiElement> element;  // what it went down on
+        std::string button;      // the virtual button it holds, if any
     };
+    void HoldVirtual(const std::string& name, bool down);
     void Deliver(Kind kind, int pointerId, Vec2 p);
     void Send(GameObject& o, Kind kind, const PointerEvent& e);
     void TrackInput(Kind kind, int pointerId, Vec2 p);
@@ -66,8 +71,9 @@ private:
     void Hover(Vec2 p);
 
     World& world_;
-    std::map<int, Held> held_;  // delivered state, by pointer
-    std::map<int, bool> down_;  // as the device reported it
+    std::map<int, Held> held_;                 // delivered state, by pointer
+    std::map<int, bool> down_;                 // as the device reported it
+    std::map<std::string, int> virtualHolds_;  // pointers holding each virtual button
     Ref<Button> hovered_;
     Ref<Slider> focusedSlider_;
 };

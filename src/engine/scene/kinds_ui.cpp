@@ -39,6 +39,7 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("touchOnly", &UiElement::touchOnly);
     c.Field("editorOnly", &UiElement::editorOnly);
     c.Field("shortcut", &UiElement::shortcut);
+    c.Field("virtualButton", &UiElement::virtualButton);
 }
 
 void DescribeImage(ComponentBuilder<Image>& c) {

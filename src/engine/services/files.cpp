@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +134,27 @@ bool FillNewFile(const std::string& path, std::initializer_list<Bytes> parts, st
 
 bool RemoveFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PublishFile(const std::string& from, const std::string& to, std::string* error) {
+    // A hard link refuses an existing name; the file's blocks are already written.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        SetError(error, "cannot name " + to + ": a file of that name appeared");
+        return false;
+    }
+    // File systems without hard links: a rename, after checking the name is free.
+    if (!FileExists(to) && ::rename(from.c_str(), to.c_str()) == 0) return true;
+    SetError(error, Errno("cannot name", to));
+    return false;
 }
 
 }  // namespace gloam

@@ -53,7 +53,7 @@ public:
         Refresh();
     }
     void OnFrame() override {
-        double now = Object().world().realTime();
+        double now = Object().world().gameTime();
         size_t before = lines_.size();
         std::erase_if(lines_, [now](const Line& l) { return l.until <= now; });
         if (lines_.size() != before) Refresh();
@@ -151,8 +151,9 @@ void NoteSoundCaption(World& w, const SoundSource& source, const std::string& cl
     Line l;
     l.text = it->second;
     l.side = SideOf(w, source);
-    l.until = w.realTime() + std::max(double(seconds), double(kMinSeconds));
-    Board(w).Add(std::move(l), w.realTime());
+    // Game time: a caption waits with the game while it is paused.
+    l.until = w.gameTime() + std::max(double(seconds), double(kMinSeconds));
+    Board(w).Add(std::move(l), w.gameTime());
 }
 
 }  // namespace gloam

@@ -1,9 +1,9 @@
 #pragma once
 // Captions for sounds: with the captions setting on, a sound that plays
 // shows its caption (from the captions file, by clip name) at the bottom of
-// the screen for the clip's length, marked on the left or right when the
-// sound is beside or behind the player. Several stack; a repeat of a caption
-// still shown folds into it ("x3") and keeps it longer.
+// the screen for the clip's length of game time (paused, it stays), marked on the left or right
+// when the sound is beside or behind the player. Several stack; a repeat of a caption still shown
+// folds into it ("x3") and keeps it longer.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "game/capture/screen_shot.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -39,9 +40,29 @@ private:
     std::vector<std::vector<uint8_t>> free_;
 };
 
+// Captures lost in a row (a full disk while "v" is held) warn once; the next
+// capture written says how many went.
+class CaptureLosses {
+public:
+    void Lost(const std::string& error) {
+        if (lost_.fetch_add(1) == 0)
+            LogWarning("SCREENSHOT: capture lost: " + error +
+                       " (further captures lost in a row are counted, not repeated)");
+    }
+    void Written() {
+        if (int n = lost_.exchange(0); n > 1)
+            Log("SCREENSHOT: captures written again after " + std::to_string(n) + " lost");
+    }
+
+private:
+    std::atomic<int> lost_{0};
+};
+
 namespace {
 
 constexpr int kJpegQuality = 75;
+// A capture is written under its name plus this, and renamed once whole.
+constexpr const char* kPartSuffix = ".part";
 // Files that already hold the next numbers are skipped; past this many in a
 // row something is wrong with the folder.
 constexpr int kMaxSkippedNames = 100000;
@@ -55,14 +76,18 @@ struct WriteJob {
     ScreenShot::Format encode = ScreenShot::Format::RAW;  // RAW: fileData is ready
     int width = 0, height = 0;
     std::shared_ptr<PixelBuffers> buffers;  // where the pixels go back when done
+    std::shared_ptr<CaptureLosses> losses;
 
     void Run() {
         std::string error;
         std::vector<uint8_t> pixels;
-        if (!Encode(pixels, error) || !FillNewFile(filename, {fileHeader, fileData}, &error)) {
-            RemoveFile(filename);
-            LogWarning("SCREENSHOT: capture lost: " + error);
+        const std::string part = filename + kPartSuffix;
+        if (!Encode(pixels, error) || !FillNewFile(part, {fileHeader, fileData}, &error) ||
+            !PublishFile(part, filename, &error)) {
+            RemoveFile(part);
+            losses->Lost(error);
         } else {
+            losses->Written();
             Log("Wrote screenshot " + filename + " of size " + std::to_string(fileData.size()));
         }
         if (buffers) buffers->Give(pixels.empty() ? std::move(fileData) : std::move(pixels));
@@ -173,6 +198,7 @@ void ScreenShot::Finish(bool captured) {
     if (job.filename.empty()) return;
     job.fileData = std::move(pixels);
     job.buffers = buffers_;
+    job.losses = losses_;
     switch (format) {
         case Format::PNG:
         case Format::JPG:
@@ -235,20 +261,22 @@ std::string ScreenShot::uniqueFilename(int width, int height) {
 }
 
 std::string ScreenShot::ReserveFile(int width, int height) {
+    if (!losses_) losses_ = std::make_shared<CaptureLosses>();
     std::string error;
     for (int i = 0; i < kMaxSkippedNames; ++i) {
         std::string name = uniqueFilename(width, height);
-        switch (CreateNewFile(name, &error)) {
+        if (FileExists(name)) continue;  // never overwrite: take the next number
+        switch (CreateNewFile(name + kPartSuffix, &error)) {
             case CreateResult::Created:
                 return name;
             case CreateResult::Exists:
-                continue;  // never overwrite: take the next number
+                continue;  // another capture's (or a crashed run's) temporary file
             case CreateResult::Failed:
-                LogWarning("SCREENSHOT: capture lost: " + error);
+                losses_->Lost(error);
                 return {};
         }
     }
-    LogWarning("SCREENSHOT: capture lost: no free file name in " + folder);
+    losses_->Lost("no free file name in " + folder);
     return {};
 }
 

@@ -17,6 +17,7 @@
 namespace gloam::game {
 
 class PixelBuffers;
+class CaptureLosses;
 
 class ScreenShot : public Script {
 public:
@@ -58,11 +59,13 @@ private:
     void Finish(bool captured);
     // Hands the capture texture's pixels over, leaving it a buffer to read into.
     std::vector<uint8_t> TakePixels();
-    // The next numbered file, created empty so that nothing else takes the
-    // name before it is written; empty when the folder cannot take it.
+    // The next free number, held by its temporary file (the name plus
+    // kPartSuffix, created empty) until the writer gives it the final name;
+    // empty when the folder cannot take it.
     std::string ReserveFile(int width, int height);
 
     std::shared_ptr<PixelBuffers> buffers_;  // shared with the writers
+    std::shared_ptr<CaptureLosses> losses_;  // shared with the writers; made at the first capture
 };
 
 }  // namespace gloam::game

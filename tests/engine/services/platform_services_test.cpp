@@ -1,5 +1,15 @@
 // Services the menus and the pause panel use: sliders, mixers, keys, quitting
 // and opening links.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -102,6 +112,52 @@ TEST_F(WorldTest, OnlyHttpAndHttpsLinksAreOpened) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/full", "http://example.org/",
                                                 "HTTPS://example.org/"}));
     EXPECT_EQ(Warnings("only http and https links are opened"), refused);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The opener program (here one of ours, first on the PATH) and the browser it
+// starts print what they like: it lands in our log file, never on the game's
+// own standard error.
+TEST_F(WorldTest, WhatTheLinkOpenerPrintsGoesIntoTheLogNotOntoOurStandardError) {
+    TempDir bin;
+    std::string opener = bin.path() + "/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho \"opener complains about $1\" >&2\n"
+                             "echo \"opener says $1\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.path() + ":" + oldPath).c_str(), 1);
+    world().linkOpener = nullptr;  // the real opener
+    std::string errFile = bin.path() + "/stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(2);
+    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    close(err);
+
+    bool opened = OpenLink("https://example.org/store");
+    std::string log = dataDir() + "/gloam.log";
+    auto both = [&] {
+        std::string t = FileText(log);
+        return t.find("opener says https://example.org/store") != std::string::npos &&
+               t.find("opener complains about https://example.org/store") != std::string::npos;
+    };
+    // The opener runs on its own; wait for what it wrote.
+    for (int i = 0; i < 1000 && !both(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(both()) << FileText(log);
+    EXPECT_EQ(FileText(errFile).find("opener"), std::string::npos) << FileText(errFile);
 }
 
 // Reads the build index when it is created.

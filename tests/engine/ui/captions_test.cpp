@@ -45,9 +45,11 @@ protected:
     SceneLoader loader{GLOAM_DATA_DIR};
 };
 
-TEST_F(CaptionsTest, EveryShippedClipHasACaption) {
+TEST_F(CaptionsTest, EveryShippedClipHasACaptionAndEveryCaptionAClip) {
     for (auto& [name, clip] : world().assets().Clips())
         EXPECT_FALSE(world().assets().captions[name].empty()) << name;
+    for (auto& [name, text] : world().assets().captions)
+        EXPECT_TRUE(world().assets().Clips().count(name)) << "a caption for no sound: " << name;
 }
 
 TEST_F(CaptionsTest, ADoorAndAGhostShowTheirCaptionsAtTheBottomForTheirLength) {
@@ -104,6 +106,23 @@ TEST_F(CaptionsTest, SoundsBesideOrBehindThePlayerAreMarkedByTheirSide) {
         Destroy(&o);
         Frame();
     }
+}
+
+TEST_F(CaptionsTest, ACaptionWaitsWhileTheGameIsPaused) {
+    ASSERT_TRUE(world().LoadNow(1));
+    Frame();
+    CaptionsOn();
+    Source("Door1").Play();
+    Frame();
+    ASSERT_EQ(Texts().size(), 1u);
+    float length = std::max(world().assets().Clip("creak").Length(), 1.5f);
+    RunFor(length * 0.5f, 0.05f);
+    world().SetTimeScale(0);  // as the pause panel does
+    RunFor(length * 2, 0.05f);
+    EXPECT_EQ(Texts().size(), 1u) << "the caption ran down while the game was paused";
+    world().SetTimeScale(1);
+    RunFor(length * 0.5f + 0.2f, 0.05f);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
 }
 
 TEST_F(CaptionsTest, NothingIsShownWithCaptionsOff) {

@@ -5,44 +5,22 @@
 
 #include <cmath>
 
-#include "engine/scene/loader.h"
-#include "engine/ui/prompt_shortcut.h"
+#include "engine/input/input_feed.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/audio.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
-#include "support/world_fixture.h"
+#include "support/shipped_game.h"
 
 namespace gloam::testing {
 namespace {
 
-class DesktopControlsTest : public WorldTest {
+class DesktopControlsTest : public ShippedGameTest {
 protected:
-    DesktopControlsTest() {
-        loader.Install(world());
-        InstallPromptShortcut(world());
-    }
     void StartLevel() {
         ASSERT_TRUE(world().LoadNow(1));
         Frames(2);
     }
-    GameObject& Find(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos
-                            ? root->FindPath(path.substr(slash + 1)).TryGet()
-                            : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
-    void Click(const std::string& path) {
-        Vec2 at = ScreenRect(*Find(path).FindPtr<UiElement>()).Centre();
-        world().pointers().Down(-1, at);
-        world().pointers().Up(-1, at);
-        Frame();
-    }
-    SceneLoader loader{GLOAM_DATA_DIR};
 };
 
 TEST_F(DesktopControlsTest, TheVolumeSliderFollowsTheMouseIntoTheMixerAndThePreferences) {
@@ -147,6 +125,55 @@ TEST_F(DesktopControlsTest,
     EXPECT_TRUE(carries) << "K and V need a camera with ScreenShot";
     for (const UiEntry& e : UiDrawOrder(world()))
         EXPECT_NE(e.object->Name(), "EditorMark") << "shown only in the development mode";
+}
+
+// The HUD's jump button is a touch control: not drawn or hit on a desktop
+// until a finger arrives; a finger held on it jumps.
+TEST_F(DesktopControlsTest, TheJumpButtonWaitsForAFingerAndAFingerOnItJumps) {
+    StartLevel();
+    GameObject& jump = Find("HUD/JumpButton");
+    const UiElement& element = *jump.FindPtr<UiElement>();
+    auto drawn = [&] {
+        for (const UiEntry& e : UiDrawOrder(world()))
+            if (e.object == &jump) return true;
+        return false;
+    };
+    Vec2 at = ScreenRect(element).Centre();
+    EXPECT_FALSE(drawn());
+    EXPECT_NE(world().pointers().HitTest(at), &element);
+
+    InputFeed feed(world());
+    float ground = Find("Player").Position().y;
+    feed.PointerDown(0, at);  // the first touch shows the touch controls, and lands on it
+    Frame();
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(world().pointers().HitTest(at), &element);
+    float top = ground;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        top = std::max(top, Find("Player").Position().y);
+    }
+    feed.PointerUp(0, at);
+    Frame();
+    EXPECT_GT(top, ground + 0.5f) << "the player did not jump";
+    EXPECT_FALSE(world().input().virtuals().ButtonHeld("Jump", world().input()));
+}
+
+TEST_F(DesktopControlsTest, TheDevelopmentModeShowsItsMarkInTheMenuAndInALevel) {
+    Restart(true);
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(world().LoadNow(scene));
+        Frames(2);
+        const GameObject* shown = nullptr;
+        for (const UiEntry& e : UiDrawOrder(world()))
+            if (e.object->Name() == "EditorMark") shown = e.object;
+        ASSERT_NE(shown, nullptr) << "no mark drawn";
+        if (scene == 1) {
+            EXPECT_EQ(shown, &Find("HUD/EditorMark"));
+        }
+        EXPECT_NE(shown->FindPtr<TextLabel>()->Text().find("DEV"), std::string::npos);
+    }
 }
 
 }  // namespace

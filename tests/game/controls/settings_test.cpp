@@ -6,49 +6,17 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/scene/loader.h"
 #include "engine/services/player_settings.h"
-#include "engine/ui/prompt_shortcut.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/level.h"
 #include "platform/render.h"
-#include "support/world_fixture.h"
+#include "support/shipped_game.h"
 
 namespace gloam::testing {
 namespace {
 
-class PlayerSettingsTest : public WorldTest {
+class PlayerSettingsTest : public ShippedGameTest {
 protected:
-    PlayerSettingsTest() { Install(); }
-    void Install() {
-        loader = std::make_unique<SceneLoader>(GLOAM_DATA_DIR);
-        loader->Install(world());
-        InstallPromptShortcut(world());
-    }
-    void Restart() {
-        loader.reset();
-        RestartWorld();
-        Install();
-    }
-    GameObject& Find(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos
-                            ? root->FindPath(path.substr(slash + 1)).TryGet()
-                            : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
-    Vec2 Centre(const std::string& path) {
-        return ScreenRect(*Find(path).FindPtr<UiElement>()).Centre();
-    }
-    void Click(const std::string& path) {
-        Vec2 at = Centre(path);
-        world().pointers().Down(-1, at);
-        world().pointers().Up(-1, at);
-        Frame();
-    }
     // Clicks a slider's track at `t` (0 left end, 1 right end).
     void SlideTo(const std::string& path, float t) {
         UiRect r = ScreenRect(*Find(path).FindPtr<UiElement>());
@@ -70,7 +38,6 @@ protected:
         std::ifstream f(world().prefs().Path());
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
-    std::unique_ptr<SceneLoader> loader;
 };
 
 TEST_F(PlayerSettingsTest, DefaultsLeaveTheGameAsItsLevelsMakeIt) {

@@ -3,36 +3,20 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/scene/loader.h"
 #include "engine/services/sound_files.h"
-#include "engine/ui/prompt_shortcut.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/level.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "support/world_fixture.h"
+#include "support/shipped_game.h"
 
 namespace gloam::testing {
 namespace {
 
-class SliceTest : public WorldTest {
+class SliceTest : public ShippedGameTest {
 protected:
-    SliceTest() {
-        LoadSoundClips(world().assets(), DefaultSoundsDir(), world().log());
-        loader.Install(world());
-        InstallPromptShortcut(world());
-    }
-    GameObject& Find(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = world().FindObject(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos
-                            ? root->FindPath(path.substr(slash + 1)).TryGet()
-                            : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool Shown(const std::string& path) { return Find(path).ActiveInScene(); }
+    SliceTest() { LoadSoundClips(world().assets(), DefaultSoundsDir(), world().log()); }
     void PressButton(const std::string& path) {
         Button* b = Find(path).FindPtr<Button>();
         ASSERT_NE(b, nullptr) << path;
@@ -100,8 +84,6 @@ protected:
         Vec3 at = player().Position();
         return std::abs(to.x - at.x) <= 2 * kNear && std::abs(to.z - at.z) <= 2 * kNear;
     }
-
-    SceneLoader loader{GLOAM_DATA_DIR};
 
 private:
     std::map<int, bool> held_;
