@@ -1,6 +1,6 @@
 // A window that keeps its picture while nothing on it changes: a frame is
 // drawn again only after a change to the view, the on-screen elements, an
-// animation or a request.
+// animation (a flickering light at its own steps) or a request.
 #include <functional>
 
 #include "backend/gl_fixture.h"
@@ -62,12 +62,18 @@ TEST_F(RedrawOnChange, OnlyAChangeDrawsTheFrameAgain) {
     }
 }
 
-TEST_F(RedrawOnChange, AnAnimationDrawsEveryFrame) {
+TEST_F(RedrawOnChange, AFlickeringLightDrawsAtItsOwnRateNotEveryFrame) {
     Build();
     lamp->Object().SetLocalPosition({0, 0, 3});
     lamp->flicker = 1;
     Frame();
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Drawn()) << "a flickering light, frame " << i;
+    int drawn = 0;
+    for (int i = 0; i < 120; ++i) {  // two seconds at 60 frames a second
+        Frame(1.0f / 60);
+        drawn += renderer().LastFrameDrawn();
+    }
+    EXPECT_GE(drawn, 36) << "the flicker moves 20 times a second";
+    EXPECT_LE(drawn, 44);
 }
 
 }  // namespace

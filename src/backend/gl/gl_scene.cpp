@@ -18,9 +18,15 @@ using LightSlot = ScenePainter::LightSlot;
 
 constexpr float kShinyBelow = 0.7f;  // rougher materials get no highlight
 
+// Flicker moves in steps of 1/20 s, which the eye takes for smooth (its
+// fastest wave is under 7 Hz): a screen lit only by a candle, such as the
+// idle menu, is drawn again 20 times a second instead of every frame.
+constexpr double kFlickerStepsPerSecond = 20;
+
 // Flicker as a sum of unrelated waves, with short drop-outs for strong flicker.
 float FlickerFactor(float flicker, double time, uint32_t seed) {
     if (flicker <= 0) return 1.0f;
+    time = std::floor(time * kFlickerStepsPerSecond) / kFlickerStepsPerSecond;
     float t = float(std::fmod(time, 1000.0)) + float(seed % 97) * 1.37f;
     float n = 0.5f + 0.25f * std::sin(t * 7.3f) + 0.15f * std::sin(t * 17.9f + 1.3f) +
               0.1f * std::sin(t * 41.0f + 0.7f);
