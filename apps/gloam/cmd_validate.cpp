@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "engine/scene/validate.h"
 #include "engine/services/content.h"
+#include "level_rules.h"
 #include "walkthrough/check.h"
 
 namespace {
@@ -39,6 +40,8 @@ int RunValidate(const std::vector<std::string>& args) {
     if (files.empty()) {
         auto walks = gloam::walkthrough::CheckWalkthroughs(dataDir);
         lines.insert(lines.end(), walks.errors.begin(), walks.errors.end());
+        auto rules = gloam::CheckLevelRules(gloam::ContentDir());
+        lines.insert(lines.end(), rules.begin(), rules.end());
         for (const std::string& w : walks.warnings) std::fprintf(stderr, "%s\n", w.c_str());
     }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());

@@ -154,45 +154,59 @@ struct Parser {
     }
 
     bool EventLine(const std::vector<std::string>& w) {
-        long frame = 0, v = 0;
+        long frame = 0;
         auto type = w.size() >= 3 ? TypeOf(w[2]) : std::nullopt;
         if (!type || !Number(w[1], frame, 0, 1L << 40) || frame < long(r.frames.size()))
             return Fail("bad event");
         InputEvent e;
         e.type = *type;
-        if (*type == InputEvent::Type::KeyDown || *type == InputEvent::Type::KeyUp) {
-            if (w.size() != 4 || !Number(w[3], v, 1, long(Key::Count) - 1)) return Fail("bad key");
-            e.key = Key(v);
-        } else if (*type == InputEvent::Type::Focus) {
-            if (w.size() != 4 || (w[3] != "0" && w[3] != "1")) return Fail("bad focus");
-            e.focused = w[3] == "1";
-        } else if (*type == InputEvent::Type::Prompt) {
-            if (w.size() != 3) return Fail("bad prompt");
-        } else if (*type == InputEvent::Type::MouseButtonDown ||
-                   *type == InputEvent::Type::MouseButtonUp) {
-            if (w.size() != 4 || !Number(w[3], v, 0, 2)) return Fail("bad mouse button");
-            e.pointer = int(v);
-        } else if (*type == InputEvent::Type::PadAxis) {
-            if (w.size() != 5 || !Number(w[3], v, 0, int(PadAxis::LookY)) ||
-                !FromBits(w[4], e.position.x) || std::abs(e.position.x) > 1)
-                return Fail("bad gamepad axis");
-            e.pointer = int(v);
-        } else if (*type == InputEvent::Type::PadButtonDown ||
-                   *type == InputEvent::Type::PadButtonUp) {
-            if (w.size() != 4 || !Number(w[3], v, 0, int(PadButton::Right)))
-                return Fail("bad gamepad button");
-            e.pointer = int(v);
-        } else if (*type == InputEvent::Type::MouseLook) {
-            if (w.size() != 5 || !FromBits(w[3], e.position.x) || !FromBits(w[4], e.position.y))
-                return Fail("bad mouse look");
-        } else {
-            if (w.size() != 6 || !Number(w[3], v, -3, 64) || !FromBits(w[4], e.position.x) ||
-                !FromBits(w[5], e.position.y))
-                return Fail("bad pointer");
-            e.pointer = int(v);
-        }
+        if (const char* why = EventArgs(w, e)) return Fail(why);
         r.events.push_back({frame, e});
         return true;
+    }
+
+    static const char* Unless(bool ok, const char* why) { return ok ? nullptr : why; }
+
+    // The words after an event's type into `e`; what is wrong with them, or null.
+    static const char* EventArgs(const std::vector<std::string>& w, InputEvent& e) {
+        using T = InputEvent::Type;
+        long v = 0;
+        auto pointer = [&](long lo, long hi) {
+            bool ok = Number(w[3], v, lo, hi);
+            e.pointer = int(v);
+            return ok;
+        };
+        switch (e.type) {
+            case T::KeyDown:
+            case T::KeyUp:
+                if (w.size() != 4 || !Number(w[3], v, 1, long(Key::Count) - 1)) return "bad key";
+                e.key = Key(v);
+                return nullptr;
+            case T::Focus:
+                e.focused = w.size() == 4 && w[3] == "1";
+                return Unless(w.size() == 4 && (w[3] == "0" || w[3] == "1"), "bad focus");
+            case T::Prompt:
+                return Unless(w.size() == 3, "bad prompt");
+            case T::MouseButtonDown:
+            case T::MouseButtonUp:
+                return Unless(w.size() == 4 && pointer(0, 2), "bad mouse button");
+            case T::PadAxis:
+                return Unless(w.size() == 5 && pointer(0, long(PadAxis::LookY)) &&
+                                  FromBits(w[4], e.position.x) && std::abs(e.position.x) <= 1,
+                              "bad gamepad axis");
+            case T::PadButtonDown:
+            case T::PadButtonUp:
+                return Unless(w.size() == 4 && pointer(0, long(PadButton::Right)),
+                              "bad gamepad button");
+            case T::MouseLook:
+                return Unless(
+                    w.size() == 5 && FromBits(w[3], e.position.x) && FromBits(w[4], e.position.y),
+                    "bad mouse look");
+            default:
+                return Unless(w.size() == 6 && pointer(-3, 64) && FromBits(w[4], e.position.x) &&
+                                  FromBits(w[5], e.position.y),
+                              "bad pointer");
+        }
     }
 
     bool BodyLine(const std::vector<std::string>& w) {
