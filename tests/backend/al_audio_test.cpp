@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "backend/al/al_audio_device.h"
+#include "engine/services/player_settings.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "support/world_fixture.h"
@@ -109,6 +110,27 @@ TEST_F(AlAudioTest, MixerParameterInDecibelsScalesTheSourcesRoutedToIt) {
         ASSERT_TRUE(mixer.SetFloat("VolumeDefault", c.decibels));
         EXPECT_NEAR(OneShotLevel(1.0f, 1.0f, "VolumeDefault") / unit, c.gain, 0.03);
         EXPECT_NEAR(OneShotLevel(1.0f) / unit, 1.0, 0.03) << "a source routed nowhere";
+    }
+}
+
+// The player's volumes: master over every sound, effects over the sounds
+// that no mixer group (the music's) holds.
+TEST_F(AlAudioTest, MasterAndEffectsVolumeSettingsScaleWhatTheyCover) {
+    NEED_DEVICE();
+    Mixer& mixer = world().assets().GetMixer("Master");
+    mixer.Expose("VolumeDefault", 0.0f);
+    double effect = OneShotLevel(1.0f);
+    double music = OneShotLevel(1.0f, 1.0f, "VolumeDefault");
+    struct Case {
+        float master, effects, effectGain, musicGain;
+    };
+    for (Case c : {Case{0.5f, 1.0f, 0.5f, 0.5f}, Case{1.0f, 0.25f, 0.25f, 1.0f},
+                   Case{0.5f, 0.5f, 0.25f, 0.5f}, Case{0.0f, 1.0f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.master << " " << c.effects);
+        world().prefs().SetFloat(SettingKeys::kMasterVolume.key, c.master);
+        world().prefs().SetFloat(SettingKeys::kEffectsVolume.key, c.effects);
+        EXPECT_NEAR(OneShotLevel(1.0f) / effect, c.effectGain, 0.03);
+        EXPECT_NEAR(OneShotLevel(1.0f, 1.0f, "VolumeDefault") / music, c.musicGain, 0.03);
     }
 }
 

@@ -178,3 +178,53 @@ TEST_F(DesktopControlsTest, TheDevelopmentModeShowsItsMarkInTheMenuAndInALevel) 
 
 }  // namespace
 }  // namespace gloam::testing
+
+namespace gloam::testing {
+namespace {
+
+// The top banner advertisement is drawn over everything: a panel that reaches
+// under it loses its title there.
+TEST_F(DesktopControlsTest, PanelsOfTheMenuAndThePausePanelStayClearOfTheTopBanner) {
+    struct Case {
+        int scene;
+        std::vector<const char*> clicks;
+        const char* panel;
+    } cases[] = {
+        {0, {"Menu/Main/OptionsButton"}, "Menu/Options"},
+        {0, {"Menu/Main/OptionsButton", "Menu/Options/Settings"}, "Menu/SettingsPanel"},
+        {1, {"HUD/PauseButton"}, "HUD/PausePanel"},
+        {1, {"HUD/PauseButton", "HUD/PausePanel/Controls"}, "HUD/ControlsPanel"},
+        {1, {"HUD/PauseButton", "HUD/PausePanel/Settings"}, "HUD/SettingsPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_TRUE(world().LoadNow(c.scene));
+        GameObject* banner = nullptr;
+        for (int i = 0; i < 300 && !banner; ++i) {  // the banner waits for its advertisement
+            Frame();
+            banner = world().FindObject("AdBanner");
+        }
+        for (const char* path : c.clicks) Click(path);
+        ASSERT_TRUE(Shown(c.panel));
+        ASSERT_NE(banner, nullptr) << "no banner advertisement shown";
+        UiRect strip = ScreenRect(*banner->FindPath("Strip").TryGet()->FindPtr<UiElement>());
+        UiRect panel = ScreenRect(*Find(c.panel).FindPtr<UiElement>());
+        EXPECT_LE(panel.max.y, strip.min.y + 0.5f) << "the panel's top is under the banner";
+    }
+}
+
+TEST_F(DesktopControlsTest, ALevelDrawsASmallReticleAtTheScreensCentreThatTakesNoPointer) {
+    StartLevel();
+    const GameObject* reticle = nullptr;
+    for (const UiEntry& e : UiDrawOrder(world()))
+        if (e.object->Name() == "Reticle") reticle = e.object;
+    ASSERT_NE(reticle, nullptr) << "no reticle drawn in the level";
+    UiRect r = ScreenRect(*reticle->FindPtr<UiElement>());
+    EXPECT_NEAR(r.Centre().x, 640.0f, 1.0f);
+    EXPECT_NEAR(r.Centre().y, 360.0f, 1.0f);
+    EXPECT_LE(r.Size().x, 12.0f);
+    EXPECT_FALSE(reticle->FindPtr<UiElement>()->receivesPointer);
+}
+
+}  // namespace
+}  // namespace gloam::testing

@@ -61,13 +61,7 @@ std::set<std::string> PlacedClasses() {
     return out;
 }
 
-// Disabled while levels 11 to 30 are stand-ins: the classes of the eye doors
-// (DoorLVL11, TakeKeyEye, OpenDoorEye, OpenDoorBackEye), the statue shelf
-// (BookShelfStatue, CameraShake, LeverStatue), the drawers (ItemFull,
-// ItemFullEye, ItemEmpty), the counting dog (TakeEyeHand, DogHand), the opening
-// shelf (BookshelfOpen, UnlockLevel1) and the HUD's FixedButton are not placed
-// yet.
-TEST(ClassCoverageTest, DISABLED_EveryRegisteredClassIsPlacedBySomeSceneOrPrefab) {
+TEST(ClassCoverageTest, EveryRegisteredClassIsPlacedBySomeSceneOrPrefab) {
     std::set<std::string> classes = GameClasses(), placed = PlacedClasses();
     ASSERT_GT(classes.size(), 40u) << "gloam scripts --json listed no classes";
     std::string unused;
