@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/core/world.h"
@@ -73,6 +75,49 @@ TEST(WalkthroughBot, AKeyOutOfReachFailsAtThePressNamingTheStepAndWhereThePlayer
         << *failed;
     EXPECT_NE(failed->find(" degrees (the matching button is hidden)"), std::string::npos)
         << *failed;
+}
+
+// For review: --render writes one picture of the game per finished step.
+TEST(WalkthroughBot, RenderingWritesOnePicturePerStep) {
+    TempDir pictures;
+    StageOptions o;
+    o.renderDir = pictures.path();
+    Stage stage(o);
+    ASSERT_TRUE(stage.world().LoadNow(1));
+    stage.Frame(1.0f / 60);
+    if (!stage.Picture(pictures.path() + "/probe.ppm"))
+        GTEST_SKIP() << "no renderer on this machine";
+    fs::remove(pictures.path() + "/probe.ppm");
+    std::string file = walkthrough::WalkthroughPath("", "level1.json");
+    std::vector<walkthrough::Problem> problems;
+    auto w = walkthrough::Read(file, problems);
+    ASSERT_TRUE(w);
+    auto failed = walkthrough::PlayOn(stage, file, "level1");
+    ASSERT_FALSE(failed) << *failed;
+    size_t steps = w->steps.size(), lit = 0;
+    std::set<std::string> kinds;
+    for (size_t i = 1; i <= steps; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level1_step%02zu.ppm", i);
+        std::ifstream in(pictures.path() + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::string magic;
+        int wpx = 0, hpx = 0, max = 0;
+        in >> magic >> wpx >> hpx >> max;
+        in.get();
+        ASSERT_EQ(magic, "P6") << name;
+        std::vector<char> rgb(size_t(wpx) * size_t(hpx) * 3);
+        in.read(rgb.data(), std::streamsize(rgb.size()));
+        ASSERT_EQ(size_t(in.gcount()), rgb.size()) << name << " is cut short";
+        size_t bright = 0;
+        for (char c : rgb) bright += static_cast<unsigned char>(c) > 40;
+        lit += bright > rgb.size() / 20;
+        kinds.insert(std::string(rgb.begin(), rgb.end()));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures.path()), fs::directory_iterator()),
+              std::ptrdiff_t(steps));
+    EXPECT_EQ(lit, steps) << "a picture is dark";
+    EXPECT_GT(kinds.size(), steps / 2) << "the pictures do not follow the walk";
 }
 
 TEST(WalkthroughBot, AWallInTheWayStopsTheWalkAsBlocked) {
