@@ -109,9 +109,8 @@ TEST(LevelPlanTest, TheLevelsWithAStarAreTheRowsThatSayWhereItIs) {
 }
 
 // The finished game: ten stars in ten levels, every level built and in the
-// table. Disabled while levels 11 to 30 are walk-to-the-exit stand-ins and only
-// the stars of levels 4 and 9 are placed; it is enabled as the last of them lands.
-TEST(LevelPlanTest, DISABLED_TheGameHasTenStarsInTenLevelsAndEveryLevelIsBuilt) {
+// table.
+TEST(LevelPlanTest, TheGameHasTenStarsInTenLevelsAndEveryLevelIsBuilt) {
     auto rows = TableRows();
     int stars = 0;
     std::set<int> starLevels;
