@@ -20,7 +20,7 @@ public:
     AdsListener() = default;
     AdsListener(const AdsListener&) = delete;
     AdsListener& operator=(const AdsListener&) = delete;
-    // Leaves the running world's service, so nothing reaches a dead listener.
+    // Leaves every service it may have joined, so nothing reaches a dead listener.
     virtual ~AdsListener();
 
     // A placement has loaded and can be shown.

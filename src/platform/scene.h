@@ -26,6 +26,8 @@ void PrepareComponent(T&) {}
 class Component : public Entity {
 public:
     GameObject& Object() const { return *object_; }
+    // False only before the component is added to an object.
+    bool HasObject() const { return object_ != nullptr; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool IsLive() const { return live_; }

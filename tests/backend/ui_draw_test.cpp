@@ -2,6 +2,9 @@
 // black, sliders.
 #include "backend/gl/gl_ui.h"
 #include "backend/gl_fixture.h"
+#include "engine/services/player_settings.h"
+#include "engine/ui/captions.h"
+#include "platform/audio.h"
 
 namespace gloam::testing {
 namespace {
@@ -207,6 +210,27 @@ TEST_F(UiDraw, HoverChosenAndLockedLooksTellThemselvesApart) {
     auto faded = At(px, 280, 90);
     EXPECT_LT(faded[0], 120) << "a locked swatch is faded, not just shaded";
     EXPECT_TRUE(Near(At(px, 280, 112), {0, 0, 0})) << "and has no frame";
+}
+
+// Captions as drawn: a played door's words light the bottom of the screen, and
+// nothing is drawn for it with captions off.
+TEST_F(UiDraw, APlayedSoundsCaptionIsDrawnAtTheBottomOnlyWithCaptionsOn) {
+    ScreenSize(640, 360);
+    LoadCaptions(world().assets(), DefaultCaptionsFile(), world().log());
+    SoundClip& creak = world().assets().Clip("creak");
+    creak.sampleRate = 8000;
+    creak.samples.assign(8000, 0);  // a second
+    SoundSource& door = Make("Door").Add<SoundSource>();
+    door.clip = Ref<SoundClip>(&creak);
+    door.Play();
+    std::vector<uint8_t> px = FrameAndRead();
+    EXPECT_LT(MaxIn(px, 0, 0, width - 1, height - 1), 40) << "drawn with captions off";
+
+    world().prefs().SetFloat(SettingKeys::kCaptions.key, 1);
+    door.Play();
+    px = FrameAndRead();
+    EXPECT_GT(MaxIn(px, 0, 0, width - 1, height / 4), 150) << "no caption at the bottom";
+    EXPECT_LT(MaxIn(px, 0, height / 2, width - 1, height - 1), 40) << "drawn above the bottom";
 }
 
 }  // namespace

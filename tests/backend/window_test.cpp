@@ -304,6 +304,18 @@ protected:
                 ++changed;
         return a.empty() ? 0.0 : double(changed) / double(a.size() / 3);
     }
+    // Pictures until one differs from `before` by `share`, up to `seconds`; the last share.
+    double WaitForChange(const std::vector<uint8_t>& before, const std::string& name, double share,
+                         double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        double changed = 0;
+        do {
+            changed = Changed(before, Picture(name));
+            if (changed > share) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < end);
+        return changed;
+    }
     std::vector<uint8_t> Picture(const std::string& name) {
         std::vector<uint8_t> px;
         int w, h;
@@ -341,9 +353,8 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
         Do({"mousemove_relative", "--", "60", "0"});
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    std::vector<uint8_t> after = Picture("played_look_after.png");
-    EXPECT_GT(Changed(before, after), 0.05) << "the view did not turn";
+    EXPECT_GT(WaitForChange(before, "played_look_after.png", 0.05, 5), 0.05)
+        << "the view did not turn";
 
     // Tab frees the cursor for the on-screen controls: the stick walks with a mouse drag.
     Do({"key", "Tab"});
@@ -353,10 +364,9 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     MoveTo(knob);
     Do({"mousedown", "1"});
     for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second - 20 * i});  // up: forward
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    double walked = WaitForChange(before, "played_stick_after.png", 0.03, 5);
     Do({"mouseup", "1"});
-    after = Picture("played_stick_after.png");
-    EXPECT_GT(Changed(before, after), 0.03) << "dragging the stick did not walk";
+    EXPECT_GT(walked, 0.03) << "dragging the stick did not walk";
 
     // The pause button, the pause panel's controls button, the volume slider, back, resume.
     ClickAt(at.At("PauseButton"));

@@ -148,22 +148,22 @@ int PlayAll(const SessionOptions& o, const Index& index) {
         std::printf("FAIL: no bonus level (build index %d) in the scene list\n", kBonusIndex);
         return 1;
     }
-    std::string menuStars = WalkthroughPath(o.content, "menu.json", true);
-    if (stars == kStarsForBonus) {
-        if (auto failed = PlayOn(stage, menuStars, "menu.json, stars (build index 0)", true)) {
-            std::printf("FAIL: %s\n", failed->c_str());
-            return 1;
-        }
-        if (!WaitForScene(stage, kBonusIndex, kLoadWait)) {
-            std::printf("FAIL: the menu's bonus button did not load the bonus level\n");
-            return 1;
-        }
-    } else {
+    // The game ships its ten stars: a run that finds fewer has lost one.
+    if (stars != kStarsForBonus) {
         std::printf(
-            "the shipped levels hold %d of %d stars: the bonus button stays locked, so "
-            "the bonus level is played on its own\n",
+            "FAIL: run 2 collected %d of %d stars, so the bonus button stays locked; a "
+            "level's star walkthrough (data/walkthroughs/stars/) no longer collects its star\n",
             stars, kStarsForBonus);
-        if (!stage.world().LoadNow(kBonusIndex)) return 1;
+        return 1;
+    }
+    std::string menuStars = WalkthroughPath(o.content, "menu.json", true);
+    if (auto failed = PlayOn(stage, menuStars, "menu.json, stars (build index 0)", true)) {
+        std::printf("FAIL: %s\n", failed->c_str());
+        return 1;
+    }
+    if (!WaitForScene(stage, kBonusIndex, kLoadWait)) {
+        std::printf("FAIL: the menu's bonus button did not load the bonus level\n");
+        return 1;
     }
     if (auto failed = PlayOn(stage, WalkthroughPath(o.content, *bonus),
                              SceneLabel(*bonus, kBonusIndex), true)) {

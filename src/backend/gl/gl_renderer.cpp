@@ -247,29 +247,27 @@ void GlRenderer::DrawScreen(World& world) {
     FinishShares(world, cam);
 }
 
-// The 3D view goes into the shared target (a capture) or, below full scale,
-// into part of an off-screen target; either is then copied onto the screen
-// and the on-screen elements drawn over it at full resolution.
+// Below full scale the 3D view goes into part of an off-screen target, which
+// is then copied onto the screen; the on-screen elements are drawn over it at
+// full resolution.
 void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
-    RenderTarget* through = nullptr;
-    int vw = w, vh = h;
-    for (const Share& s : shares_)
-        if (s.camera == &cam) through = s.target;
-    if (!through && ViewScale() < 1.0f) {
-        if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h)
-            scaled_ = std::make_unique<RenderTarget>(w, h, 24);
-        through = scaled_.get();
-        vw = std::max(1, int(std::lround(float(w) * ViewScale())));
-        vh = std::max(1, int(std::lround(float(h) * ViewScale())));
+    if (ReadSharesFromScreen(world, cam, w, h)) return;
+    if (ViewScale() >= 1.0f) {
+        RenderCamera(world, cam, nullptr);
+        return;
     }
+    if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h)
+        scaled_ = std::make_unique<RenderTarget>(w, h, 24);
+    int vw = std::max(1, int(std::lround(float(w) * ViewScale())));
+    int vh = std::max(1, int(std::lround(float(h) * ViewScale())));
     int tw, th;
-    if (!through || !Bind(through, tw, th)) {
+    if (!Bind(scaled_.get(), tw, th)) {
         RenderCamera(world, cam, nullptr);
         return;
     }
     glViewport(0, 0, vw, vh);
     DrawScene(world, cam, vw, vh);
-    GLuint from = static_cast<TargetData*>(through->impl)->fbo;
+    GLuint from = static_cast<TargetData*>(scaled_->impl)->fbo;
     if (!Bind(nullptr, tw, th)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
@@ -277,6 +275,36 @@ void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
     Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
     DrawUi(world, w, h);
+}
+
+// A capture of the shown camera reads the screen itself once the 3D view is
+// drawn, before the on-screen elements: no copy into its target, at full scale.
+bool GlRenderer::ReadSharesFromScreen(World& world, Camera& cam, int w, int h) {
+    std::vector<Share> mine;
+    for (auto it = shares_.begin(); it != shares_.end();) {
+        if (it->camera != &cam) {
+            ++it;
+            continue;
+        }
+        mine.push_back(std::move(*it));
+        it = shares_.erase(it);
+    }
+    if (mine.empty()) return false;
+    int tw, th;
+    if (!Bind(nullptr, tw, th)) return false;
+    glViewport(0, 0, w, h);
+    DrawScene(world, cam, w, h);
+    for (Share& s : mine) {
+        // A callback may release its target or another share's: read each while it is live.
+        if (!targets_.count(s.target)) continue;
+        readsScreen_ = s.target;
+        s.drawn();
+        readsScreen_ = nullptr;
+    }
+    Bind(nullptr, tw, th);
+    glViewport(0, 0, w, h);
+    DrawUi(world, w, h);
+    return true;
 }
 
 bool GlRenderer::ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
@@ -359,7 +387,7 @@ bool GlRenderer::ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                             std::vector<uint8_t>& out) {
     if (!source.impl) return false;  // never drawn into
     int fw, fh;
-    if (!Bind(&source, fw, fh)) return false;
+    if (!Bind(&source == readsScreen_ ? nullptr : &source, fw, fh)) return false;
     return ReadBound(x, y, w, h, fw, fh, out);
 }
 

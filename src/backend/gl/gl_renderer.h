@@ -92,6 +92,8 @@ private:
     bool Bind(RenderTarget* target, int& w, int& h);
     void DrawScreen(World& world);
     void DrawMainView(World& world, Camera& camera, int w, int h);
+    // Draws the view once on the screen for this frame's captures of it.
+    bool ReadSharesFromScreen(World& world, Camera& camera, int w, int h);
     // Runs the callbacks of this frame's shared views.
     void FinishShares(World& world, Camera* shown);
     static bool CameraLives(World& world, const Camera* camera);
@@ -114,6 +116,7 @@ private:
         std::function<void()> drawn;
     };
     std::vector<Share> shares_;             // views to draw into a target this frame
+    RenderTarget* readsScreen_ = nullptr;   // a share's target, read from the screen meanwhile
     std::unique_ptr<RenderTarget> scaled_;  // the 3D view below full scale
     std::vector<uint8_t> readBuffer_;       // RGBA rows as the driver reads them
     float renderScale_ = 1.0f, dynamicScale_ = 1.0f;

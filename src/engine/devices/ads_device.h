@@ -10,6 +10,8 @@ namespace gloam {
 
 class AdsDevice : public AdsService {
 public:
+    AdsDevice();
+    ~AdsDevice() override;
     // Once per frame, at the world's ads step, with the frame's real time.
     virtual void Update(float realDt) = 0;
     // At the end of the frame, after a scene load: whatever the service

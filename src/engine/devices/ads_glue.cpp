@@ -1,4 +1,6 @@
 // Scripts reach the world's installed ads service through Ads().
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/devices/ads_device.h"
 
@@ -29,8 +31,23 @@ AdsService& World::ads() {
     return none;
 }
 
+// A listener does not know which world's service it joined, so it leaves
+// every live one: forgetting an unknown listener changes nothing.
+std::vector<AdsDevice*>& LiveAdsDevices() {
+    static std::vector<AdsDevice*> devices;
+    return devices;
+}
+
+AdsDevice::AdsDevice() {
+    LiveAdsDevices().push_back(this);
+}
+
+AdsDevice::~AdsDevice() {
+    std::erase(LiveAdsDevices(), this);
+}
+
 AdsListener::~AdsListener() {
-    if (World* w = World::CurrentOrNull(); w && w->adsDevice()) w->adsDevice()->Forget(*this);
+    for (AdsDevice* d : LiveAdsDevices()) d->Forget(*this);
 }
 
 }  // namespace gloam

@@ -8,8 +8,10 @@
 
 namespace gloam {
 
+// Its own world's device holds its voices, whichever world ran last.
 SoundSource::~SoundSource() {
-    if (auto* w = World::CurrentOrNull(); w && w->audio) w->audio->SourceGone(*this);
+    if (!HasObject()) return;
+    if (AudioDevice* a = Object().world().audio) a->SourceGone(*this);
 }
 
 void SoundSource::Play() {
