@@ -16,7 +16,7 @@ gloam="build/$preset/apps/gloam/gloam"
 "$gloam" --replay tests/recordings/level1.gloamrec --verify
 "$gloam" walkthrough all
 # The class list of docs/levels.md follows the scene files.
-python3 scripts/levels-by-class.py --check
+GLOAM="$gloam" python3 scripts/levels-by-class.py --check
 # Once more as one process: class-wide values must not leak between tests.
 one="build/$preset/one-process.log"
 rc=0
