@@ -109,6 +109,19 @@ void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* 
     world.Info(renderer.ShaderReport());
 }
 
+// "APP: peak resident memory N MB" from the kernel's own count for this
+// process (its VmHWM), which no parent's memory is folded into.
+std::string PeakMemoryLine() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) {
+            long kb = std::strtol(line.c_str() + 6, nullptr, 10);
+            return "APP: peak resident memory " + std::to_string(kb / 1024) + " MB";
+        }
+    return "APP: peak resident memory unknown";
+}
+
 int RunHeadless(const GameOptions& o) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -142,6 +155,7 @@ int RunHeadless(const GameOptions& o) {
     }
     if (!Finish(recording, o)) return 1;
     world.Info("APP: ran " + std::to_string(world.frameCount()) + " frames headless");
+    world.Info(PeakMemoryLine());
     world.Info(times.Summary());
     renderer->ReleaseTarget(screen);
     return 0;

@@ -2,9 +2,9 @@
 // wait for a swap, so without a limit the driver queues every frame.
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +27,20 @@ TEST(HeadlessRun, TwoThousandFourHundredFramesStayUnder200Mb) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    rusage usage{};
-    // The child's peak resident size (its VmHWM), as the kernel hands it to the parent.
-    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_LT(usage.ru_maxrss, kPeakLimitKb) << "peak " << usage.ru_maxrss / 1024 << " MB";
+    // The game's own peak (its VmHWM): the kernel's count handed to a parent at
+    // exit also holds the parent's memory at the moment of the spawn.
+    std::ifstream log(data.path() + "/gloam.log");
+    std::string line;
+    long mb = -1;
+    const std::string mark = "APP: peak resident memory ";
+    while (std::getline(log, line))
+        if (auto at = line.find(mark); at != std::string::npos)
+            mb = std::strtol(line.c_str() + at + mark.size(), nullptr, 10);
+    ASSERT_GE(mb, 0) << "the game logged no peak";
+    EXPECT_LT(mb * 1024, kPeakLimitKb) << "peak " << mb << " MB";
 }
 
 }  // namespace
