@@ -3,14 +3,13 @@
 // a plain value inside it, not a registered class, so no class is excused.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
+#include "support/scripts_json.h"
 
 namespace gloam::testing {
 namespace {
@@ -32,13 +31,7 @@ void CollectScripts(const json& node, std::set<std::string>& out) {
 // The game's registered classes, as the game lists them (this test binary
 // registers classes of its own fixtures too).
 std::set<std::string> GameClasses() {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(GLOAM_GLOAM_EXE " scripts --json", "r"), pclose);
-    if (!p) return {};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
-    json list = json::parse(out, nullptr, false);
+    json list = ScriptsJson();
     std::set<std::string> names;
     if (list.is_object() && list["classes"].is_array())
         for (const json& c : list["classes"]) names.insert(c.value("name", ""));

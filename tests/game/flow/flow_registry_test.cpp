@@ -1,10 +1,10 @@
 // The level-flow classes as `gloam scripts --json` lists them for level data.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
+
+#include "support/scripts_json.h"
 
 namespace gloam::testing {
 namespace {
@@ -13,16 +13,6 @@ struct Expected {
     std::vector<std::string> fields;  // a leading '-' marks a private field
     std::vector<std::string> handlers;
 };
-
-nlohmann::json ScriptsJson() {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(GLOAM_GLOAM_EXE " scripts --json", "r"), pclose);
-    if (!p) return {};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
-    return nlohmann::json::parse(out, nullptr, false);
-}
 
 TEST(FlowRegistry, ListsTheFifteenClassesWithFieldsInOrderAndHandlers) {
     const std::map<std::string, Expected> expected = {
