@@ -106,6 +106,7 @@ void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* 
     std::snprintf(line, sizeof line, "APP: first frame %s %.0f ms after start", where,
                   MsSinceStart());
     world.Info(line);
+    world.Info("RENDER: drawn by " + gl::GlRenderer::DeviceName());
     world.Info(renderer.ShaderReport());
 }
 
