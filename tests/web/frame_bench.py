@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """A level's frame in the browser beside the desktop build's, on one software
 renderer (Mesa's llvmpipe: Chromium's ANGLE draws through the system's OpenGL)
-and by one rule: the wall time per frame at a steady pace, frames as fast as
-they come (no display rate, nothing waiting for the drawing), level 2 from its
-start at 1280x720 with the 3D view fixed at each scale. Prints benchmark lines
-and the ratio; the page's own view rule and Chromium's default renderer
-(SwiftShader) are reported beside them."""
+and by one rule: frames as fast as they come (no display rate, nothing waiting
+for the drawing), level 2 from its start at 1280x720 with the 3D view fixed at
+each scale. The figure is the wall time per frame at a steady pace, the best
+of a few rounds taken in turn (other jobs share the machine). Prints benchmark
+lines and the ratio; the page's own view rule and Chromium's
+default renderer (SwiftShader) are reported beside them."""
 import argparse
 import os
 import subprocess
@@ -19,8 +20,9 @@ from browser import LLVMPIPE, SWIFTSHADER, UNCAPPED, Browser, Server  # noqa: E4
 WIDTH, HEIGHT = 1280, 720
 LEVEL = 2
 SCALES = (1.0, 0.5)
-SETTLE_S, MEASURE_S = 1.5, 3.0
-DESKTOP_SHORT, DESKTOP_LONG = 30, 330
+ROUNDS = 3
+SETTLE_S, MEASURE_S = 1.0, 1.2
+DESKTOP_SHORT, DESKTOP_LONG = 20, 140
 
 RENDERER = """(() => {
   const gl = document.createElement('canvas').getContext('webgl2');
@@ -38,13 +40,16 @@ def open_browser(flags):
     return b
 
 
-def page_frame(b, url, scale):
-    """Wall ms per frame, the page thread's ms and the view's scale on the level."""
+def open_level(b, url, scale):
     query = f"?scene={LEVEL}" + (f"&render-scale={scale}" if scale else "")
     b.call("Page.navigate", url=url + query)
     b.wait_for("window.gloamTest && gloamTest.firstFrameMs()", 60, "the first frame")
     b.wait_for(f"gloamTest.state().scene === {LEVEL}", 30, f"level {LEVEL}")
     b.pump(SETTLE_S)
+
+
+def page_frame(b):
+    """Wall ms per frame of the open level, the page thread's ms and the view's scale."""
     f0, t0 = b.eval(COUNT)
     b.pump(MEASURE_S)
     f1, t1 = b.eval(COUNT)
@@ -63,7 +68,7 @@ def desktop_frame(gloam, scale):
             subprocess.run([gloam, "--headless", "--scene", str(LEVEL), "--size",
                             f"{WIDTH}x{HEIGHT}", "--frames", str(frames), "--render-scale",
                             str(scale), "--data-dir", data], check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             return time.perf_counter() - start
     short, long = run(DESKTOP_SHORT), run(DESKTOP_LONG)
     return (long - short) * 1000 / (DESKTOP_LONG - DESKTOP_SHORT)
@@ -83,6 +88,24 @@ def load():
     return os.getloadavg()[0]
 
 
+def compare(browser, url, gloam, scale):
+    """Rounds of the page and the desktop in turn, so both meet the same load."""
+    open_level(browser, url, scale)
+    web, desk = [], []
+    for _ in range(ROUNDS):
+        web.append(page_frame(browser))
+        desk.append(desktop_frame(gloam, scale))
+    web_ms, desk_ms = min(w[0] for w in web), min(desk)
+    page_thread = min(w[1] for w in web)
+    where = (f"level {LEVEL}, 3D view at {scale:.2f}, 1280x720, llvmpipe, wall time per frame, "
+             f"uncapped, no read-back, best of {ROUNDS}, load {load():.1f}")
+    print(f"BENCH desktop_level_frame_ms {desk_ms:.2f} ({where})", flush=True)
+    print(f"BENCH web_level_frame_ms {web_ms:.2f} ({where}; page thread {page_thread:.2f} ms)",
+          flush=True)
+    print(f"BENCH web_to_desktop_frame_ratio {web_ms / desk_ms:.2f} (3D view at {scale:.2f}; "
+          "target within 2)", flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
@@ -96,33 +119,24 @@ def main():
         desktop_gl = desktop_renderer(a.desktop)
         browser = open_browser(LLVMPIPE + UNCAPPED)
         page_gl = browser.eval(RENDERER)
-        same = "llvmpipe" in page_gl and "llvmpipe" in desktop_gl
         print(f"web frame bench: page drawn by {page_gl}; desktop by {desktop_gl}; "
               f"{os.cpu_count()} cores, load {load():.1f}", flush=True)
-        if not same:
-            print("web frame bench: the page and the desktop are not on the same renderer",
-                  flush=True)
-            status = 1
-        rule = "wall ms per frame, uncapped, no read-back, 1280x720"
+        if "llvmpipe" not in page_gl or "llvmpipe" not in desktop_gl:
+            raise AssertionError("the page and the desktop are not both on llvmpipe")
         for scale in SCALES:
-            # Side by side, so both meet the same load on the machine.
-            web, cpu, _ = page_frame(browser, server.url, scale)
-            desk = desktop_frame(a.desktop, scale)
-            where = f"level {LEVEL}, 3D view at {scale:.2f}, llvmpipe, {rule}, load {load():.1f}"
-            print(f"BENCH desktop_level_frame_ms {desk:.2f} ({where})", flush=True)
-            print(f"BENCH web_level_frame_ms {web:.2f} ({where}; page thread {cpu:.2f} ms)",
-                  flush=True)
-            print(f"BENCH web_to_desktop_frame_ratio {web / desk:.2f} (3D view at {scale:.2f}; "
-                  "target within 2)", flush=True)
-        web, cpu, view = page_frame(browser, server.url, 0)
-        print(f"BENCH web_level_frame_ms_dynamic {web:.2f} (the page's own view rule: view at "
-              f"{view:.2f}; llvmpipe, {rule})", flush=True)
+            compare(browser, server.url, a.desktop, scale)
+        open_level(browser, server.url, 0)
+        ms, _, view = page_frame(browser)
+        print(f"BENCH web_level_frame_ms_dynamic {ms:.2f} (the page's own view rule: view at "
+              f"{view:.2f}; llvmpipe, wall time per frame, uncapped)", flush=True)
         browser.close()
         # Chromium's default renderer here, for reference.
         browser = open_browser(SWIFTSHADER + UNCAPPED)
-        web, cpu, view = page_frame(browser, server.url, 0)
-        print(f"BENCH web_level_frame_ms_swiftshader {web:.2f} (view at {view:.2f}; {rule}; "
-              f"page thread {cpu:.2f} ms)", flush=True)
+        open_level(browser, server.url, 0)
+        ms, page_thread, view = page_frame(browser)
+        print(f"BENCH web_level_frame_ms_swiftshader {ms:.2f} (Chromium's default renderer; "
+              f"the page's view rule: view at {view:.2f}; wall time per frame, uncapped; page "
+              f"thread {page_thread:.2f} ms)", flush=True)
     except Exception as e:
         print(f"web frame bench: {type(e).__name__}: {e}", flush=True)
         status = 1

@@ -54,8 +54,8 @@ EMSCRIPTEN_KEEPALIVE int gloam_web_capture(int width, int height) {
 EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
     static std::string json;
     json = gGame ? gloam::web::TestStateJson(gGame->world(), gGame->DrawableWidth(),
-                                             gGame->DrawableHeight(), gGame->AverageFrameMs(), gGame->AverageCpuMs(),
-                                             gGame->ViewScale())
+                                             gGame->DrawableHeight(), gGame->AverageFrameMs(),
+                                             gGame->AverageCpuMs(), gGame->ViewScale())
                  : std::string("null");
     return json.c_str();
 }
