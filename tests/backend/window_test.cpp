@@ -341,8 +341,11 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         Do({"keyup", key});
     };
-    hold("d", 950);
-    hold("w", 300);
+    // Long holds with walls for stops: a loaded machine's slow frames (each
+    // counts at most 0.1 s) shorten the walk. Right to the west wall, inside the
+    // key's zone; forward, still inside it.
+    hold("d", 1500);
+    hold("w", 700);
     EXPECT_TRUE(WaitForLog("UI: pressed HUD/KeyPrompt", 8, [&] {
         Do({"click", "1"});
     })) << "the click did not press the key's prompt";
