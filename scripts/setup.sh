@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libsndfile1-dev
   libpng-dev libspng-dev libturbojpeg0-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core

@@ -106,6 +106,7 @@ void ReportFirstFrame(World& world, const gl::GlRenderer& renderer, const char* 
     std::snprintf(line, sizeof line, "APP: first frame %s %.0f ms after start", where,
                   MsSinceStart());
     world.Info(line);
+    world.Info("RENDER: drawn by " + gl::GlRenderer::DeviceName());
     world.Info(renderer.ShaderReport());
 }
 
@@ -203,12 +204,9 @@ int RunWindowed(const GameOptions& o) {
     FocusPause focus(world, input);
     // The full-screen setting and F11 agree: the setting moved in the options
     // changes the window, and F11 stores what it did.
+    // --fullscreen holds for this run without changing the stored setting.
     bool fullSetting = SettingOn(world.prefs(), SettingKeys::kFullScreen);
-    bool full = o.fullscreen;
-    if (fullSetting != full) {
-        win.ToggleFullscreen();
-        full = fullSetting;
-    }
+    win.SetFullscreen(fullSetting || o.fullscreen);
     bool quit = false, first = true;
     FrameTimes times;
     auto last = Clock::now();
@@ -218,10 +216,9 @@ int RunWindowed(const GameOptions& o) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                win.ToggleFullscreen();
-                full = !full;
-                fullSetting = full;
-                world.prefs().SetFloat(SettingKeys::kFullScreen.key, full ? 1.0f : 0.0f);
+                fullSetting = !win.IsFullscreen();
+                win.SetFullscreen(fullSetting);
+                world.prefs().SetFloat(SettingKeys::kFullScreen.key, fullSetting ? 1.0f : 0.0f);
             }
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
@@ -244,8 +241,7 @@ int RunWindowed(const GameOptions& o) {
         }
         if (bool now = SettingOn(world.prefs(), SettingKeys::kFullScreen); now != fullSetting) {
             fullSetting = now;
-            if (now != full) win.ToggleFullscreen();
-            full = now;
+            win.SetFullscreen(now);
         }
         win.DrawableSize(w, h);
         renderer->SetScreenSize(w, h);

@@ -341,8 +341,11 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         Do({"keyup", key});
     };
-    hold("d", 950);
-    hold("w", 300);
+    // Long holds with walls for stops: a loaded machine's slow frames (each
+    // counts at most 0.1 s) shorten the walk. Right to the west wall, inside the
+    // key's zone; forward, still inside it.
+    hold("d", 1500);
+    hold("w", 700);
     EXPECT_TRUE(WaitForLog("UI: pressed HUD/KeyPrompt", 8, [&] {
         Do({"click", "1"});
     })) << "the click did not press the key's prompt";
@@ -388,6 +391,130 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     ClickAt(at.At("PausePanel/Resume"));
     EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/Resume", 5));
     EXPECT_TRUE(game_->Running());
+}
+
+// Where the menu's way to the full-screen setting is in a 1280x720 window.
+bool FullScreenSettingPath(std::vector<std::pair<int, int>>& clicks) {
+    TempDir dir;
+    WorldOptions o;
+    o.dataDir = dir.path();
+    o.echoLog = false;
+    World world(o);
+    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 0)) return false;
+    world.Frame(0.0f);
+    LayoutCanvases(world, 1280, 720);
+    GameObject* menu = world.FindObject("Menu");
+    for (const char* path :
+         {"Main/OptionsButton", "Options/Settings", "SettingsPanel/FullScreen"}) {
+        GameObject* g = menu ? menu->FindPath(path).TryGet() : nullptr;
+        UiElement* e = g ? g->FindPtr<UiElement>() : nullptr;
+        if (!e) return false;
+        Vec2 c = ScreenRect(*e).Centre();
+        clicks.push_back({int(c.x), 720 - int(c.y)});
+    }
+    return true;
+}
+
+class FullScreenWindow : public PlayedWindow {
+protected:
+    struct Geometry {
+        int x = -1, y = -1, w = 0, h = 0;
+        bool operator==(const Geometry&) const = default;
+        friend std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+            return o << g.w << "x" << g.h << " at " << g.x << "," << g.y;
+        }
+    };
+    Geometry Now() {
+        Child c({"/bin/sh", "-c",
+                 xdotool_ + " getwindowgeometry --shell " + window_ + " > " + data_.path() +
+                     "/geometry"},
+                Env());
+        c.Wait();
+        Geometry g;
+        std::ifstream in(data_.path() + "/geometry");
+        for (std::string line; std::getline(in, line);) {
+            auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string k = line.substr(0, eq);
+            int v = std::atoi(line.c_str() + eq + 1);
+            if (k == "X") g.x = v;
+            if (k == "Y") g.y = v;
+            if (k == "WIDTH") g.w = v;
+            if (k == "HEIGHT") g.h = v;
+        }
+        return g;
+    }
+    // Waits for the window to take `want`; the geometry it last had.
+    Geometry WaitFor(Geometry want, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        Geometry g = Now();
+        while (!(g == want) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            g = Now();
+        }
+        return g;
+    }
+    bool StoredFull(bool on) {
+        std::string prefs = Read("prefs.json");
+        size_t key = prefs.find("\"SettingFullScreen\"");
+        return key != std::string::npos &&
+               prefs.find(on ? "1.0" : "0.0", key) < prefs.find('}', key);
+    }
+    // The lit share of the screen's bottom-right corner, outside any 1280x720 window.
+    double CornerLit(const std::string& name) {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!Shot((fs::path(GLOAM_TEST_BINARY_DIR) / name).string(), px, w, h) || w != 1920)
+            return 0;
+        std::vector<uint8_t> corner;
+        for (int y = 960; y < h; ++y)
+            corner.insert(corner.end(), px.begin() + (y * w + 1700) * 3,
+                          px.begin() + (y * w + w) * 3);
+        return Lit(corner);
+    }
+};
+
+TEST_F(FullScreenWindow, TheSettingAndF11CoverTheScreenAndARestartKeepsIt) {
+    std::vector<std::pair<int, int>> clicks;
+    ASSERT_TRUE(FullScreenSettingPath(clicks)) << "the menu lacks its way to full screen";
+    const Geometry windowed{320, 180, 1280, 720}, full{0, 0, 1920, 1080};
+    StartGame();
+    ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "full_menu.png").string(), 30),
+              0.05);
+    ASSERT_TRUE(FindWindow());
+    EXPECT_EQ(WaitFor(windowed, 5), windowed);
+
+    // Options, settings, full screen: the window covers the screen and the picture fills it.
+    for (auto at : clicks) {
+        ClickAt(at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    EXPECT_EQ(WaitFor(full, 5), full);
+    EXPECT_TRUE(StoredFull(true)) << Read("prefs.json");
+    double lit = 0;
+    for (int i = 0; i < 20 && (lit = CornerLit("full_on.png")) < 0.5; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_GT(lit, 0.5) << "the picture does not reach the screen's corner; see full_on.png";
+
+    // F11 gives the window back where it was, and stores that.
+    Do({"key", "--window", window_, "F11"});
+    EXPECT_EQ(WaitFor(windowed, 5), windowed);
+    for (int i = 0; i < 20 && !StoredFull(false); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(StoredFull(false)) << Read("prefs.json");
+
+    // F11 again, then a restart: the game starts covering the screen.
+    Do({"key", "--window", window_, "F11"});
+    EXPECT_EQ(WaitFor(full, 5), full);
+    for (int i = 0; i < 20 && !StoredFull(true); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    game_.reset();
+    StartGame();
+    ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "full_restart.png").string(), 30),
+              0.05);
+    ASSERT_TRUE(FindWindow());
+    EXPECT_EQ(WaitFor(full, 5), full);
+    EXPECT_GT(CornerLit("full_restart.png"), 0.5);
 }
 
 TEST_F(Window, FrameLimitEndsTheGameWithSuccess) {

@@ -47,7 +47,9 @@ protected:
 
 private:
     void Install() {
-        loader.Install(world());
+        // Through the fixture's own loader (not an installed copy), so that a
+        // test reads the problems of the load it just made.
+        world().SetSceneSource([this](World& w, int index) { return loader.LoadIndex(w, index); });
         InstallPromptShortcut(world());
     }
 };

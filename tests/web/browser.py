@@ -60,13 +60,20 @@ class Server:
         stop(self.proc)
 
 
+# Chromium's own software renderer (ANGLE on SwiftShader), its default here.
+SWIFTSHADER = ("--enable-unsafe-swiftshader",)
+# ANGLE on the system's OpenGL through EGL: Mesa's llvmpipe, the desktop build's renderer.
+LLVMPIPE = ("--use-angle=gl-egl", "--ignore-gpu-blocklist")
+# Animation frames as fast as the page can draw them, not at the display's rate.
+UNCAPPED = ("--disable-frame-rate-limit", "--disable-gpu-vsync")
+
+
 class Browser:
-    def __init__(self, width, height):
+    def __init__(self, width, height, flags=SWIFTSHADER):
         self.port = free_port()
         self.profile = tempfile.mkdtemp(prefix="gloam-chromium-")
         self.proc = subprocess.Popen(
-            ["chromium", "--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader",
-             "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+            ["chromium", "--headless=new", "--no-sandbox", *flags, "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
              "--autoplay-policy=user-gesture-required", f"--window-size={width},{height}",
              f"--remote-debugging-port={self.port}", f"--user-data-dir={self.profile}",
              "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

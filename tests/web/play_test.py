@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays the browser build through touch alone, in headless Chromium: a new
 game from the menu, level 1's key, its door and its exit into level 2; then
-the stored progress after a reload of the page. Prints benchmark lines for the
-first frame, the frame time and the download size."""
+the stored progress after a reload of the page. Prints the first frame's time
+as a benchmark line (frame_bench.py measures the level's frame)."""
 import argparse
 import json
 import math
@@ -240,19 +240,6 @@ def main():
         check(True, "the exit leads to level 2")
         b.pump(1.5)
         picture_check(b, "level 2")
-
-        # Frame time on a level, the game's own work per frame (drawing waited for).
-        b.eval("Module.gloamMeasureFrames = true")
-        b.pump(3.0)
-        frame_ms = b.eval("gloamTest.state().frameMs")
-        scale = b.eval("gloamTest.state().viewScale")
-        b.eval("Module.gloamMeasureFrames = 'cpu'")  # the page's own work, drawing not waited for
-        b.pump(3.0)
-        cpu_ms = b.eval("gloamTest.state().frameMs")
-        b.eval("Module.gloamMeasureFrames = false")
-        print(f"BENCH web_level_frame_ms {frame_ms:.2f} (3D view at {scale:.2f} of the screen)",
-              flush=True)
-        print(f"BENCH web_level_cpu_ms {cpu_ms:.2f} (drawing not waited for)", flush=True)
 
         b.wait_for("!gloamTest.storage().syncing && gloamTest.storage().saves > 0", 10,
                    "the progress to be stored")

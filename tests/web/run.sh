@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser test: builds the web preset, serves it, plays it in headless Chromium through
-# touch alone, and prints benchmark lines (first frame, download size, frame time in the page
-# beside the desktop build's on this machine's software renderer).
+# touch alone, and prints benchmark lines (first frame, download size, a level's frame in the
+# page beside the desktop build's on one software renderer).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$(pwd)"
@@ -19,27 +19,13 @@ status=0
   --key-only || status=1
 /usr/bin/python3 tests/web/fault_test.py --build build/web --root "$root" || status=1
 
-# The desktop game's frame on the same level and size, headless (Mesa's software renderer).
+# A level's frame in the page beside the desktop build's, both on Mesa's llvmpipe.
 desktop="${GLOAM_DESKTOP_BUILD:-build/release}"
 if [ ! -x "$desktop/apps/gloam/gloam" ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$(nproc)" --target gloam >/dev/null
 fi
-run() {
-  local start end
-  start=$(date +%s%N)
-  "$desktop/apps/gloam/gloam" --headless --scene 2 --size 1280x720 --frames "$1" \
-    --render-scale "$2" --data-dir "$tmp" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
-}
-tmp="$(mktemp -d)"
-# At the full view and at half, the least the page's software-renderer view goes down to.
-for scale in 1 0.5; do
-  short=$(run 30 "$scale")
-  long=$(run 330 "$scale")
-  awk -v a="$short" -v b="$long" -v s="$scale" \
-    'BEGIN { printf "BENCH desktop_level_frame_ms %.2f (3D view at %.2f of the screen)\n", (b - a) / 300 / 1000, s }'
-done
-rm -rf "$tmp"
+echo "web frame bench: $(uptime)"
+/usr/bin/python3 tests/web/frame_bench.py --build build/web --root "$root" \
+  --desktop "$desktop/apps/gloam/gloam" || status=1
 exit "$status"

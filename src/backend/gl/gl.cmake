@@ -9,3 +9,8 @@ find_file(GLOAM_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu 
 target_include_directories(gloam_backend SYSTEM PUBLIC ${STB_INCLUDE_DIR})
 target_link_libraries(gloam_backend PUBLIC PkgConfig::SDL2 PkgConfig::GLESV2 PkgConfig::EGL ${STB_LIBRARY})
 target_compile_definitions(gloam_backend PRIVATE GLOAM_FONT_FILE="${GLOAM_FONT_FILE}")
+if(NOT EMSCRIPTEN)
+  # The window asks the X server whether a window manager will grant full screen.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_link_libraries(gloam_backend PRIVATE PkgConfig::X11)
+endif()

@@ -98,9 +98,13 @@ void GlRenderer::ReportFrameTime(double ms) {
     }
 }
 
-bool GlRenderer::SoftwareRasteriser() {
+std::string GlRenderer::DeviceName() {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string name = r ? r : "";
+    return r ? r : "";
+}
+
+bool GlRenderer::SoftwareRasteriser() {
+    std::string name = DeviceName();
     for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
         if (name.find(soft) != std::string::npos) return true;
     return false;

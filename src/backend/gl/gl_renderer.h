@@ -77,6 +77,8 @@ public:
     float ViewScale() const { return dynamic_ ? dynamicScale_ : renderScale_; }
     // True on a software rasteriser (no GPU), where every pixel costs CPU time.
     static bool SoftwareRasteriser();
+    // The driver's name for what draws (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    static std::string DeviceName();
     // A window keeps its picture while nothing on it changes: DrawFrame then
     // draws nothing and LastFrameDrawn says so (do not swap). RequestRedraw
     // forces the next frame (input arrived, the window was uncovered).

@@ -1,6 +1,5 @@
 #include "backend/web/web_game.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,7 +16,23 @@ void PageSize(int& w, int& h) {
     h = EM_ASM_INT({ return Math.max(16, window.innerHeight | 0); });
 }
 
-constexpr unsigned kSampleEvery = 8;  // frames between waited-for frames without a GPU
+// A frame slower than this is a hitch (a level loading, a tab coming back), not its cost.
+constexpr double kHitchMs = 100.0;
+
+// The address may choose the first level and fix the 3D view's scale, as the desktop's
+// --scene and --render-scale do: a designer opens one level, a benchmark pins the view.
+GameOptions PageOptions() {
+    GameOptions o;
+    o.scene = EM_ASM_INT({
+        var v = parseInt(new URLSearchParams(location.search).get("scene"), 10);
+        return v >= 0 ? v : 0;
+    });
+    o.renderScale = float(EM_ASM_DOUBLE({
+        var v = parseFloat(new URLSearchParams(location.search).get("render-scale"));
+        return v >= 0.25 && v <= 1 ? v : 0;
+    }));
+    return o;
+}
 
 // WebGL hides the renderer's name; the debug extension, where the browser offers it, tells
 // whether the page is drawn by a software rasteriser.
@@ -68,8 +83,11 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
         EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link.c_str());
         return true;
     };
-    PrepareGame(world, GameOptions{});
-    if (SoftwareRendererInPage()) {
+    GameOptions game = PageOptions();
+    PrepareGame(world, game);
+    if (game.renderScale > 0) {
+        g->renderer_->SetRenderScale(game.renderScale);
+    } else if (SoftwareRendererInPage()) {
         g->softwareView_ = true;
         g->renderer_->SetDynamicResolution(true);
         world.Info(
@@ -120,20 +138,22 @@ void WebGame::Frame() {
     float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
     last_ = now;
     world_->Frame(dt);
-    // GL calls only queue work: a one-pixel read waits for the drawing. Tests ask for it to
-    // measure a frame ("cpu": the page's own work only); without a GPU every few frames are
-    // waited for so the view's size can follow their cost.
-    int measure = EM_ASM_INT({
-        return Module.gloamMeasureFrames == "cpu" ? 2 : Module.gloamMeasureFrames ? 1 : 0;
-    });
-    bool sample = softwareView_ && measure != 2 && ++frames_ % kSampleEvery == 0;
-    if (sample || measure == 1) {
-        unsigned char pixel[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    }
+    // GL calls only queue the drawing; nothing here waits for it. The time from one frame's
+    // start to the next is the frame's cost as the desktop loop measures its own (the drawing
+    // held back by the frames in flight), and the view's size follows it without a GPU.
     double spent = emscripten_get_now() - now;
-    if (sample) renderer_->ReportFrameTime(spent);
-    frameMs_ = first_ ? spent : frameMs_ * 0.95 + spent * 0.05;
+    double interval = now - lastStart_;
+    lastStart_ = now;
+    if (!first_ && interval < kHitchMs) {
+        if (softwareView_) renderer_->ReportFrameTime(interval);
+        frameMs_ = frameMs_ <= 0 ? interval : frameMs_ * 0.95 + interval * 0.05;
+        cpuMs_ = cpuMs_ <= 0 ? spent : cpuMs_ * 0.95 + spent * 0.05;
+    }
+    // Each level finds its own view size, from full: a cheap room after a dear one goes back up.
+    if (softwareView_ && world_->activeBuildIndex() != scene_) {
+        scene_ = world_->activeBuildIndex();
+        renderer_->SetDynamicResolution(true);
+    }
     // A browser locks the pointer only for a mouse click; fingers never ask for it.
     input_->AfterFrame(mouseUsed_);
     storage_->AfterFrame();

@@ -30,8 +30,10 @@ public:
     World& world() { return *world_; }
     int DrawableWidth() const { return drawW_; }
     int DrawableHeight() const { return drawH_; }
-    // Time of the game's own work per frame, averaged over recent frames.
+    // Recent frames, averaged: the time from one frame's start to the next, and the page
+    // thread's own work in it.
     double AverageFrameMs() const { return frameMs_; }
+    double AverageCpuMs() const { return cpuMs_; }
     // The share of the screen the 3D view is drawn at now (below 1 on a software renderer).
     float ViewScale() const { return renderer_->ViewScale(); }
 
@@ -50,8 +52,8 @@ private:
     int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
     bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
     bool softwareView_ = false;  // the page draws without a GPU: the view follows the budget
-    unsigned frames_ = 0;
-    double last_ = 0, frameMs_ = 0;
+    int scene_ = -1;
+    double last_ = 0, lastStart_ = 0, frameMs_ = 0, cpuMs_ = 0;
 };
 
 }  // namespace gloam::web

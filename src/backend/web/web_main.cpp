@@ -55,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
     static std::string json;
     json = gGame ? gloam::web::TestStateJson(gGame->world(), gGame->DrawableWidth(),
                                              gGame->DrawableHeight(), gGame->AverageFrameMs(),
-                                             gGame->ViewScale())
+                                             gGame->AverageCpuMs(), gGame->ViewScale())
                  : std::string("null");
     return json.c_str();
 }

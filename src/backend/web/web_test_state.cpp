@@ -55,12 +55,14 @@ bool CaptureScreenshot(World& world, int width, int height) {
     return true;
 }
 
-std::string TestStateJson(World& world, int screenW, int screenH, double frameMs, float viewScale) {
+std::string TestStateJson(World& world, int screenW, int screenH, double frameMs, double cpuMs,
+                          float viewScale) {
     nlohmann::json j;
     j["scene"] = world.activeBuildIndex();
     j["frame"] = world.frameCount();
     j["screen"] = {screenW, screenH};
     j["frameMs"] = frameMs;
+    j["cpuMs"] = cpuMs;
     j["viewScale"] = viewScale;
     if (GameObject* p = world.FindObject("Player")) {
         Quat q = p->Rotation();
