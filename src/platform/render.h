@@ -83,6 +83,14 @@ private:
     int width_, height_, depthBits_;
 };
 
+// How the bytes of a read-back are laid out: a capture texture's own order,
+// or 8-bit R, G, B, A rows bottom row first, as a GL driver reads them.
+enum class PixelLayout { RgbTopFirst, RgbaBottomFirst };
+
+// Puts `width` x `height` pixels laid out as `layout` into RGB rows top row
+// first, in place (the vector shrinks to 3 bytes a pixel). Any thread.
+void SettlePixels(std::vector<uint8_t>& pixels, int width, int height, PixelLayout layout);
+
 // CPU pixels, 8-bit R, G, B per pixel, rows top row first.
 class CaptureTexture {
 public:
@@ -90,14 +98,23 @@ public:
         : width_(width), height_(height), pixels_(size_t(width) * size_t(height) * 3) {}
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // In Layout(): RGB top row first unless ReadUnsettled filled it.
     const std::vector<uint8_t>& RawData() const { return pixels_; }
     std::vector<uint8_t>& RawData() { return pixels_; }
+    PixelLayout Layout() const { return layout_; }
     // Reads the area (x, y, w, h) of the active read source into this texture at (dx, dy).
     // False when there is nothing to read from.
     bool ReadPixels(int x, int y, int w, int h, int dx, int dy);
+    // Reads the texture's size from (x, y) of the active read source but
+    // leaves the bytes as the device read them (Layout() says how), for a
+    // writer thread to settle: the frame pays for the read alone.
+    bool ReadUnsettled(int x, int y);
+    // Puts RawData() back into RGB rows top row first.
+    void Settle();
 
 private:
     int width_, height_;
+    PixelLayout layout_ = PixelLayout::RgbTopFirst;
     std::vector<uint8_t> pixels_;
 };
 

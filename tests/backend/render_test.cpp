@@ -223,5 +223,38 @@ TEST_F(Render, CameraRendersIntoATargetReadTopRowFirst) {
     ASSERT_TRUE(cam.Render()) << "a released target is made again";
 }
 
+// The capture path reads the driver's bytes and settles them later: the
+// result is byte for byte the plain read, wherever the area lies.
+TEST_F(Render, UnsettledReadSettlesToThePlainRead) {
+    GameObject& o = Make("Shot");
+    o.SetLocalPosition({0, 0, -3});
+    Camera& cam = o.Add<Camera>();
+    RenderTarget target(64, 32);
+    cam.target = &target;
+    Mesh("Top", Primitive::Quad, {0, 1, 0}, {10, 2, 1}, {0, 0, 0}).material.emissive = {1, 0.5f, 0};
+    Mesh("Side", Primitive::Quad, {-2, -1, 0}, {3, 2, 1}, {0, 0, 0}).material.emissive = {0, 1, 1};
+    Frame();
+    ASSERT_TRUE(cam.Render());
+    SetReadSource(&target);
+    struct Area {
+        int x, y, w, h;
+    } areas[] = {{0, 0, 64, 32}, {3, 2, 7, 5}, {63, 31, 1, 1}, {10, 0, 5, 1}};
+    for (Area a : areas) {
+        SCOPED_TRACE(::testing::Message() << a.x << "," << a.y << " " << a.w << "x" << a.h);
+        CaptureTexture plain(a.w, a.h), held(a.w, a.h);
+        ASSERT_TRUE(plain.ReadPixels(a.x, a.y, a.w, a.h, 0, 0));
+        ASSERT_TRUE(held.ReadUnsettled(a.x, a.y));
+        EXPECT_EQ(held.Layout(), PixelLayout::RgbaBottomFirst);
+        held.Settle();
+        EXPECT_EQ(held.Layout(), PixelLayout::RgbTopFirst);
+        EXPECT_EQ(held.RawData(), plain.RawData());
+    }
+    CaptureTexture beyond(64, 32);
+    EXPECT_FALSE(beyond.ReadUnsettled(1, 0)) << "outside the target";
+    EXPECT_EQ(beyond.Layout(), PixelLayout::RgbTopFirst);
+    EXPECT_EQ(beyond.RawData().size(), size_t(64 * 32 * 3));
+    SetReadSource(nullptr);
+}
+
 }  // namespace
 }  // namespace gloam::testing

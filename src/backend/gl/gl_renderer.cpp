@@ -383,16 +383,21 @@ void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
     scene_->Draw(world, camera, w, h);
 }
 
-bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
-                           std::vector<uint8_t>& out) {
+bool GlRenderer::ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,
+                               std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > fullW || y + h > fullH) return false;
-    // Kept between reads: a fresh frame-sized buffer costs its page faults every time.
-    std::vector<uint8_t>& rgba = readBuffer_;
     rgba.resize(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // Mesa refuses GL_RGB here; RGBA is the one format every driver reads.
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
+                           std::vector<uint8_t>& out) {
+    // Kept between reads: a fresh frame-sized buffer costs its page faults every time.
+    std::vector<uint8_t>& rgba = readBuffer_;
+    if (!ReadBoundRgba(x, y, w, h, fullW, fullH, rgba)) return false;
     out.resize(size_t(w) * size_t(h) * 3);
     for (int r = 0; r < h; ++r) {
         const uint8_t* src = &rgba[size_t(h - 1 - r) * size_t(w) * 4];
@@ -412,6 +417,15 @@ bool GlRenderer::ReadPixels(RenderTarget& source, int x, int y, int w, int h,
     int fw, fh;
     if (!Bind(&source == readsScreen_ ? nullptr : &source, fw, fh)) return false;
     return ReadBound(x, y, w, h, fw, fh, out);
+}
+
+bool GlRenderer::ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
+                                  std::vector<uint8_t>& out, PixelLayout& layout) {
+    if (!source.impl) return false;  // never drawn into
+    int fw, fh;
+    if (!Bind(&source == readsScreen_ ? nullptr : &source, fw, fh)) return false;
+    layout = PixelLayout::RgbaBottomFirst;
+    return ReadBoundRgba(x, y, w, h, fw, fh, out);
 }
 
 bool GlRenderer::ReadScreen(int x, int y, int w, int h, std::vector<uint8_t>& out) {

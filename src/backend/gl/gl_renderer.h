@@ -52,6 +52,9 @@ public:
     bool RenderCamera(World& world, Camera& camera, RenderTarget* target) override;
     bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                     std::vector<uint8_t>& out) override;
+    // RGBA rows bottom row first, straight from the driver: no pass over the pixels.
+    bool ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
+                          std::vector<uint8_t>& out, PixelLayout& layout) override;
     void ReleaseTarget(RenderTarget& target) override;
     bool ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
                         std::function<void()> drawn) override;
@@ -105,6 +108,8 @@ private:
     void DrawScene(World& world, Camera& camera, int w, int h);
     void DrawUi(World& world, int w, int h);
     bool ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out);
+    bool ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,
+                       std::vector<uint8_t>& rgba);
 
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<MeshCache> meshes_;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render.h"
+
 namespace gloam {
 
 class Camera;
@@ -24,6 +26,13 @@ public:
     // screen positions; an area outside the target reads nothing (false).
     virtual bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                             std::vector<uint8_t>& out) = 0;
+    // The same read with the bytes as the device holds them, their order in
+    // `layout`; by default the RGB read. SettlePixels orders them later.
+    virtual bool ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
+                                  std::vector<uint8_t>& out, PixelLayout& layout) {
+        layout = PixelLayout::RgbTopFirst;
+        return ReadPixels(source, x, y, w, h, out);
+    }
     // Releasing a target also drops a shared frame still asked for it.
     virtual void ReleaseTarget(RenderTarget& target) = 0;
     // Asks for the next frame's view through `camera` to be drawn into `target`

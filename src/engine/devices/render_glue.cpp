@@ -46,8 +46,11 @@ bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
     World* world = World::CurrentOrNull();
     if (!gReadSource || !world || !world->renderer || w <= 0 || h <= 0) return false;
     // A read of the whole texture goes straight into it: no second frame-sized copy.
-    if (dx == 0 && dy == 0 && w == width_ && h == height_)
+    if (dx == 0 && dy == 0 && w == width_ && h == height_) {
+        layout_ = PixelLayout::RgbTopFirst;
         return world->renderer->ReadPixels(*gReadSource, x, y, w, h, pixels_);
+    }
+    Settle();  // the pixels around the area stay as they were
     std::vector<uint8_t> rows;
     if (!world->renderer->ReadPixels(*gReadSource, x, y, w, h, rows)) return false;
     int cw = std::min(w, width_ - dx), ch = std::min(h, height_ - dy);
@@ -56,6 +59,22 @@ bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
         std::memcpy(&pixels_[(size_t(dy + r) * size_t(width_) + size_t(dx)) * 3],
                     &rows[size_t(r) * size_t(w) * 3], size_t(cw) * 3);
     return true;
+}
+
+bool CaptureTexture::ReadUnsettled(int x, int y) {
+    World* world = World::CurrentOrNull();
+    if (!gReadSource || !world || !world->renderer) return false;
+    PixelLayout layout = layout_;
+    bool ok =
+        world->renderer->ReadPixelsAsHeld(*gReadSource, x, y, width_, height_, pixels_, layout);
+    layout_ = ok ? layout : PixelLayout::RgbTopFirst;
+    if (!ok) pixels_.resize(size_t(width_) * size_t(height_) * 3);  // the size its layout has
+    return ok;
+}
+
+void CaptureTexture::Settle() {
+    SettlePixels(pixels_, width_, height_, layout_);
+    layout_ = PixelLayout::RgbTopFirst;
 }
 
 }  // namespace gloam

@@ -67,12 +67,14 @@ constexpr const char* kPartSuffix = ".part";
 // row something is wrong with the folder.
 constexpr int kMaxSkippedNames = 100000;
 
-// One capture on its way to disk. It owns its copy of the pixels; PNG and
-// JPEG are encoded on the writer, so the frame never pays for them.
+// One capture on its way to disk. It owns its copy of the pixels, as the
+// device read them; putting them in order and encoding PNG or JPEG happen on
+// the writer, so the frame pays for the read alone.
 struct WriteJob {
     std::string filename;
     std::vector<uint8_t> fileHeader;
     std::vector<uint8_t> fileData;
+    PixelLayout layout = PixelLayout::RgbTopFirst;        // of fileData until settled
     ScreenShot::Format encode = ScreenShot::Format::RAW;  // RAW: fileData is ready
     int width = 0, height = 0;
     std::shared_ptr<PixelBuffers> buffers;  // where the pixels go back when done
@@ -82,6 +84,7 @@ struct WriteJob {
         std::string error;
         std::vector<uint8_t> pixels;
         const std::string part = filename + kPartSuffix;
+        SettlePixels(fileData, width, height, layout);
         if (!Encode(pixels, error) || !FillNewFile(part, {fileHeader, fileData}, &error) ||
             !PublishFile(part, filename, &error)) {
             RemoveFile(part);
@@ -180,7 +183,11 @@ void ScreenShot::OnFrame() {
 
 void ScreenShot::Finish(bool captured) {
     std::vector<uint8_t> pixels;
-    if (captured) pixels = TakePixels();
+    PixelLayout layout = PixelLayout::RgbTopFirst;
+    if (captured) {
+        layout = screenShot->Layout();
+        pixels = TakePixels();
+    }
     if (!optimizeForManyScreenshots) {
         renderTexture->Release();
         renderTexture.reset();
@@ -197,6 +204,7 @@ void ScreenShot::Finish(bool captured) {
     job.filename = ReserveFile(job.width, job.height);
     if (job.filename.empty()) return;
     job.fileData = std::move(pixels);
+    job.layout = layout;
     job.buffers = buffers_;
     job.losses = losses_;
     switch (format) {
@@ -237,8 +245,8 @@ bool ScreenShot::RenderCapture(Camera& camera) {
 bool ScreenShot::ReadCapture() {
     RenderTarget* previousSource = ReadSource();
     SetReadSource(renderTexture.get());
-    bool ok =
-        screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width), int(rect.height), 0, 0);
+    // The writer settles the pixels: the capture texture's size is the area read.
+    bool ok = screenShot->ReadUnsettled(int(rect.x), int(rect.y));
     SetReadSource(previousSource);
     return ok;
 }

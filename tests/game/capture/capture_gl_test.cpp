@@ -6,6 +6,7 @@
 #include "backend/gl_fixture.h"
 #include "game/capture/screen_shot.h"
 #include "platform/files.h"
+#include "platform/image.h"
 
 namespace gloam::testing {
 namespace {
@@ -72,6 +73,19 @@ TEST_F(CaptureGl, FileHoldsTheRenderedFrameTopRowFirst) {
     EXPECT_LT(below[1], 60);
     // The same frame drew to the screen: the capture holds exactly what the player saw.
     EXPECT_EQ(file, screen);
+}
+
+// The writer puts the pixels in order before encoding: a PNG is exactly the
+// encoding of the frame the player saw.
+TEST_F(CaptureGl, PngIsTheEncodingOfTheShownFrame) {
+    Build();
+    shot->format = game::ScreenShot::Format::PNG;
+    std::vector<uint8_t> screen = Capture();
+    std::ifstream f(dataDir() + "/screenshots/screen_160x90_0.png", std::ios::binary);
+    std::vector<uint8_t> file{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(EncodePng(screen.data(), width, height, expected));
+    EXPECT_EQ(file, expected);
 }
 
 TEST_F(CaptureGl, HiddenObjectIsMissingFromTheCaptureOnly) {
