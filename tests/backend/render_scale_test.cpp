@@ -87,5 +87,28 @@ TEST_F(RenderScale, DynamicResolutionFollowsTheFrameBudget) {
     EXPECT_EQ(renderer().ViewScale(), 1.0f) << "off: the render scale always";
 }
 
+TEST_F(RenderScale, DynamicResolutionKeepsNoStepThatBuysNoTime) {
+    // Phases in order; the cost of a frame at scale s is fixedMs + pixelMs * s * s, and a
+    // scaled view pays a copy onto the screen.
+    struct Phase {
+        double fixedMs, pixelMs;
+        float lowest, highest;
+    } phases[] = {
+        {24.0, 0.0, 1.0f, 1.0f},  // over budget but not bound by pixels: full scale stays
+        {26.0, 0.0, 1.0f, 1.0f},  // a little slower still: no new try
+        {4.0, 40.0, 0.5f, 0.8f},  // much slower and bound by pixels: steps down again
+    };
+    renderer().SetDynamicResolution(true, 16.0);
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(p.fixedMs);
+        for (int i = 0; i < 400; ++i) {
+            float s = renderer().ViewScale();
+            renderer().ReportFrameTime(p.fixedMs + p.pixelMs * s * s + (s < 1.0f ? 2.0 : 0.0));
+        }
+        EXPECT_GE(renderer().ViewScale(), p.lowest);
+        EXPECT_LE(renderer().ViewScale(), p.highest);
+    }
+}
+
 }  // namespace
 }  // namespace gloam::testing

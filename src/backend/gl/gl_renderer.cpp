@@ -24,6 +24,8 @@ namespace {
 constexpr float kMinRenderScale = 0.25f;
 constexpr float kScaleStep = 0.05f;
 constexpr int kSettleFrames = 8;
+// A step down of the view's scale must make frames at least this much quicker to be kept.
+constexpr double kWorthwhileGain = 0.9;
 
 struct TargetData {
     GLuint fbo = 0, colour = 0, depth = 0;
@@ -76,6 +78,8 @@ void GlRenderer::SetDynamicResolution(bool on, double budgetMs) {
     dynamicScale_ = renderScale_;
     averageMs_ = 0;
     framesSinceChange_ = 0;
+    scaleBeforeStep_ = 0;
+    msBeforeStep_ = noGainMs_ = 0;
 }
 
 // Cost follows the pixel count, the square of the scale: a slow frame steps
@@ -85,17 +89,32 @@ void GlRenderer::ReportFrameTime(double ms) {
     if (!dynamic_) return;
     averageMs_ = averageMs_ <= 0 ? ms : averageMs_ * 0.8 + ms * 0.2;
     if (++framesSinceChange_ < kSettleFrames) return;
+    // A frame not bound by its pixels gains nothing from fewer (the scaled copy even costs).
+    if (scaleBeforeStep_ > 0) {
+        bool gained = averageMs_ < msBeforeStep_ * kWorthwhileGain;
+        if (!gained) noGainMs_ = msBeforeStep_;
+        float back = scaleBeforeStep_;
+        scaleBeforeStep_ = 0;
+        if (!gained) return SetDynamicScale(back);
+    }
     float next = dynamicScale_;
-    if (averageMs_ > budgetMs_ * 1.05)
+    bool stuck = noGainMs_ > 0 && averageMs_ < noGainMs_ / kWorthwhileGain;
+    if (averageMs_ > budgetMs_ * 1.05 && !stuck)
         next = dynamicScale_ * float(std::sqrt(budgetMs_ / averageMs_));
     else if (averageMs_ < budgetMs_ * 0.75)
         next = dynamicScale_ + kScaleStep;
     next = std::round(next / kScaleStep) * kScaleStep;
     next = std::clamp(next, std::max(kMinRenderScale, renderScale_ * 0.5f), renderScale_);
-    if (next != dynamicScale_) {
-        dynamicScale_ = next;
-        framesSinceChange_ = 0;
+    if (next < dynamicScale_) {
+        scaleBeforeStep_ = dynamicScale_;
+        msBeforeStep_ = averageMs_;
     }
+    if (next != dynamicScale_) SetDynamicScale(next);
+}
+
+void GlRenderer::SetDynamicScale(float scale) {
+    dynamicScale_ = scale;
+    framesSinceChange_ = 0;
 }
 
 std::string GlRenderer::DeviceName() {

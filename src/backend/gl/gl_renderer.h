@@ -130,9 +130,14 @@ private:
     bool dynamic_ = false;
     double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
     int framesSinceChange_ = 0;
+    // The last step down: the scale and the frame's time before it. A step that bought no
+    // time is taken back, and none is tried again until frames are slower than `noGainMs_`.
+    float scaleBeforeStep_ = 0;
+    double msBeforeStep_ = 0, noGainMs_ = 0;
     bool onlyOnChange_ = false, redraw_ = true, lastDrawn_ = true;
     uint64_t lastFingerprint_ = 0;
     bool Unchanged(World& world);
+    void SetDynamicScale(float scale);
     static constexpr size_t kFramesInFlight = 2;
     std::deque<void*> fences_;  // GLsync of the frames still queued
     RenderTarget* screenTarget_ = nullptr;
