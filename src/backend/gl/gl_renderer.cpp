@@ -300,8 +300,11 @@ void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
     DrawUi(world, w, h);
 }
 
-// A capture of the shown camera reads the screen itself once the 3D view is
-// drawn, before the on-screen elements: no copy into its target, at full scale.
+// A capture of the shown camera takes the screen itself once the 3D view is
+// drawn, before the on-screen elements: no copy into its target, at full
+// scale. The view is read once; the captures get their pixels from that copy
+// after the on-screen elements are on their way, so putting them in order
+// overlaps that drawing.
 bool GlRenderer::ReadSharesFromScreen(World& world, Camera& cam, int w, int h) {
     std::vector<Share> mine;
     for (auto it = shares_.begin(); it != shares_.end();) {
@@ -317,16 +320,46 @@ bool GlRenderer::ReadSharesFromScreen(World& world, Camera& cam, int w, int h) {
     if (!Bind(nullptr, tw, th)) return false;
     glViewport(0, 0, w, h);
     DrawScene(world, cam, w, h);
-    for (Share& s : mine) {
-        // A callback may release its target or another share's: read each while it is live.
-        if (!targets_.count(s.target)) continue;
-        readsScreen_ = s.target;
-        s.drawn();
-        readsScreen_ = nullptr;
-    }
+    shownW_ = w;
+    shownH_ = h;
+    shownRead_ = ReadBoundRgba(0, 0, w, h, w, h, shown_);
     Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
     DrawUi(world, w, h);
+    glFlush();
+    for (size_t i = 0; i < mine.size(); ++i) {
+        // A callback may release its target or another share's: read each while it is live.
+        if (!targets_.count(mine[i].target)) continue;
+        readsShown_ = mine[i].target;
+        shownLastReader_ = i + 1 == mine.size();
+        mine[i].drawn();
+        readsShown_ = nullptr;
+    }
+    shownRead_ = false;
+    return true;
+}
+
+// An area of the view read for this frame's captures, RGB top row first
+// (`settle`) or as the driver read it; the last reader of the whole view takes
+// the copy itself.
+bool GlRenderer::ReadShown(int x, int y, int w, int h, bool settle, std::vector<uint8_t>& out) {
+    if (!shownRead_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > shownW_ || y + h > shownH_)
+        return false;
+    if (!settle && shownLastReader_ && x == 0 && y == 0 && w == shownW_ && h == shownH_) {
+        out.swap(shown_);
+        shownRead_ = false;
+        return true;
+    }
+    const size_t bytes = settle ? 3 : 4;
+    out.resize(size_t(w) * size_t(h) * bytes);
+    for (int r = 0; r < h; ++r) {  // r counts the area's rows from its bottom
+        const uint8_t* src = &shown_[(size_t(y + r) * size_t(shownW_) + size_t(x)) * 4];
+        if (settle)
+            SettleRows(src, w, 1, PixelLayout::RgbaBottomFirst, 0, 1,
+                       &out[size_t(h - 1 - r) * size_t(w) * 3]);
+        else
+            std::memcpy(&out[size_t(r) * size_t(w) * 4], src, size_t(w) * 4);
+    }
     return true;
 }
 
@@ -405,18 +438,20 @@ bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
 
 bool GlRenderer::ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                             std::vector<uint8_t>& out) {
+    if (&source == readsShown_) return ReadShown(x, y, w, h, true, out);
     if (!source.impl) return false;  // never drawn into
     int fw, fh;
-    if (!Bind(&source == readsScreen_ ? nullptr : &source, fw, fh)) return false;
+    if (!Bind(&source, fw, fh)) return false;
     return ReadBound(x, y, w, h, fw, fh, out);
 }
 
 bool GlRenderer::ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
                                   std::vector<uint8_t>& out, PixelLayout& layout) {
+    layout = PixelLayout::RgbaBottomFirst;
+    if (&source == readsShown_) return ReadShown(x, y, w, h, false, out);
     if (!source.impl) return false;  // never drawn into
     int fw, fh;
-    if (!Bind(&source == readsScreen_ ? nullptr : &source, fw, fh)) return false;
-    layout = PixelLayout::RgbaBottomFirst;
+    if (!Bind(&source, fw, fh)) return false;
     return ReadBoundRgba(x, y, w, h, fw, fh, out);
 }
 

@@ -110,6 +110,7 @@ private:
     bool ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out);
     bool ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,
                        std::vector<uint8_t>& rgba);
+    bool ReadShown(int x, int y, int w, int h, bool settle, std::vector<uint8_t>& out);
 
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<MeshCache> meshes_;
@@ -122,8 +123,11 @@ private:
         RenderTarget* target;
         std::function<void()> drawn;
     };
-    std::vector<Share> shares_;             // views to draw into a target this frame
-    RenderTarget* readsScreen_ = nullptr;   // a share's target, read from the screen meanwhile
+    std::vector<Share> shares_;           // views to draw into a target this frame
+    RenderTarget* readsShown_ = nullptr;  // a share's target, read from shown_ meanwhile
+    std::vector<uint8_t> shown_;          // the view read for this frame's shares, RGBA
+    int shownW_ = 0, shownH_ = 0;
+    bool shownRead_ = false, shownLastReader_ = false;
     std::unique_ptr<RenderTarget> scaled_;  // the 3D view below full scale
     std::vector<uint8_t> readBuffer_;       // RGBA rows as the driver reads them
     float renderScale_ = 1.0f, dynamicScale_ = 1.0f;

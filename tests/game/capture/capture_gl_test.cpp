@@ -88,6 +88,37 @@ TEST_F(CaptureGl, PngIsTheEncodingOfTheShownFrame) {
     EXPECT_EQ(file, expected);
 }
 
+// Two captures of the one shown frame share its single read: each file holds
+// that frame, whichever order settles or takes the pixels.
+TEST_F(CaptureGl, TwoCapturesOfTheShownFrameBothHoldIt) {
+    using Format = game::ScreenShot::Format;
+    const std::pair<Format, Format> cases[] = {
+        {Format::PNG, Format::PNG}, {Format::PNG, Format::RAW}, {Format::RAW, Format::PNG}};
+    Build();
+    game::ScreenShot& second = shot->Object().Add<game::ScreenShot>();
+    second.captureWidth = width;
+    second.captureHeight = height;
+    Frame();
+    const std::string dir = dataDir() + "/screenshots";
+    for (auto [first, other] : cases) {
+        SCOPED_TRACE(::testing::Message() << int(first) << " then " << int(other));
+        shot->format = first;
+        second.format = other;
+        std::vector<uint8_t> screen = Capture();
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePng(screen.data(), width, height, png));
+        std::vector<std::string> names = ListFiles(dir, "*");
+        ASSERT_EQ(names.size(), 2u);
+        for (const std::string& name : names) {
+            std::ifstream f(dir + "/" + name, std::ios::binary);
+            std::vector<uint8_t> file{std::istreambuf_iterator<char>(f),
+                                      std::istreambuf_iterator<char>()};
+            EXPECT_EQ(file, name.ends_with(".png") ? png : screen) << name;
+            RemoveFile(dir + "/" + name);
+        }
+    }
+}
+
 TEST_F(CaptureGl, HiddenObjectIsMissingFromTheCaptureOnly) {
     Build();
     shot->hideGameObject = *band;
