@@ -90,6 +90,10 @@ enum class PixelLayout { RgbTopFirst, RgbaBottomFirst };
 // Puts `width` x `height` pixels laid out as `layout` into RGB rows top row
 // first, in place (the vector shrinks to 3 bytes a pixel). Any thread.
 void SettlePixels(std::vector<uint8_t>& pixels, int width, int height, PixelLayout layout);
+// Rows [first, first + count) of the settled picture into `out` (count rows of
+// width * 3 bytes), leaving `pixels` as they are.
+void SettleRows(const uint8_t* pixels, int width, int height, PixelLayout layout, int first,
+                int count, uint8_t* out);
 
 // CPU pixels, 8-bit R, G, B per pixel, rows top row first.
 class CaptureTexture {

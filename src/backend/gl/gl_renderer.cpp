@@ -399,15 +399,7 @@ bool GlRenderer::ReadBound(int x, int y, int w, int h, int fullW, int fullH,
     std::vector<uint8_t>& rgba = readBuffer_;
     if (!ReadBoundRgba(x, y, w, h, fullW, fullH, rgba)) return false;
     out.resize(size_t(w) * size_t(h) * 3);
-    for (int r = 0; r < h; ++r) {
-        const uint8_t* src = &rgba[size_t(h - 1 - r) * size_t(w) * 4];
-        uint8_t* dst = &out[size_t(r) * size_t(w) * 3];
-        for (int c = 0; c < w; ++c) {
-            dst[c * 3 + 0] = src[c * 4 + 0];
-            dst[c * 3 + 1] = src[c * 4 + 1];
-            dst[c * 3 + 2] = src[c * 4 + 2];
-        }
-    }
+    SettleRows(rgba.data(), w, h, PixelLayout::RgbaBottomFirst, 0, h, out.data());
     return true;
 }
 

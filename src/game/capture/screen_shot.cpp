@@ -67,9 +67,9 @@ constexpr const char* kPartSuffix = ".part";
 // row something is wrong with the folder.
 constexpr int kMaxSkippedNames = 100000;
 
-// One capture on its way to disk. It owns its copy of the pixels, as the
-// device read them; putting them in order and encoding PNG or JPEG happen on
-// the writer, so the frame pays for the read alone.
+// One capture on its way to disk. It owns its copy of the pixels; PNG and
+// JPEG arrive as the device read them, and the writer puts them in order
+// before it encodes them, so the frame pays for the read alone.
 struct WriteJob {
     std::string filename;
     std::vector<uint8_t> fileHeader;
@@ -245,8 +245,13 @@ bool ScreenShot::RenderCapture(Camera& camera) {
 bool ScreenShot::ReadCapture() {
     RenderTarget* previousSource = ReadSource();
     SetReadSource(renderTexture.get());
-    // The writer settles the pixels: the capture texture's size is the area read.
-    bool ok = screenShot->ReadUnsettled(int(rect.x), int(rect.y));
+    // An encoder's writer settles the pixels itself. RAW and PPM are settled
+    // here, from the read still in the cache: on the writer that second pass
+    // over cold memory would slow it below the disk's pace while "v" is held.
+    bool ok = format == Format::PNG || format == Format::JPG
+                  ? screenShot->ReadUnsettled(int(rect.x), int(rect.y))
+                  : screenShot->ReadPixels(int(rect.x), int(rect.y), int(rect.width),
+                                           int(rect.height), 0, 0);
     SetReadSource(previousSource);
     return ok;
 }
