@@ -3,7 +3,7 @@
 // at 60 frames a second of game time through the SDL input path into every shipped scene. Checked
 // every frame: no warning in the log, no failed load, the player inside the level's walls and above
 // its floor, at most one modal panel taking pointers, the ads service's counts consistent.
-// GLOAM_STORM_FRAMES sets the frames per scene (10,000 by default).
+// GLOAM_STORM_FRAMES sets the frames per scene (10,000 by default), GLOAM_STORM_SCENES which.
 #include <SDL.h>
 
 #include <cstdio>
@@ -59,6 +59,15 @@ int ModalsTakingPointers(World& w) {
     for (GameObject* o : PointerReachable(w))
         if (auto* e = o->FindPtr<UiElement>(); e && e->modal && e->IsLive()) ++n;
     return n;
+}
+
+// GLOAM_STORM_SCENES names the build indices to storm ("3,7,12"), so that a
+// long run can be shared among processes; all shipped scenes by default.
+bool StormsScene(int buildIndex) {
+    const char* env = std::getenv("GLOAM_STORM_SCENES");
+    if (!env || !*env) return true;
+    std::string list = std::string(",") + env + ",";
+    return list.find("," + std::to_string(buildIndex) + ",") != std::string::npos;
 }
 
 long StormFrames() {
@@ -266,6 +275,7 @@ TEST_F(InputStorm, EveryShippedSceneHoldsItsInvariants) {
     ASSERT_TRUE(index.Read(loader_.ScenesDir() + "/index.json", problems));
     ASSERT_FALSE(index.scenes.empty());
     for (auto& [buildIndex, file] : index.scenes) {
+        if (!StormsScene(buildIndex)) continue;
         SCOPED_TRACE(file);
         Storm(buildIndex);
         if (HasFatalFailure()) return;
