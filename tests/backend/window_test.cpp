@@ -154,31 +154,43 @@ TEST_F(Window, GameOpensAWindowThatShowsAFrame) {
     EXPECT_TRUE(game_->Running()) << "the game ended on its own";
 }
 
-// Where the menu's continue button is in a 1280x720 window, from the x11
-// top-left corner: the menu scene is loaded and laid out as the game does it.
-bool ContinueButtonAt(int& x, int& y) {
+// Where a scene's on-screen elements are in a 1280x720 window, x11 pixels
+// from the top-left corner: the scene is loaded and laid out as the game does it.
+struct Layout {
+    std::map<std::string, UiRect> rects;
+    std::pair<int, int> At(const std::string& path, float tx = 0.5f) const {
+        const UiRect& r = rects.at(path);
+        return {int(r.min.x + r.Size().x * tx), 720 - int(r.Centre().y)};
+    }
+};
+
+// False when the scene does not load or lacks one of `paths` (under `root`).
+bool LayOut(int buildIndex, const char* root, std::initializer_list<const char*> paths,
+            Layout& out) {
     TempDir dir;
     WorldOptions o;
     o.dataDir = dir.path();
     o.echoLog = false;
     World world(o);
-    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 0)) return false;
+    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, buildIndex)) return false;
     world.Frame(0.0f);
     LayoutCanvases(world, 1280, 720);
-    GameObject* c = world.FindObject("Continue");
-    UiElement* e = c ? c->FindPtr<UiElement>() : nullptr;
-    if (!e) return false;
-    Vec2 centre = ScreenRect(*e).Centre();
-    x = int(centre.x);
-    y = 720 - int(centre.y);
+    GameObject* top = world.FindObject(root);
+    for (const char* path : paths) {
+        GameObject* g = top ? top->FindPath(path).TryGet() : nullptr;
+        UiElement* e = g ? g->FindPtr<UiElement>() : nullptr;
+        if (!e) return false;
+        out.rects[path] = ScreenRect(*e);
+    }
     return true;
 }
 
 TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     std::string xdotool = Which("xdotool");
     if (xdotool.empty()) GTEST_SKIP() << "xdotool is missing (scripts/setup.sh installs it)";
-    int x = 0, y = 0;
-    ASSERT_TRUE(ContinueButtonAt(x, y)) << "the menu has no continue button";
+    Layout menuAt;
+    ASSERT_TRUE(LayOut(0, "Menu", {"Main/Continue"}, menuAt)) << "the menu has no continue button";
+    auto [x, y] = menuAt.At("Main/Continue");
     StartGame();
     fs::path out(GLOAM_TEST_BINARY_DIR);
     std::string menuShot = (out / "window_menu.png").string(),
@@ -213,36 +225,6 @@ TEST_F(Window, ContinueOnTheMenuLeadsIntoALitLevel) {
     EXPECT_GT(Lit(level), 0.05) << "the level is black or empty; see " << levelShot;
     EXPECT_GT(changedShare(), 0.05) << "still the menu; see " << levelShot;
     EXPECT_TRUE(game_->Running());
-}
-
-// Where level 1's on-screen controls are in a 1280x720 window, x11 pixels
-// from the top-left corner, laid out as the game does it.
-struct LevelLayout {
-    std::map<std::string, UiRect> rects;
-    std::pair<int, int> At(const std::string& path, float tx = 0.5f) const {
-        const UiRect& r = rects.at(path);
-        return {int(r.min.x + r.Size().x * tx), 720 - int(r.Centre().y)};
-    }
-};
-
-bool LevelControls(LevelLayout& out) {
-    TempDir dir;
-    WorldOptions o;
-    o.dataDir = dir.path();
-    o.echoLog = false;
-    World world(o);
-    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 1)) return false;
-    world.Frame(0.0f);
-    LayoutCanvases(world, 1280, 720);
-    GameObject* hud = world.FindObject("HUD");
-    for (const char* path : {"StickBase/Knob", "PauseButton", "PausePanel/Controls",
-                             "PausePanel/Resume", "ControlsPanel/Volume", "ControlsPanel/Back"}) {
-        GameObject* g = hud ? hud->FindPath(path).TryGet() : nullptr;
-        UiElement* e = g ? g->FindPtr<UiElement>() : nullptr;
-        if (!e) return false;
-        out.rects[path] = ScreenRect(*e);
-    }
-    return true;
 }
 
 class PlayedWindow : public Window {
@@ -326,8 +308,12 @@ protected:
 };
 
 TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
-    LevelLayout at;
-    ASSERT_TRUE(LevelControls(at)) << "level 1 lacks one of its controls";
+    Layout at;
+    ASSERT_TRUE(LayOut(1, "HUD",
+                       {"StickBase/Knob", "PauseButton", "PausePanel/Controls", "PausePanel/Resume",
+                        "ControlsPanel/Volume", "ControlsPanel/Back"},
+                       at))
+        << "level 1 lacks one of its controls";
     StartGame({"--scene", "1", "--editor"});
     ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "played_start.png").string(), 30),
               0.05);
@@ -393,28 +379,6 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     EXPECT_TRUE(game_->Running());
 }
 
-// Where the menu's way to the full-screen setting is in a 1280x720 window.
-bool FullScreenSettingPath(std::vector<std::pair<int, int>>& clicks) {
-    TempDir dir;
-    WorldOptions o;
-    o.dataDir = dir.path();
-    o.echoLog = false;
-    World world(o);
-    if (!SceneLoader(GLOAM_DATA_DIR).LoadIndex(world, 0)) return false;
-    world.Frame(0.0f);
-    LayoutCanvases(world, 1280, 720);
-    GameObject* menu = world.FindObject("Menu");
-    for (const char* path :
-         {"Main/OptionsButton", "Options/Settings", "SettingsPanel/FullScreen"}) {
-        GameObject* g = menu ? menu->FindPath(path).TryGet() : nullptr;
-        UiElement* e = g ? g->FindPtr<UiElement>() : nullptr;
-        if (!e) return false;
-        Vec2 c = ScreenRect(*e).Centre();
-        clicks.push_back({int(c.x), 720 - int(c.y)});
-    }
-    return true;
-}
-
 class FullScreenWindow : public PlayedWindow {
 protected:
     struct Geometry {
@@ -475,8 +439,9 @@ protected:
 };
 
 TEST_F(FullScreenWindow, TheSettingAndF11CoverTheScreenAndARestartKeepsIt) {
-    std::vector<std::pair<int, int>> clicks;
-    ASSERT_TRUE(FullScreenSettingPath(clicks)) << "the menu lacks its way to full screen";
+    const auto clicks = {"Main/OptionsButton", "Options/Settings", "SettingsPanel/FullScreen"};
+    Layout at;
+    ASSERT_TRUE(LayOut(0, "Menu", clicks, at)) << "the menu lacks its way to full screen";
     const Geometry windowed{320, 180, 1280, 720}, full{0, 0, 1920, 1080};
     StartGame();
     ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "full_menu.png").string(), 30),
@@ -485,8 +450,8 @@ TEST_F(FullScreenWindow, TheSettingAndF11CoverTheScreenAndARestartKeepsIt) {
     EXPECT_EQ(WaitFor(windowed, 5), windowed);
 
     // Options, settings, full screen: the window covers the screen and the picture fills it.
-    for (auto at : clicks) {
-        ClickAt(at);
+    for (const char* path : clicks) {
+        ClickAt(at.At(path));
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     EXPECT_EQ(WaitFor(full, 5), full);

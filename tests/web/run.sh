@@ -20,8 +20,9 @@ status=0
 /usr/bin/python3 tests/web/fault_test.py --build build/web --root "$root" || status=1
 
 # A level's frame in the page beside the desktop build's, both on Mesa's llvmpipe.
+# The release build is brought up to date each time: a stale one measures old code.
 desktop="${GLOAM_DESKTOP_BUILD:-build/release}"
-if [ ! -x "$desktop/apps/gloam/gloam" ]; then
+if [ -z "${GLOAM_DESKTOP_BUILD:-}" ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$(nproc)" --target gloam >/dev/null
 fi

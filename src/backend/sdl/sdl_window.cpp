@@ -77,12 +77,12 @@ void SdlWindow::DrawableSize(int& w, int& h) const {
 void SdlWindow::SetFullscreen(bool on) {
     if (on == full_) return;
     full_ = on;
-    if (on && !WindowManagerServes(window_)) {
+    SDL_Rect display{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (on && !WindowManagerServes(window_) &&
+        SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_Rect display{};
-        int index = SDL_GetWindowDisplayIndex(window_);
-        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
         covering_ = true;
         SDL_SetWindowBordered(window_, SDL_FALSE);
         SDL_SetWindowPosition(window_, display.x, display.y);
