@@ -352,7 +352,8 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     auto knob = at.At("StickBase/Knob");
     MoveTo(knob);
     Do({"mousedown", "1"});
-    for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second - 20 * i});  // up: forward
+    // Down: back, away from the key's table that the walk forward ended at.
+    for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second + 20 * i});
     double walked = WaitForChange(before, "played_stick_after.png", 0.03, 5);
     Do({"mouseup", "1"});
     EXPECT_GT(walked, 0.03) << "dragging the stick did not walk";
