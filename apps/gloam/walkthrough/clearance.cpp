@@ -56,14 +56,16 @@ std::optional<Body> SeeBody(World& w) {
     b.height = std::max(2 * b.radius, b.capsule->height * std::fabs(s.y));
     b.centre = v.player->Position() + v.player->Rotation() * b.capsule->center;
     b.camera = v.camera ? v.camera->FindPtr<Camera>() : nullptr;
-    b.eye = v.player->Rotation().Inverse() * ((v.camera ? v.camera->Position() : b.centre) - b.centre);
+    b.eye =
+        v.player->Rotation().Inverse() * ((v.camera ? v.camera->Position() : b.centre) - b.centre);
     return b;
 }
 
 // How far a ray from `from` along the unit `dir` goes before it meets something solid.
 float Ray(const PhysicsWorld& physics, Vec3 from, Vec3 dir, float reach, const Collider* ignore,
           Vec3* point = nullptr) {
-    SweepHit hit = physics.SweepCapsule(kRayRadius, 2 * kRayRadius, from, from + dir * reach, ignore);
+    SweepHit hit =
+        physics.SweepCapsule(kRayRadius, 2 * kRayRadius, from, from + dir * reach, ignore);
     float d = hit.hit ? hit.fraction * reach + kRayRadius : reach;
     if (point) *point = from + dir * d;
     return d;
@@ -203,8 +205,8 @@ std::optional<std::string> ClearanceCheck::Walked(Vec2 heading) {
     auto b = SeeBody(world_);
     if (!b) return std::nullopt;
     Vec2 here{b->centre.x, b->centre.z};
-    if (!lastProbe_ || std::hypot(here.x - lastProbe_->x, here.y - lastProbe_->y) >=
-                           rules_.probeEvery) {
+    if (!lastProbe_ ||
+        std::hypot(here.x - lastProbe_->x, here.y - lastProbe_->y) >= rules_.probeEvery) {
         lastProbe_ = here;
         if (auto tight = PressAgainstWalls()) return tight;
     }
