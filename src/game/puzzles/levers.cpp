@@ -129,7 +129,6 @@ GLOAM_SCRIPT(LeverStatue) {
     c.Field("Hint", &LeverStatue::Hint);
     c.Field("HintDoor", &LeverStatue::HintDoor);
     c.Field("Note", &LeverStatue::Note).Sets("Note");
-    c.Private("player", &LeverStatue::player);
     c.Handler("PortalButtonPressed", &LeverStatue::PortalButtonPressed);
     c.Shared("isPressed", &LeverStatue::isPressed);
 }
