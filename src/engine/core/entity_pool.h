@@ -5,8 +5,8 @@
 namespace gloam {
 
 struct EntityPoolStats {
-    std::size_t chunkBytes = 0;      // taken from the heap, never given back
-    std::ptrdiff_t blockBytes = 0;   // handed out by this thread less given back to it
+    std::size_t chunkBytes = 0;     // taken from the heap, never given back
+    std::ptrdiff_t blockBytes = 0;  // handed out by this thread less given back to it
 };
 
 EntityPoolStats EntityPoolStatsOnThisThread();
