@@ -247,7 +247,7 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
         bool more = i + 1 < args.size();
         if (a == "--out" && more)
             o.out = args[++i];
-        else if (a == "--data" && more)
+        else if (a == "--content" && more)
             o.dataDir = args[++i];
         else if (a == "--walkthrough" && more)
             o.walkthrough = args[++i];
@@ -455,7 +455,7 @@ int RunMap(const std::vector<std::string>& args) {
     if (!ParseArgs(args, o)) {
         std::fprintf(
             stderr,
-            "usage: gloam map SCENE --out FILE.png [--data DIR] [--walkthrough FILE] "
+            "usage: gloam map SCENE --out FILE.png [--content DIR] [--walkthrough FILE] "
             "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
         return 2;
     }
