@@ -10,7 +10,7 @@ namespace gloam {
 
 class StderrCapture {
 public:
-    StderrCapture();  // starts capturing (silently does nothing if it cannot)
+    StderrCapture();   // starts capturing (silently does nothing if it cannot)
     ~StderrCapture();  // puts back whatever was not taken
     StderrCapture(const StderrCapture&) = delete;
     StderrCapture& operator=(const StderrCapture&) = delete;
