@@ -27,7 +27,7 @@ installed_by_us=0
 cleanup() {
   local rc=$?
   if [ "$installed_by_us" = 1 ] && dpkg-query -W gloam >/dev/null 2>&1; then
-    "${as_root[@]}" apt-get purge -y -qq gloam >/dev/null 2>&1 || true
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 purge -y -qq gloam >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
   if [ "$rc" -ne 0 ]; then
@@ -81,17 +81,17 @@ appstreamcli validate-tree --no-net --strict "$work/tree" ||
 step="installing the package"
 if dpkg-query -W -f='${Status}' gloam 2>/dev/null | grep -q "installed"; then
   echo "package-test: gloam was installed already; purging it first"
-  "${as_root[@]}" apt-get purge -y -qq gloam >/dev/null
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 purge -y -qq gloam >/dev/null
 fi
 # apt reads a local package as its own unprivileged user: a copy it can read.
 chmod 755 "$work"
 cp "$deb" "$work/gloam.deb"
 chmod 644 "$work/gloam.deb"
 installed_by_us=1
-if ! "${as_root[@]}" apt-get install -y -qq "$work/gloam.deb" >"$work/apt.log" 2>&1; then
+if ! "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$work/gloam.deb" >"$work/apt.log" 2>&1; then
   # A dependency may be missing from a stale package list.
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq "$work/gloam.deb" >"$work/apt.log" 2>&1 ||
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$work/gloam.deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get could not install the package"; }
 fi
 dpkg-query -W -f='${Status}' gloam | grep -q "install ok installed" || fail "gloam is not installed"
@@ -126,7 +126,7 @@ if command -v man >/dev/null 2>&1; then
 fi
 
 step="purging the package"
-"${as_root[@]}" apt-get purge -y -qq gloam >/dev/null
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 purge -y -qq gloam >/dev/null
 installed_by_us=0
 left=()
 while IFS= read -r path; do
