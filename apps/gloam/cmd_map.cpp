@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
+#include "engine/scene/validate.h"
 #include "engine/services/content.h"
 #include "platform/image.h"
 #include "platform/math.h"
@@ -237,7 +238,7 @@ private:
 };
 
 struct Options {
-    std::string scene, out, dataDir = gloam::ContentDir(), walkthrough;
+    std::string scene, out, dataDir, walkthrough;
     float pxPerMetre = 24;
 };
 
@@ -459,6 +460,11 @@ int RunMap(const std::vector<std::string>& args) {
             "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
         return 2;
     }
+    // A scene file named by its path is drawn with the prefabs and walkthrough
+    // of the content it lies in, as `gloam validate` checks it.
+    if (o.dataDir.empty() && std::filesystem::is_regular_file(o.scene))
+        o.dataDir = gloam::ContentFolderOf(o.scene);
+    if (o.dataDir.empty()) o.dataDir = gloam::ContentDir();
     gloam::SceneLoader loader(o.dataDir);
     std::string path = ScenePath(loader, o.scene);
     gloam::ScenePlan plan;
