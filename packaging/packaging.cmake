@@ -26,14 +26,19 @@ install(FILES ${GLOAM_PACKAGING_DIR}/gloam.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${GLOAM_APP_ID}.svg)
 install(FILES ${GLOAM_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gloam)
 
-# The man page, compressed as Debian keeps them (no timestamp, so builds match).
+# The man page and the changelog, compressed as Debian keeps them (no
+# timestamp, so builds match).
 find_program(GLOAM_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${GLOAM_PACKAGING_OUT}/gloam.6.gz
-                   COMMAND ${GLOAM_GZIP} -9nkf ${GLOAM_PACKAGING_OUT}/gloam.6
-                   DEPENDS ${GLOAM_PACKAGING_OUT}/gloam.6
-                   COMMENT "Compressing the man page")
-set(GLOAM_PACKAGING_FILES ${GLOAM_PACKAGING_OUT}/gloam.6.gz)
+configure_file(${GLOAM_PACKAGING_DIR}/changelog ${GLOAM_PACKAGING_OUT}/changelog COPYONLY)
+foreach(file gloam.6 changelog)
+  add_custom_command(OUTPUT ${GLOAM_PACKAGING_OUT}/${file}.gz
+                     COMMAND ${GLOAM_GZIP} -9nkf ${GLOAM_PACKAGING_OUT}/${file}
+                     DEPENDS ${GLOAM_PACKAGING_OUT}/${file}
+                     COMMENT "Compressing ${file}")
+  list(APPEND GLOAM_PACKAGING_FILES ${GLOAM_PACKAGING_OUT}/${file}.gz)
+endforeach()
 install(FILES ${GLOAM_PACKAGING_OUT}/gloam.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${GLOAM_PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gloam)
 
 # The icon's PNG sizes, drawn from the SVG by rsvg-convert (librsvg2-bin,
 # installed by scripts/setup.sh). Without it the build has the scalable icon only.
@@ -61,7 +66,10 @@ add_custom_target(gloam_packaging_files ALL DEPENDS ${GLOAM_PACKAGING_FILES})
 # a GPU) are read at run time, not linked, so they are named here.
 set(CPACK_PACKAGE_NAME gloam)
 set(CPACK_PACKAGE_VENDOR "the Gloam developers")
-set(CPACK_PACKAGE_CONTACT "the Gloam developers <gloam@localhost>")
+# The maintainer's address: a placeholder until the project has one.
+set(GLOAM_MAINTAINER "the Gloam developers <gloam@localhost>" CACHE STRING
+    "The Debian package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${GLOAM_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "first-person horror escape game")
 set(CPACK_PACKAGE_DESCRIPTION
     "Gloam is a first-person horror escape game. You walk through dark levels

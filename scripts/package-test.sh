@@ -54,6 +54,7 @@ expected=(
   "/usr/share/icons/hicolor/scalable/apps/$app.svg"
   /usr/share/man/man6/gloam.6.gz
   /usr/share/doc/gloam/copyright
+  /usr/share/doc/gloam/changelog.gz
 )
 for size in 16 24 32 48 64 128 256 512; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
