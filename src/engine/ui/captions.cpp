@@ -47,7 +47,8 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
 }
 
 // What the other canvases draw (prompts, panels, buttons, messages), in the
-// board's reference pixels; full-screen veils and the look field are left out.
+// board's reference pixels. A large panel's background is left out (its
+// buttons and words are not), and so are full-screen veils and the look field.
 std::vector<UiRect> Obstacles(World& w, const GameObject& board) {
     std::vector<UiRect> out;
     Vec3 origin = board.Position();
@@ -65,32 +66,44 @@ std::vector<UiRect> Obstacles(World& w, const GameObject& board) {
         UiRect r = ScreenRect(*el);
         r.min = Vec2{(r.min.x - origin.x) / scale, (r.min.y - origin.y) / scale};
         r.max = Vec2{(r.max.x - origin.x) / scale, (r.max.y - origin.y) / scale};
-        if (r.Size().x >= 0.9f * kReferenceW && r.Size().y >= 0.6f * kReferenceH) continue;
+        bool plain = !e.object->FindPtr<Button>() && !(text && !text->Text().empty());
+        if (plain && r.Size().x * r.Size().y > 0.4f * kReferenceW * kReferenceH) continue;
         out.push_back(r);
     }
     return out;
 }
 
-// The lowest place for a stack of `lines` captions `width` wide that covers
-// nothing drawn; the bottom when nothing is free.
-float BaseFor(const std::vector<UiRect>& obstacles, size_t lines, float width) {
-    float half = kLineHeight * 0.5f;
-    auto stackAt = [&](float base) {
-        return UiRect{
-            {kReferenceW * 0.5f - width * 0.5f, base - half},
-            {kReferenceW * 0.5f + width * 0.5f, base + float(lines - 1) * kLineHeight + half}};
-    };
-    std::vector<float> candidates{kBottom};
-    for (const UiRect& o : obstacles) candidates.push_back(o.max.y + kGap + half);
-    std::sort(candidates.begin(), candidates.end());
-    for (float base : candidates) {
-        UiRect s = stackAt(base);
-        if (base < kBottom || s.max.y > kReferenceH) continue;
-        if (std::none_of(obstacles.begin(), obstacles.end(),
-                         [&](const UiRect& o) { return Overlaps(s, o); }))
-            return base;
+struct Placing {
+    float base = kBottom;  // the lowest line's centre
+    size_t shown = 0;      // the newest lines that fit there
+};
+
+// Where a stack of the newest captions, `width` wide, covers nothing drawn:
+// at the bottom when free, else as near it as there is room (over a prompt,
+// or among a panel's controls); with fewer lines when all of them fit nowhere.
+Placing PlaceFor(const std::vector<UiRect>& obstacles, size_t lines, float width) {
+    const float half = kLineHeight * 0.5f;
+    for (size_t n = lines; n >= 1; --n) {
+        const float span = float(n - 1) * kLineHeight;
+        auto fits = [&](float base) {
+            UiRect s{{kReferenceW * 0.5f - width * 0.5f, base - half},
+                     {kReferenceW * 0.5f + width * 0.5f, base + span + half}};
+            if (s.min.y < 4 || s.max.y > kReferenceH) return false;
+            return std::none_of(obstacles.begin(), obstacles.end(),
+                                [&](const UiRect& o) { return Overlaps(s, o); });
+        };
+        std::vector<float> candidates{kBottom};
+        for (const UiRect& o : obstacles) {
+            candidates.push_back(o.max.y + kGap + half);
+            candidates.push_back(o.min.y - kGap - half - span);
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [](float a, float b) {
+            return std::fabs(a - kBottom) < std::fabs(b - kBottom);
+        });
+        for (float base : candidates)
+            if (fits(base)) return {base, n};
     }
-    return kBottom;
+    return {kBottom, lines};
 }
 
 // The board keeps its lines and draws them as text labels above the bottom edge.
@@ -138,17 +151,17 @@ private:
         }
         float width = 0;
         for (const Line& l : lines_) width = std::max(width, WidthOf(Shown(l)));
-        float base =
-            lines_.empty() ? kBottom : BaseFor(Obstacles(w, Object()), lines_.size(), width);
+        Placing at =
+            lines_.empty() ? Placing{} : PlaceFor(Obstacles(w, Object()), lines_.size(), width);
         // The newest caption sits lowest.
         for (size_t i = 0; i < labels_.size(); ++i) {
             GameObject* o = labels_[i].TryGet();
             if (!o) continue;
-            bool used = i < lines_.size();
+            bool used = i < at.shown;
             o->SetActive(used);
             if (!used) continue;
             const Line& l = lines_[lines_.size() - 1 - i];
-            o->SetLocalPosition({kReferenceW * 0.5f, base + float(i) * kLineHeight, 0});
+            o->SetLocalPosition({kReferenceW * 0.5f, at.base + float(i) * kLineHeight, 0});
             o->FindPtr<TextLabel>()->SetText(Shown(l));
             o->FindPtr<UiElement>()->size.x = WidthOf(Shown(l));
         }

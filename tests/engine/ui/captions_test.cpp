@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "backend/ads/local_ads.h"
 #include "engine/scene/loader.h"
 #include "engine/services/player_settings.h"
 #include "engine/services/sound_files.h"
@@ -158,6 +159,41 @@ TEST_F(CaptionsTest, CaptionsKeepClearOfTheShownPromptAndPanel) {
     Frame();
     EXPECT_FLOAT_EQ(std::min(captions()[0].min.y, captions()[1].min.y), lowest)
         << "back at the bottom once nothing is in the way";
+}
+
+// Options fills the screen from its Settings button up to under the banner:
+// no room above it, so the captions find a free place below its controls.
+TEST_F(CaptionsTest, CaptionsOverTheMenusOptionsLeaveItsButtonsAndWordsFree) {
+    localAds().SetLoadDelay("Banner", 0);
+    ASSERT_TRUE(world().LoadNow(0));
+    for (int i = 0; i < 120 && !world().FindObject("AdBanner"); ++i) Frame();
+    ASSERT_NE(world().FindObject("AdBanner"), nullptr) << "the banner is part of the case";
+    CaptionsOn();
+    GameObject* options = world().FindObject("Options");
+    ASSERT_NE(options, nullptr);
+    options->SetActive(true);
+    GameObject& a = Make("Door");
+    auto& s = a.Add<SoundSource>();
+    s.clip = Ref<SoundClip>(&world().assets().Clip("creak"));
+    GameObject& b = Make("Knock");
+    auto& k = b.Add<SoundSource>();
+    k.clip = Ref<SoundClip>(&world().assets().Clip("knock"));
+    Frame();
+    s.Play();
+    k.Play();
+    Frame();
+    std::vector<UiRect> own, inside;
+    for (GameObject* c : world().FindObject("SoundCaptions")->Children())
+        if (c->ActiveInScene()) own.push_back(ScreenRect(*c->FindPtr<UiElement>()));
+    // Room for one line only: the newest caption shows, the older waits its turn out.
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NE(world().FindObject("SoundCaptions")->Children()[0]->FindPtr<TextLabel>()->Text(), "");
+    for (GameObject* c : options->Children()) {
+        std::vector<UiRect> r = Rects(*c);
+        inside.insert(inside.end(), r.begin(), r.end());
+    }
+    EXPECT_FALSE(AnyOverlap(own, inside)) << "a caption covers a button or words of Options";
+    EXPECT_FALSE(AnyOverlap(own, Rects(*world().FindObject("AdBanner"))));
 }
 
 TEST_F(CaptionsTest, SoundsBesideOrBehindThePlayerAreMarkedByTheirSide) {
