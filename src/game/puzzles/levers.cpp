@@ -78,11 +78,10 @@ namespace {
 // Where `to` lies for someone at `from` looking along `facing`, in words.
 std::string DirectionWords(Vec3 from, Quat facing, Vec3 to) {
     Vec3 d = to - from;
-    Quat q = facing.Normalized();
-    Vec3 local = Quat{-q.x, -q.y, -q.z, q.w} * d;
+    Vec3 local = facing.Normalized().Inverse() * d;
     float along = std::sqrt(local.x * local.x + local.z * local.z);
     if (along < 3) return "right beside you";
-    float degrees = std::atan2(local.x, local.z) * 57.2958f;
+    float degrees = std::atan2(local.x, local.z) * kRadToDeg;
     const char* side = degrees > 0 ? "right" : "left";
     float a = std::fabs(degrees);
     if (a < 25) return "ahead of you";
