@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
 #include "engine/services/content.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/math.h"
 
@@ -445,9 +445,11 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
         std::fprintf(stderr, "gloam map: %s\n", error.c_str());
         return false;
     }
-    std::ofstream f(o.out, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(f);
+    if (!gloam::WriteWholeFile(o.out, {gloam::Bytes(png)}, &error)) {
+        std::fprintf(stderr, "gloam map: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int RunMap(const std::vector<std::string>& args) {

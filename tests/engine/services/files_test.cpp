@@ -57,28 +57,32 @@ TEST(Files, FullPathIsAbsoluteAndNormal) {
     EXPECT_EQ(FullPath("x"), (std::filesystem::current_path() / "x").string());
 }
 
-TEST(Files, NewFilesNeverReplaceOldOnes) {
+TEST(Files, PublishedFilesNeverReplaceOldOnes) {
     TempDir d;
     std::string p = d.path() + "/f";
-    EXPECT_EQ(CreateNewFile(p), CreateResult::Created);
-    ASSERT_TRUE(WriteWholeFile(p, {Bytes(reinterpret_cast<const uint8_t*>("ab"), 2),
-                                   Bytes(reinterpret_cast<const uint8_t*>("cd"), 2)}));
-    EXPECT_EQ(CreateNewFile(p), CreateResult::Exists);
-    std::ifstream f(p);
-    std::string s;
-    f >> s;
-    EXPECT_EQ(s, "abcd");
+    auto bytes = [](const char* s) { return Bytes(reinterpret_cast<const uint8_t*>(s), 2); };
+    ASSERT_TRUE(WriteWholeFile(p, {bytes("ab"), bytes("cd")}));
+    NewFile f;
+    ASSERT_TRUE(f.Create(p, FileAccess::Shared));
+    ASSERT_TRUE(f.Write(std::string_view("xy")));
     std::string error;
-    EXPECT_EQ(CreateNewFile(d.path() + "/missing/f", &error), CreateResult::Failed);
+    EXPECT_FALSE(f.Publish(&error));
+    EXPECT_THAT(error, ::testing::HasSubstr("appeared"));
+    std::ifstream in(p);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "abcd");
+    EXPECT_THAT(ListFiles(d.path(), "*"), ElementsAre("f")) << "the temporary file went";
+    EXPECT_FALSE(f.Create(d.path() + "/missing/f", FileAccess::Shared, &error));
     EXPECT_THAT(error, ::testing::HasSubstr("missing/f"));
 }
 
 TEST(Files, WriteFailuresSayWhy) {
     std::string error;
     std::vector<uint8_t> data(1 << 16, 7);
-    EXPECT_FALSE(WriteWholeFile("/dev/full", {data}, &error));
-    EXPECT_THAT(error, ::testing::HasSubstr("/dev/full"));
     TempDir d;
+    EXPECT_FALSE(WriteWholeFile(d.path() + "/missing/f", {data}, &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("missing/f"));
     std::ofstream(d.path() + "/file") << "x";
     EXPECT_FALSE(CreateDirectories(d.path() + "/file/sub", &error));
     EXPECT_TRUE(CreateDirectories(d.path() + "/a/b/c"));
