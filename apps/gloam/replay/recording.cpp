@@ -284,6 +284,9 @@ bool Recorder::Open(const std::string& path, const Header& h, std::string* error
     return true;
 }
 
+// Lines are handed to the file in blocks of this many bytes.
+constexpr size_t kDrainAt = size_t(64) << 10;
+
 Recorder::~Recorder() = default;  // unclosed: the temporary file goes, no recording is left
 
 void Recorder::Line(const std::string& text) {
@@ -292,7 +295,7 @@ void Recorder::Line(const std::string& text) {
     sum_ = Hash(l, sum_);
     pending_ += l;
     ++lines_;
-    if (pending_.size() >= 64 * 1024) Drain();
+    if (pending_.size() >= kDrainAt) Drain();
 }
 
 void Recorder::Drain() {

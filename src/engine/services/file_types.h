@@ -11,12 +11,12 @@ namespace gloam {
 
 // "a pipe, not a regular file"
 inline std::string NotRegular(mode_t mode) {
-    const char* what = S_ISFIFO(mode)                      ? "a pipe"
-                       : S_ISCHR(mode) || S_ISBLK(mode)    ? "a device"
-                       : S_ISSOCK(mode)                    ? "a socket"
-                       : S_ISDIR(mode)                     ? "a folder"
-                       : S_ISLNK(mode)                     ? "a link"
-                                                           : "something else";
+    const char* what = S_ISFIFO(mode)                   ? "a pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISDIR(mode)                  ? "a folder"
+                       : S_ISLNK(mode)                  ? "a link"
+                                                        : "something else";
     return std::string(what) + ", not a regular file";
 }
 

@@ -124,8 +124,7 @@ bool NewFile::Create(const std::string& path, FileAccess access, std::string* er
     return false;
 }
 
-NewFile::Reserved NewFile::Reserve(const std::string& path, FileAccess access,
-                                   std::string* error) {
+NewFile::Reserved NewFile::Reserve(const std::string& path, FileAccess access, std::string* error) {
     Abandon();
     path_ = path;
     int r = Open(path + ".part", access, error);
@@ -215,8 +214,8 @@ bool NewFile::Finish(bool replace, std::string* error) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
-                    std::string* error, FileAccess access) {
+bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error,
+                    FileAccess access) {
     NewFile f;
     if (!f.Create(path, access, error)) return false;
     for (Bytes part : parts)
@@ -229,7 +228,8 @@ int OpenForAppending(const std::string& path, FileAccess access, std::string* er
     int fd = ::open(path.c_str(), flags, FileMode(access));
     if (fd < 0 && errno == ELOOP) {
         // A link at the name: it goes, and a file of our own takes its place.
-        if (::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), flags | O_EXCL, FileMode(access));
+        if (::unlink(path.c_str()) == 0)
+            fd = ::open(path.c_str(), flags | O_EXCL, FileMode(access));
     }
     if (fd < 0) {
         struct stat st;
