@@ -22,6 +22,7 @@
 #include "engine/scene/loader.h"
 #include "engine/services/prefs_store.h"
 #include "engine/services/settings.h"
+#include "platform/files.h"
 #include "replay/recording.h"
 #include "support/child_process.h"
 #include "support/world_fixture.h"
@@ -40,6 +41,10 @@ struct KindCase {
     const char* name;
     const char* says;  // in every refusal
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const KindCase kKinds[] = {
     {Kind::Pipe, "pipe", "a pipe, not a regular file"},

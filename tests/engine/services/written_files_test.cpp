@@ -62,7 +62,7 @@ public:
         EXPECT_THAT(ListFiles(dir_.path(), "*"), ::testing::SizeIs(files_.size()))
             << "nothing new outside";
         for (const auto& [path, was] : files_) {
-            EXPECT_EQ(Text(path), was.first) << path << " was written through a link";
+            EXPECT_TRUE(Text(path) == was.first) << path << " was written through a link";
             EXPECT_EQ(Mode(path), was.second) << path << " had its permissions changed";
         }
     }
