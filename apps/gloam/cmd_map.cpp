@@ -281,7 +281,7 @@ std::string ScenePath(const gloam::SceneLoader& loader, const std::string& scene
 std::vector<Vec3> Route(const std::string& path) {
     std::vector<Vec3> out;
     std::string text;
-    if (!gloam::ReadTextFile(path, text)) return out;
+    if (!gloam::ReadTextFile(path, text, nullptr, gloam::FileKinds::Walkthrough)) return out;
     Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) return out;
     auto point = [&](const Json& p) {
