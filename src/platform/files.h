@@ -103,6 +103,13 @@ ReadResult ReadWholeFile(const std::string& path, const FileKind& kind, std::str
 
 using Bytes = std::span<const uint8_t>;
 
+// Synced: the file's bytes and its name reach the disk before the write
+// counts as done (a power cut leaves the old file or the whole new one).
+// Unsynced skips both syncs, for files made many times a second (captures
+// while "v" is held), where a sync per file would slow the writers below the
+// frame's pace; the name still never shows a partial file while the game runs.
+enum class Durability { Synced, Unsynced };
+
 // A file on its way to its name. It is written under a fresh temporary name
 // in the same folder (NAME.tmpPID-XXXXXX, made exclusively and never through a
 // link, its permissions set whatever the umask), then synced and renamed over
@@ -128,9 +135,9 @@ public:
     bool Write(std::string_view text, std::string* error = nullptr);
     // Syncs it and renames it over its name; a link there is replaced. A
     // pipe, device, socket or folder there is left alone and the write fails.
-    bool Replace(std::string* error = nullptr);
+    bool Replace(std::string* error = nullptr, Durability durability = Durability::Synced);
     // The same, but nothing already at its name is ever replaced.
-    bool Publish(std::string* error = nullptr);
+    bool Publish(std::string* error = nullptr, Durability durability = Durability::Synced);
     // Removes the temporary file now.
     void Abandon();
     bool IsOpen() const { return fd_ >= 0; }
@@ -138,7 +145,7 @@ public:
     const std::string& TemporaryPath() const { return temp_; }
 
 private:
-    bool Finish(bool replace, std::string* error);
+    bool Finish(bool replace, std::string* error, Durability durability);
     int Open(const std::string& temp, FileAccess access, std::string* error);
     int fd_ = -1;
     std::string path_, temp_;
@@ -147,7 +154,8 @@ private:
 // Makes `parts`, one after another, the whole content of the file `path`,
 // through a NewFile.
 bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
-                    std::string* error = nullptr, FileAccess access = FileAccess::Shared);
+                    std::string* error = nullptr, FileAccess access = FileAccess::Shared,
+                    Durability durability = Durability::Synced);
 // Opens `path` for appending (a log), creating it with `access`; a link at the
 // name is replaced by a fresh file, never followed; anything but a regular
 // file there is refused. The descriptor, or -1 with `error`.

@@ -156,20 +156,21 @@ bool NewFile::Write(std::string_view text, std::string* error) {
     return Write(Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
-bool NewFile::Replace(std::string* error) {
-    return Finish(true, error);
+bool NewFile::Replace(std::string* error, Durability durability) {
+    return Finish(true, error, durability);
 }
 
-bool NewFile::Publish(std::string* error) {
-    return Finish(false, error);
+bool NewFile::Publish(std::string* error, Durability durability) {
+    return Finish(false, error, durability);
 }
 
-bool NewFile::Finish(bool replace, std::string* error) {
+bool NewFile::Finish(bool replace, std::string* error, Durability durability) {
     if (fd_ < 0) {
         SetError(error, "cannot finish " + path_ + ": it is not open");
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
+    const bool sync = durability == Durability::Synced;
+    bool ok = !sync || ::fsync(fd_) == 0;
     if (!ok) SetError(error, Errno("cannot write", path_));
     if (::close(fd_) != 0 && ok) {
         SetError(error, Errno("cannot finish writing", path_));
@@ -210,17 +211,17 @@ bool NewFile::Finish(bool replace, std::string* error) {
         return false;
     }
     temp_.clear();
-    SyncFolder(FolderOf(path_));
+    if (sync) SyncFolder(FolderOf(path_));
     return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error,
-                    FileAccess access) {
+                    FileAccess access, Durability durability) {
     NewFile f;
     if (!f.Create(path, access, error)) return false;
     for (Bytes part : parts)
         if (!f.Write(part, error)) return false;
-    return f.Replace(error);
+    return f.Replace(error, durability);
 }
 
 int OpenForAppending(const std::string& path, FileAccess access, std::string* error) {

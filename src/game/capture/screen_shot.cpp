@@ -84,7 +84,7 @@ struct WriteJob {
         std::vector<uint8_t> pixels;
         SettlePixels(fileData, width, height, layout);
         if (!Encode(pixels, error) || !file->Write(Bytes(fileHeader), &error) ||
-            !file->Write(Bytes(fileData), &error) || !file->Publish(&error)) {
+            !file->Write(Bytes(fileData), &error) || !file->Publish(&error, Durability::Unsynced)) {
             file->Abandon();
             losses->Lost(error);
         } else {

@@ -5,14 +5,13 @@
 // process, so a reader that hangs (as on a pipe) fails the test instead of
 // stopping it.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <chrono>
 #include <filesystem>
@@ -82,8 +81,8 @@ void Plant(Kind kind, const std::string& path, const std::string& valid, uint64_
             int fd = ::open(path.c_str(), O_WRONLY);
             std::string blanks(1 << 16, ' ');
             for (uint64_t at = valid.size(); at < limit + 1; at += blanks.size())
-                ASSERT_GT(::pwrite(fd, blanks.data(), std::min<uint64_t>(blanks.size(), limit + 1 - at),
-                                   off_t(at)),
+                ASSERT_GT(::pwrite(fd, blanks.data(),
+                                   std::min<uint64_t>(blanks.size(), limit + 1 - at), off_t(at)),
                           0);
             ::close(fd);
             break;
@@ -170,8 +169,8 @@ TEST_P(RefusedFiles, EveryReaderRefusesAtOnceWithOneWarning) {
     ASSERT_TRUE(EndsWithin([&] { ReadEverything(d, report); }, 30))
         << "a reader hung or crashed on the " << c.name;
 
-    for (const char* reader : {"prefs", "settings", "scene", "scene list", "walkthrough",
-                               "recording"}) {
+    for (const char* reader :
+         {"prefs", "settings", "scene", "scene list", "walkthrough", "recording"}) {
         std::vector<std::string> said = Said(report, reader);
         ASSERT_EQ(said.size(), 1u) << reader << " on the " << c.name;
         EXPECT_THAT(said[0], HasSubstr(c.says)) << reader;
@@ -187,21 +186,19 @@ TEST_P(RefusedFiles, EveryReaderRefusesAtOnceWithOneWarning) {
 
     // gloam validate on the same preferences file: its fault and status 1, at once.
     Plant(c.kind, d + "/again/prefs.json", kPrefs, FileKinds::Preferences.limit);
-    Outcome r = RunCommand("timeout 30 " + std::string(GLOAM_GLOAM_EXE) + " validate " + d +
-                               "/again/prefs.json",
-                           d);
+    Outcome r = RunCommand(
+        "timeout 30 " + std::string(GLOAM_GLOAM_EXE) + " validate " + d + "/again/prefs.json", d);
     EXPECT_EQ(r.status, 1) << r.text;
     EXPECT_THAT(r.text, HasSubstr(d + "/again/prefs.json: cannot read the file ("));
     EXPECT_THAT(r.text, HasSubstr(c.says));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RefusedFiles, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedFiles, ::testing::ValuesIn(kKinds), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 }  // namespace
 }  // namespace gloam::testing

@@ -3,10 +3,9 @@
 // recordings, the shader cache) pointing outside are replaced or stepped
 // around, never followed, so nothing outside changes; and under umask 000
 // every file and folder gets the permissions the game gives it.
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,8 +124,8 @@ TEST_F(WrittenFiles, LinksAtEveryNameTheGameWritesAreNeverFollowed) {
     // A capture never replaces anything: it steps past both links.
     EXPECT_TRUE(IsLink(ShotsDir() + "/screen_64x32_0.ppm"));
     EXPECT_TRUE(IsLink(ShotsDir() + "/screen_64x32_1.ppm.part"));
-    EXPECT_THAT(Names(ShotsDir()), ::testing::IsSupersetOf({"screen_64x32_2.ppm",
-                                                            "screen_64x32_3.ppm"}));
+    EXPECT_THAT(Names(ShotsDir()),
+                ::testing::IsSupersetOf({"screen_64x32_2.ppm", "screen_64x32_3.ppm"}));
     EXPECT_EQ(Warnings(), 0);
 }
 
