@@ -81,7 +81,7 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
     ~FileReader();
-    // `error` gets the reason alone ("it is a pipe, not a regular file").
+    // `error` gets the reason alone ("a pipe, not a regular file").
     ReadResult Open(const std::string& path, const FileKind& kind, std::string* error = nullptr);
     // The whole rest of the file, stopping past the limit should it grow.
     ReadResult ReadAll(std::string& out, std::string* error = nullptr);

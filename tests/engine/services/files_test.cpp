@@ -2,10 +2,12 @@
 #include "platform/files.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "engine/services/background_jobs.h"
@@ -75,6 +77,44 @@ TEST(Files, PublishedFilesNeverReplaceOldOnes) {
     EXPECT_THAT(ListFiles(d.path(), "*"), ElementsAre("f")) << "the temporary file went";
     EXPECT_FALSE(f.Create(d.path() + "/missing/f", FileAccess::Shared, &error));
     EXPECT_THAT(error, ::testing::HasSubstr("missing/f"));
+}
+
+TEST(Files, AWriteReplacesAFileOrALinkAndLeavesAnythingElseAlone) {
+    TempDir d;
+    namespace fs = std::filesystem;
+    const std::string elsewhere = d.path() + "/elsewhere";
+    std::ofstream(elsewhere) << "keep";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        bool written;
+    } cases[] = {
+        {"a file", [](const std::string& p) { std::ofstream(p) << "old"; }, true},
+        {"a link", [&](const std::string& p) { fs::create_symlink(elsewhere, p); }, true},
+        {"a dangling link", [&](const std::string& p) { fs::create_symlink(p + ".none", p); },
+         true},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, false},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string p = d.path() + "/f" + std::to_string(n++);
+        c.plant(p);
+        std::string error;
+        EXPECT_EQ(WriteWholeFile(p, {Bytes(reinterpret_cast<const uint8_t*>("new"), 3)}, &error),
+                  c.written)
+            << c.name << ": " << error;
+        EXPECT_EQ(fs::is_regular_file(fs::symlink_status(p)), c.written) << c.name;
+        if (!c.written) {
+            EXPECT_THAT(error, ::testing::HasSubstr("left alone")) << c.name;
+        }
+    }
+    std::ifstream in(elsewhere);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "keep");
+    // Nothing but the names planted: no temporary file stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), n + 1);
 }
 
 TEST(Files, WriteFailuresSayWhy) {
