@@ -38,7 +38,7 @@ int RunValidate(const std::vector<std::string>& args) {
         gloam::ValidatePrefs(prefsDir + "/prefs.json", lines);
     // With no files named, the walkthroughs are checked against their scenes too.
     if (files.empty()) {
-        auto walks = gloam::walkthrough::CheckWalkthroughs(dataDir);
+        auto walks = gloam::walkthrough::CheckWalkthroughs(gloam::ContentDir());
         lines.insert(lines.end(), walks.errors.begin(), walks.errors.end());
         auto rules = gloam::CheckLevelRules(gloam::ContentDir());
         lines.insert(lines.end(), rules.begin(), rules.end());

@@ -56,6 +56,22 @@ TEST(ContentDir, ACopyNamedWithContentIsValidatedAndPlayed) {
     EXPECT_NE(broken.text.find(d + "/copy/scenes/level1.json"), std::string::npos) << broken.text;
 }
 
+TEST(ContentDir, AWalkthroughOfACopyReadsTheCopysSettings) {
+    TempDir dir;
+    const std::string d = dir.path();
+    CopyContent(d + "/copy");
+    std::ofstream(d + "/copy/settings.json", std::ios::trunc) << "not settings";
+    Outcome walked = RunCommand(
+        std::string(GLOAM_GLOAM_EXE) + " walkthrough level1 --content " + d + "/copy --log", d);
+    EXPECT_EQ(walked.status, 0) << walked.text;
+    EXPECT_NE(walked.text.find("SETTINGS: " + d + "/copy/settings.json: not valid JSON"),
+              std::string::npos)
+        << walked.text;
+    Outcome missing = RunCommand(
+        std::string(GLOAM_GLOAM_EXE) + " walkthrough level1 --content " + d + "/none", d);
+    EXPECT_EQ(missing.status, 2) << missing.text;
+}
+
 TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {
     TempDir dir;
     const std::string d = dir.path();

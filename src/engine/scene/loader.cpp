@@ -1,6 +1,9 @@
 #include "engine/scene/loader.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 
 #include "engine/core/world.h"
 #include "engine/scene/builder.h"
@@ -40,6 +43,10 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
         out.push_back({path, "", "the scene list is an object with an array \"scenes\""});
         return false;
     }
+    // The scenes folder holds the list; the content folder holds the scenes folder.
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::string scenesDir = folder.string(), content = folder.parent_path().string();
+    if (scenesDir.empty()) scenesDir = content = ".";
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const nlohmann::json& e = j["scenes"][i];
         std::string p = "/scenes/" + std::to_string(i);
@@ -48,11 +55,28 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
             out.push_back({path, p, "a scene entry is {\"index\": n, \"file\": \"name.json\"}"});
             continue;
         }
-        int index = e["index"].get<int>();
+        // Read as an int, 4294967297 would become 1.
+        const nlohmann::json& n = e["index"];
+        if (n.is_number_unsigned() ? n.get<unsigned long long>() > INT32_MAX
+                                   : (n.get<long long>() < 0 || n.get<long long>() > INT32_MAX)) {
+            out.push_back(
+                {path, p + "/index",
+                 "build index " + n.dump() + " is not from 0 to " + std::to_string(INT32_MAX)});
+            continue;
+        }
+        int index = n.get<int>();
         std::string file = e["file"].get<std::string>();
         if (file.find("..") != std::string::npos || file.empty() || file[0] == '/') {
             out.push_back(
                 {path, p + "/file", "a scene file is a name inside the scenes directory"});
+            continue;
+        }
+        if (HasControlCharacter(file)) {  // a NUL would open the name before it
+            out.push_back({path, p + "/file", "a scene file name cannot hold control characters"});
+            continue;
+        }
+        if (std::string why = OutsideContent(content, scenesDir + "/" + file); !why.empty()) {
+            out.push_back({path, p + "/file", "scene file '" + file + "' " + why});
             continue;
         }
         if (Find(index)) {

@@ -49,4 +49,34 @@ std::string SoundsDir() {
     return found.empty() ? std::string(GLOAM_DEV_SOUNDS_DIR) : found;
 }
 
+namespace {
+
+bool Within(const fs::path& root, const fs::path& p) {
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++q)
+        if (q == p.end() || *q != *r) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string OutsideContent(const std::string& root, const std::string& path) {
+    std::error_code ec;
+    fs::path base = fs::absolute(root.empty() ? "." : root, ec).lexically_normal();
+    fs::path written = fs::absolute(path, ec).lexically_normal();
+    if (ec || !Within(base, written)) return {};
+    fs::path realBase = fs::weakly_canonical(base, ec);
+    if (ec) return {};
+    fs::path real = fs::weakly_canonical(written, ec);
+    if (ec) return "cannot be resolved (" + ec.message() + ")";
+    if (Within(realBase, real)) return {};
+    return "resolves to " + real.string() + ", outside the content folder " + realBase.string();
+}
+
+bool HasControlCharacter(std::string_view name) {
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 }  // namespace gloam

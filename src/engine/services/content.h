@@ -7,6 +7,7 @@
 // installed game never reads the source tree).
 
 #include <string>
+#include <string_view>
 
 namespace gloam {
 
@@ -18,5 +19,13 @@ void SetContentDir(std::string dir);
 std::string ContentDir();
 // The folder of the sound clips: $GLOAM_SOUNDS_DIR, else searched as above.
 std::string SoundsDir();
+
+// Why `path`, a file that the content folder `root` names, may not be read:
+// once links are followed it lies outside `root`. Empty when it may (or when
+// `path` is not written inside `root` at all: a file named on the command line).
+std::string OutsideContent(const std::string& root, const std::string& path);
+// Whether a name read from content holds a control character (a NUL would
+// cut a file name short; the others garble the log).
+bool HasControlCharacter(std::string_view name);
 
 }  // namespace gloam
