@@ -240,6 +240,8 @@ TEST_F(PrefsTest, UnusableFilesAreSetAsideWhole) {
         {R"({"format": {"Mut": "gd"}})", "not a preferences file"},  // once threw out of the store
         {R"(["gloam-prefs"])", "not a preferences file"},
         {R"({"format": "gloam-prefs", "values": [1]})", "\"values\" is missing or not an object"},
+        {R"({"format": "gloam-prefs", "values": {"Level": {"int": 2}, "Level": {"int": 9}}})",
+         "not valid JSON at line 1, column 59: duplicate key \"Level\""},
         {R"({"format": "gloam-prefs", "values": )" + std::string(300, '[') + std::string(300, ']') +
              "}",
          "not valid JSON at line 1, column 292: nested deeper than 256"},
