@@ -47,6 +47,7 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::string scenesDir = folder.string(), content = folder.parent_path().string();
     if (scenesDir.empty()) scenesDir = content = ".";
+    const ContentRoot root(content);
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const nlohmann::json& e = j["scenes"][i];
         std::string p = "/scenes/" + std::to_string(i);
@@ -75,7 +76,7 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
             out.push_back({path, p + "/file", "a scene file name cannot hold control characters"});
             continue;
         }
-        if (std::string why = OutsideContent(content, scenesDir + "/" + file); !why.empty()) {
+        if (std::string why = root.Outside(scenesDir + "/" + file); !why.empty()) {
             out.push_back({path, p + "/file", "scene file '" + file + "' " + why});
             continue;
         }

@@ -495,7 +495,8 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
         return it->second.ok ? &it->second : nullptr;
     std::string path = prefabDir_ + "/" + name + ".json";
     Template& t = prefabs_[name];
-    if (std::string why = OutsideContent(ContentOf(prefabDir_), path); !why.empty()) {
+    if (!content_) content_.emplace(ContentOf(prefabDir_));
+    if (std::string why = content_->Outside(path); !why.empty()) {
         Problem(ctx.file, ptr, "prefab '" + name + "' " + why);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace gloam {
 namespace {
@@ -51,26 +52,76 @@ std::string SoundsDir() {
 
 namespace {
 
+// Whether `p` starts with the names of `root` (ignoring "." and doubled slashes).
 bool Within(const fs::path& root, const fs::path& p) {
-    auto r = root.begin(), q = p.begin();
-    for (; r != root.end() && !r->empty(); ++r, ++q)
-        if (q == p.end() || *q != *r) return false;
+    auto q = p.begin();
+    auto skip = [&] {
+        while (q != p.end() && (q->empty() || *q == ".")) ++q;
+    };
+    for (const fs::path& r : root) {
+        if (r.empty() || r == ".") continue;
+        skip();
+        if (q == p.end() || *q != r) return false;
+        ++q;
+    }
     return true;
+}
+
+// The names of `p` below `root`, which `p` lies within.
+std::vector<fs::path> Below(const fs::path& root, const fs::path& p) {
+    size_t skip = 0;
+    for (const fs::path& r : root)
+        if (!r.empty() && r != ".") ++skip;
+    std::vector<fs::path> names;
+    for (const fs::path& q : p) {
+        if (q.empty() || q == ".") continue;
+        if (skip > 0)
+            --skip;
+        else
+            names.push_back(q);
+    }
+    return names;
 }
 
 }  // namespace
 
-std::string OutsideContent(const std::string& root, const std::string& path) {
+ContentRoot::ContentRoot(const std::string& root) {
     std::error_code ec;
-    fs::path base = fs::absolute(root.empty() ? "." : root, ec).lexically_normal();
-    fs::path written = fs::absolute(path, ec).lexically_normal();
-    if (ec || !Within(base, written)) return {};
-    fs::path realBase = fs::weakly_canonical(base, ec);
-    if (ec) return {};
+    base_ = fs::absolute(root.empty() ? "." : root, ec).lexically_normal();
+    real_ = fs::weakly_canonical(base_, ec);
+    if (ec) real_.clear();
+}
+
+std::string ContentRoot::Outside(const std::string& path) const {
+    std::error_code ec;
+    fs::path written = fs::absolute(path, ec);
+    if (ec || real_.empty()) return {};
+    if (!Within(base_, written) && !Within(base_, written.lexically_normal())) return {};
+    // Below the folder, a path of plain names that are no links stays inside it.
+    bool plain = Within(base_, written);
+    fs::path at = base_;
+    for (const fs::path& name : plain ? Below(base_, written) : std::vector<fs::path>{}) {
+        if (name == "..") {
+            plain = false;
+            break;
+        }
+        at /= name;
+        fs::file_status st = fs::symlink_status(at, ec);
+        if (ec || !fs::exists(st)) break;  // nothing there to read, nor any link further on
+        if (fs::is_symlink(st)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return {};
     fs::path real = fs::weakly_canonical(written, ec);
     if (ec) return "cannot be resolved (" + ec.message() + ")";
-    if (Within(realBase, real)) return {};
-    return "resolves to " + real.string() + ", outside the content folder " + realBase.string();
+    if (Within(real_, real)) return {};
+    return "resolves to " + real.string() + ", outside the content folder " + real_.string();
+}
+
+std::string OutsideContent(const std::string& root, const std::string& path) {
+    return ContentRoot(root).Outside(path);
 }
 
 bool HasControlCharacter(std::string_view name) {

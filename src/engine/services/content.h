@@ -6,6 +6,7 @@
 // last, for a development build, the build tree's own (so a moved or
 // installed game never reads the source tree).
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,20 @@ std::string ContentDir();
 // The folder of the sound clips: $GLOAM_SOUNDS_DIR, else searched as above.
 std::string SoundsDir();
 
-// Why `path`, a file that the content folder `root` names, may not be read:
-// once links are followed it lies outside `root`. Empty when it may (or when
-// `path` is not written inside `root` at all: a file named on the command line).
+// A content folder, resolved once for checking the many files it names.
+class ContentRoot {
+public:
+    explicit ContentRoot(const std::string& root);
+    // Why `path`, a file that the content folder names, may not be read: once
+    // links are followed it lies outside the folder. Empty when it may (or when
+    // `path` is not written inside the folder at all: a file named on the command
+    // line). A path through no link costs a status call per name below the folder.
+    std::string Outside(const std::string& path) const;
+
+private:
+    std::filesystem::path base_, real_;
+};
+// The same for one file.
 std::string OutsideContent(const std::string& root, const std::string& path);
 // Whether a name read from content holds a control character (a NUL would
 // cut a file name short; the others garble the log).

@@ -102,7 +102,8 @@ J* AddKey(typename J::object_t& object, typename J::string_t& key) {
 template <class J>
 class CheckedBuilder {
 public:
-    CheckedBuilder(J& out, const char* const& last) : root_(out), last_(last) {}
+    // `last`, when given, tells where the parser has read to (see TrackedChars).
+    CheckedBuilder(J& out, const char* const* last) : root_(out), last_(last) {}
     using number_integer_t = typename J::number_integer_t;
     using number_unsigned_t = typename J::number_unsigned_t;
     using number_float_t = typename J::number_float_t;
@@ -121,7 +122,8 @@ public:
         slot_ = AddKey<J>(*stack_.back()->template get_ptr<typename J::object_t*>(), k);
         if (slot_) return true;
         duplicate_ = k;
-        duplicateEnd_ = last_;  // the key's closing quote
+        duplicated_ = true;
+        if (last_) duplicateEnd_ = *last_;  // the key's closing quote
         return false;
     }
     bool end_object() { return Close(); }
@@ -138,7 +140,8 @@ public:
     bool failed() const { return failed_; }
     size_t byte() const { return byte_; }
     const std::string& reason() const { return reason_; }
-    // The key given twice, and where its second copy ends; null when none was.
+    // The key given twice, and where its second copy ends (when told where the parser is).
+    bool duplicated() const { return duplicated_; }
     const std::string& duplicate() const { return duplicate_; }
     const char* duplicateEnd() const { return duplicateEnd_; }
 
@@ -178,7 +181,7 @@ private:
         return false;
     }
     J& root_;
-    const char* const& last_;
+    const char* const* last_;
     std::vector<J*> stack_;
     J* slot_ = nullptr;  // the value of the key just read
     int depth_ = 0;
@@ -186,6 +189,7 @@ private:
     size_t byte_ = 0;
     std::string reason_;
     std::string duplicate_;
+    bool duplicated_ = false;
     const char* duplicateEnd_ = nullptr;
 };
 
@@ -204,12 +208,11 @@ size_t OpeningQuote(std::string_view text, size_t close) {
 template <class J>
 bool Parse(std::string_view text, const std::string& file, J& out, JsonError& error) {
     J value;
-    const char* last = text.data();
-    CheckedBuilder<J> sax(value, last);
+    CheckedBuilder<J> sax(value, nullptr);
     const char* begin = text.data();
-    bool ok = J::sax_parse(TrackedChars(begin, &last), TrackedChars(begin + text.size(), &last),
-                           &sax, nlohmann::detail::input_format_t::json, true, false);
-    if (ok && !sax.failed() && !sax.tooDeep() && !sax.duplicateEnd()) {
+    const char* end = begin + text.size();
+    bool ok = J::sax_parse(begin, end, &sax, nlohmann::detail::input_format_t::json, true, false);
+    if (ok && !sax.failed() && !sax.tooDeep() && !sax.duplicated()) {
         out = std::move(value);
         return true;
     }
@@ -217,8 +220,15 @@ bool Parse(std::string_view text, const std::string& file, J& out, JsonError& er
     if (sax.tooDeep()) {
         Place(text, DeepPlace(text), error);
         error.what = "nested deeper than " + std::to_string(kMaxJsonDepth);
-    } else if (sax.duplicateEnd()) {
-        Place(text, OpeningQuote(text, size_t(sax.duplicateEnd() - begin)) + 1, error);
+    } else if (sax.duplicated()) {
+        // Parsed again counting the bytes, which only a refused text pays for.
+        const char* last = begin;
+        J again;
+        CheckedBuilder<J> counted(again, &last);
+        J::sax_parse(TrackedChars(begin, &last), TrackedChars(end, &last), &counted,
+                     nlohmann::detail::input_format_t::json, true, false);
+        size_t close = counted.duplicateEnd() ? size_t(counted.duplicateEnd() - begin) : 0;
+        Place(text, OpeningQuote(text, close) + 1, error);
         error.what =
             "duplicate key " + J(sax.duplicate()).dump(-1, ' ', false, J::error_handler_t::replace);
     } else {
