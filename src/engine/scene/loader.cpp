@@ -32,6 +32,8 @@ bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
 bool SceneIndex::ReadText(const std::string& path, const std::string& text,
                           std::vector<SceneProblem>& out) {
     scenes.clear();
+    entry_.clear();
+    path_ = path;
     size_t before = out.size();
     nlohmann::json j;
     JsonError error;
@@ -43,11 +45,6 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
         out.push_back({path, "", "the scene list is an object with an array \"scenes\""});
         return false;
     }
-    // The scenes folder holds the list; the content folder holds the scenes folder.
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::string scenesDir = folder.string(), content = folder.parent_path().string();
-    if (scenesDir.empty()) scenesDir = content = ".";
-    const ContentRoot root(content);
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const nlohmann::json& e = j["scenes"][i];
         std::string p = "/scenes/" + std::to_string(i);
@@ -76,19 +73,32 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
             out.push_back({path, p + "/file", "a scene file name cannot hold control characters"});
             continue;
         }
-        if (std::string why = root.Outside(scenesDir + "/" + file); !why.empty()) {
-            out.push_back({path, p + "/file", "scene file '" + file + "' " + why});
-            continue;
-        }
         if (Find(index)) {
             out.push_back(
                 {path, p + "/index", "build index " + std::to_string(index) + " is listed twice"});
             continue;
         }
         scenes.emplace_back(index, file);
+        entry_.emplace_back(index, i);
     }
     std::sort(scenes.begin(), scenes.end());
     return out.size() == before;
+}
+
+std::string SceneIndex::PathOf(int buildIndex, std::vector<SceneProblem>& out) const {
+    const std::string* file = Find(buildIndex);
+    if (!file) return {};
+    // The scenes folder holds the list; the content folder holds the scenes folder.
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    std::string path = (folder / *file).string();
+    std::string why = ContentRoot(folder.parent_path().string()).Outside(path);
+    if (why.empty()) return path;
+    size_t at = 0;
+    for (auto& [i, e] : entry_)
+        if (i == buildIndex) at = e;
+    out.push_back(
+        {path_, "/scenes/" + std::to_string(at) + "/file", "scene file '" + *file + "' " + why});
+    return {};
 }
 
 SceneLoader::SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -147,13 +157,12 @@ bool SceneLoader::LoadIndex(World& world, int buildIndex) const {
     SceneIndex index;
     std::vector<SceneProblem> problems;
     index.Read(ScenesDir() + "/index.json", problems);
-    const std::string* file = index.Find(buildIndex);
     ScenePlan plan;
-    if (!file)
+    if (!index.Find(buildIndex))
         problems.push_back({ScenesDir() + "/index.json", "",
                             "no scene has build index " + std::to_string(buildIndex)});
-    else
-        Prepare(ScenesDir() + "/" + *file, plan, problems);
+    else if (std::string path = index.PathOf(buildIndex, problems); !path.empty())
+        Prepare(path, plan, problems);
     if (!Finish(world, plan, problems, "scene " + std::to_string(buildIndex))) return false;
     world.SetActiveBuildIndex(buildIndex);
     return true;

@@ -310,7 +310,8 @@ std::vector<std::string> ValidateScenes(const SceneLoader& loader,
         SceneIndex index;
         std::vector<SceneProblem> ignored;  // already reported by the validator
         index.Read(loader.ScenesDir() + "/index.json", ignored);
-        for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
+        for (auto& [i, f] : index.scenes)
+            if (std::string path = index.PathOf(i, problems); !path.empty()) list.push_back(path);
     }
     for (const std::string& f : list) {
         // Files the game reads besides scenes are told apart by their names.

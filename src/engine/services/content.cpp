@@ -1,5 +1,6 @@
 #include "engine/services/content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -88,32 +89,36 @@ std::vector<fs::path> Below(const fs::path& root, const fs::path& p) {
 ContentRoot::ContentRoot(const std::string& root) {
     std::error_code ec;
     base_ = fs::absolute(root.empty() ? "." : root, ec).lexically_normal();
-    real_ = fs::weakly_canonical(base_, ec);
-    if (ec) real_.clear();
 }
 
 std::string ContentRoot::Outside(const std::string& path) const {
     std::error_code ec;
     fs::path written = fs::absolute(path, ec);
-    if (ec || real_.empty()) return {};
+    if (ec) return {};
     if (!Within(base_, written) && !Within(base_, written.lexically_normal())) return {};
     // Below the folder, a path of plain names that are no links stays inside it.
     bool plain = Within(base_, written);
     fs::path at = base_;
-    for (const fs::path& name : plain ? Below(base_, written) : std::vector<fs::path>{}) {
-        if (name == "..") {
+    std::vector<fs::path> names = plain ? Below(base_, written) : std::vector<fs::path>{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "..") {
             plain = false;
             break;
         }
-        at /= name;
+        at /= names[i];
+        bool folder = i + 1 < names.size();
+        if (folder && std::find(plain_.begin(), plain_.end(), at) != plain_.end()) continue;
         fs::file_status st = fs::symlink_status(at, ec);
         if (ec || !fs::exists(st)) break;  // nothing there to read, nor any link further on
         if (fs::is_symlink(st)) {
             plain = false;
             break;
         }
+        if (folder) plain_.push_back(at);
     }
     if (plain) return {};
+    if (real_.empty()) real_ = fs::weakly_canonical(base_, ec);
+    if (ec || real_.empty()) return "cannot be resolved (" + ec.message() + ")";
     fs::path real = fs::weakly_canonical(written, ec);
     if (ec) return "cannot be resolved (" + ec.message() + ")";
     if (Within(real_, real)) return {};

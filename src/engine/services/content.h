@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gloam {
 
@@ -32,7 +33,9 @@ public:
     std::string Outside(const std::string& path) const;
 
 private:
-    std::filesystem::path base_, real_;
+    std::filesystem::path base_;
+    mutable std::filesystem::path real_;                // resolved at the first link met
+    mutable std::vector<std::filesystem::path> plain_;  // folders below it known to be no link
 };
 // The same for one file.
 std::string OutsideContent(const std::string& root, const std::string& path);
