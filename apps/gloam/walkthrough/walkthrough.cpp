@@ -282,7 +282,8 @@ std::optional<Walkthrough> Parse(const std::string& file, const std::string& tex
 
 std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems,
                                 const std::string& contentDir) {
-    if (std::string why = OutsideContent(contentDir, path); !contentDir.empty() && !why.empty()) {
+    std::string why = contentDir.empty() ? "" : OutsideContent(contentDir, path);
+    if (!why.empty()) {
         problems.push_back({path, "/", why});
         return std::nullopt;
     }
