@@ -15,12 +15,16 @@ void PromptShortcut::FrameStart(World& w) {
         if (Button* b = o->FindPtr<Button>(); b && (!b->Enabled() || !o->ActiveInScene()))
             seenHidden_.insert({b->handle().index, b->handle().generation});
     InputState& in = w.input();
-    // The back key closes a panel that has a back button, and nothing else sees it.
-    if (in.Pressed(Key::Escape) && PressBackButton(w)) in.ConsumePressed(Key::Escape);
-    StepFocusedSlider(w);
+    GameObject* panel = TopFocusPanel(w);
+    in.keysToPanel = panel != nullptr;
+    w.pointers().focus().Refresh();
+    // The back key closes a panel that has a back button, and nothing else sees it;
+    // the keyboard's Escape also closes one whose back button only it presses.
+    if (in.Pressed(Key::Escape) && PressBackButton(w, true)) in.ConsumePressed(Key::Escape);
+    if (in.Pressed(Key::Back) && PressBackButton(w)) in.ConsumePressed(Key::Back);
     if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter) && !in.PromptRequested()) return;
-    // Nothing behind a panel that needs the pointer reacts.
-    if (w.timeScale() <= 0 || TopModalPanel(w)) return;
+    // Nothing behind a panel that wants a click reacts.
+    if (w.timeScale() <= 0 || panel) return;
     Button* b = ShortcutButton(w, [&](const Button& c) {
         return seenHidden_.count({c.handle().index, c.handle().generation}) != 0;
     });
