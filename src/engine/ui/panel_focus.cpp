@@ -165,6 +165,9 @@ bool PanelFocus::TakeKey(Key k) {
 void PanelFocus::Refresh() {
     GameObject* panel = nullptr;
     auto items = Items(world_, panel);
+    PointerRouter& router = world_.pointers();
+    GameObject* hover = router.Hovered() ? &router.Hovered()->Object() : nullptr;
+    GameObject* slide = router.FocusedSlider() ? &router.FocusedSlider()->Object() : nullptr;
     // A panel that opens starts at its first item; going back from a panel
     // to the one before finds the focus where it was (on the button that
     // opened it).
@@ -174,14 +177,20 @@ void PanelFocus::Refresh() {
         focus_ = panel && left && panel == back_.TryGet() ? backFocus_ : Ref<GameObject>();
         back_ = left ? Ref<GameObject>(left) : Ref<GameObject>();
         backFocus_ = was ? Ref<GameObject>(was) : Ref<GameObject>();
+        settle_ = kSettleFrames;
+    }
+    // Whatever the cursor rests on as a panel opens (freed where it was, a
+    // frame or two later) is no choice of the player's: only a later move
+    // takes the focus.
+    if (settle_ > 0) {
+        --settle_;
+        lastHover_ = hover ? Ref<GameObject>(hover) : Ref<GameObject>();
+        lastSlide_ = slide ? Ref<GameObject>(slide) : Ref<GameObject>();
     }
     if (!Contains(items, focus_.TryGet()))
         focus_ = items.empty() ? Ref<GameObject>() : Ref<GameObject>(First(items));
     panel_ = panel ? Ref<GameObject>(panel) : Ref<GameObject>();
     // The mouse pointing at an item, or dragging a slider, takes the focus there.
-    PointerRouter& router = world_.pointers();
-    GameObject* hover = router.Hovered() ? &router.Hovered()->Object() : nullptr;
-    GameObject* slide = router.FocusedSlider() ? &router.FocusedSlider()->Object() : nullptr;
     if (hover != lastHover_.TryGet() && Contains(items, hover)) focus_ = Ref<GameObject>(hover);
     if (slide != lastSlide_.TryGet() && Contains(items, slide)) focus_ = Ref<GameObject>(slide);
     lastHover_ = hover ? Ref<GameObject>(hover) : Ref<GameObject>();

@@ -39,11 +39,13 @@ private:
     World& world_;
     Ref<GameObject> focus_;
     Ref<GameObject> marked_;
-    Ref<GameObject> panel_;      // the panel the focus was last in
-    Ref<GameObject> back_;       // the one before it, and where its focus was
+    Ref<GameObject> panel_;  // the panel the focus was last in
+    Ref<GameObject> back_;   // the one before it, and where its focus was
     Ref<GameObject> backFocus_;
     Ref<GameObject> lastHover_;  // what the mouse pointed at last, to follow its changes
     Ref<GameObject> lastSlide_;
+    static constexpr int kSettleFrames = 3;
+    int settle_ = 0;  // frames since a panel opened in which the cursor's place is ignored
 };
 
 }  // namespace gloam

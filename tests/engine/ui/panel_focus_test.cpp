@@ -67,7 +67,7 @@ TEST_F(PanelFocusTest, ArrowsMoveAMarkedFocusEnterPressesAndTheSliderSteps) {
     struct Step {
         Key key;
         const char* focus;
-    } steps[] = {{Key::Down, "Low"}, {Key::Down, "Volume"}, {Key::Down, "Top"},  // round
+    } steps[] = {{Key::Down, "Low"},  {Key::Down, "Volume"},  {Key::Down, "Top"},  // round
                  {Key::Up, "Volume"}, {Key::Right, "Volume"}, {Key::Up, "Low"}};
     for (const Step& s : steps) {
         Tap(s.key);
@@ -95,6 +95,7 @@ TEST_F(PanelFocusTest, HeldWalkingKeysWalkOnlyWhileNoPanelIsShown) {
 }
 
 TEST_F(PanelFocusTest, TheMouseTakesTheFocusAndTouchShowsNoMark) {
+    Frames(3);  // where the cursor is as a panel opens counts for nothing
     feed.PointerMove(-1, {640, 400});
     Frames(2);
     EXPECT_EQ(FocusedName(), "Low");

@@ -40,7 +40,7 @@ TEST_F(KeyboardMenusTest, TheMainMenuByKeysAloneAndEscapeAsksBeforeQuitting) {
     EXPECT_LT(Find("Menu/Options/Volume").FindPtr<Slider>()->Value(), 0);
     Keys({Key::Down, Key::Down});
     EXPECT_EQ(Focused(), "Level21");  // the row below, then straight down
-    Keys({Key::Escape});  // back one level, not out of the game
+    Keys({Key::Escape});              // back one level, not out of the game
     EXPECT_FALSE(Shown("Menu/Options"));
     EXPECT_TRUE(Shown("Menu/Main"));
     EXPECT_EQ(Focused(), "OptionsButton");  // where it was before
