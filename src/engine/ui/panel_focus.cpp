@@ -168,40 +168,46 @@ void PanelFocus::Refresh() {
     PointerRouter& router = world_.pointers();
     GameObject* hover = router.Hovered() ? &router.Hovered()->Object() : nullptr;
     GameObject* slide = router.FocusedSlider() ? &router.FocusedSlider()->Object() : nullptr;
-    // A panel that opens starts at its first item; going back from a panel
-    // to the one before finds the focus where it was (on the button that
-    // opened it).
-    if (panel != panel_.TryGet()) {
-        GameObject* left = panel_.TryGet();
-        GameObject* was = focus_.TryGet();
-        focus_ = panel && left && panel == back_.TryGet() ? backFocus_ : Ref<GameObject>();
-        back_ = left ? Ref<GameObject>(left) : Ref<GameObject>();
-        backFocus_ = was ? Ref<GameObject>(was) : Ref<GameObject>();
-        settle_ = kSettleFrames;
-    }
+    if (panel != panel_.TryGet()) Switch(panel);
+    if (!Contains(items, focus_.TryGet()))
+        focus_ = items.empty() ? Ref<GameObject>() : Ref<GameObject>(First(items));
     // Whatever the cursor rests on as a panel opens (freed where it was, a
     // frame or two later) is no choice of the player's: only a later move
     // takes the focus.
     if (settle_ > 0) {
         --settle_;
-        lastHover_ = hover ? Ref<GameObject>(hover) : Ref<GameObject>();
-        lastSlide_ = slide ? Ref<GameObject>(slide) : Ref<GameObject>();
+        lastHover_ = Ref<GameObject>(hover);
+        lastSlide_ = Ref<GameObject>(slide);
     }
-    if (!Contains(items, focus_.TryGet()))
-        focus_ = items.empty() ? Ref<GameObject>() : Ref<GameObject>(First(items));
-    panel_ = panel ? Ref<GameObject>(panel) : Ref<GameObject>();
     // The mouse pointing at an item, or dragging a slider, takes the focus there.
     if (hover != lastHover_.TryGet() && Contains(items, hover)) focus_ = Ref<GameObject>(hover);
     if (slide != lastSlide_.TryGet() && Contains(items, slide)) focus_ = Ref<GameObject>(slide);
-    lastHover_ = hover ? Ref<GameObject>(hover) : Ref<GameObject>();
-    lastSlide_ = slide ? Ref<GameObject>(slide) : Ref<GameObject>();
-    // The mark: on the focused item, and none on a touch screen.
+    lastHover_ = Ref<GameObject>(hover);
+    lastSlide_ = Ref<GameObject>(slide);
+    Mark();
+}
+
+void PanelFocus::Switch(GameObject* panel) {
+    // A panel that opens starts at its first item; going back from a panel
+    // to the one before finds the focus where it was (on the button that
+    // opened it).
+    GameObject* left = panel_.TryGet();
+    Ref<GameObject> was = focus_;
+    focus_ = panel && left && panel == back_.TryGet() ? backFocus_ : Ref<GameObject>();
+    back_ = Ref<GameObject>(left);
+    backFocus_ = was;
+    panel_ = Ref<GameObject>(panel);
+    settle_ = kSettleFrames;
+}
+
+void PanelFocus::Mark() {
+    // On the focused item, and none on a touch screen.
     GameObject* mark = world_.input().mode == InputMode::Touch ? nullptr : focus_.TryGet();
     if (GameObject* before = marked_.TryGet(); before && before != mark)
         if (UiElement* e = before->FindPtr<UiElement>()) e->focused = false;
     if (mark)
         if (UiElement* e = mark->FindPtr<UiElement>()) e->focused = true;
-    marked_ = mark ? Ref<GameObject>(mark) : Ref<GameObject>();
+    marked_ = Ref<GameObject>(mark);
 }
 
 }  // namespace gloam

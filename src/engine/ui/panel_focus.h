@@ -36,6 +36,9 @@ public:
     void Refresh();
 
 private:
+    void Switch(GameObject* panel);  // the top-most panel changed
+    void Mark();
+
     World& world_;
     Ref<GameObject> focus_;
     Ref<GameObject> marked_;
