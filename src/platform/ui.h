@@ -62,6 +62,10 @@ public:
     // Only the keyboard's Escape presses it: a panel the phone's back button
     // leaves some other way (the menu's options quit on it).
     bool escapeKey = false;
+    // A letter key ("H") that presses it on a keyboard while it is on screen,
+    // game time runs and no panel that wants a click is shown: a HUD button
+    // the captured cursor cannot reach (the hint).
+    std::string hotkey;
     Vec3 normalColour{0.25f, 0.22f, 0.2f};
     Vec3 pressedColour{0.45f, 0.4f, 0.35f};
     Vec3 disabledColour{0.15f, 0.15f, 0.15f};

@@ -131,6 +131,7 @@ void DescribeButton(ComponentBuilder<Button>& c) {
     c.Field("choice", &Button::choice);
     c.Field("backKey", &Button::backKey);
     c.Field("escapeKey", &Button::escapeKey);
+    c.Field("hotkey", &Button::hotkey);
     c.Custom(
         "onPress", BindingsSchema(),
         [](const json& j, FieldCheck& out) { CheckBindings(j, out, false); }, &SetBindings<Button>,

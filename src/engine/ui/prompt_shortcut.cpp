@@ -1,10 +1,31 @@
 #include "engine/ui/prompt_shortcut.h"
 
+#include <cctype>
+
 #include "engine/core/world.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/ui.h"
 
 namespace gloam {
+
+namespace {
+
+// The on-screen buttons whose letter key went down in this frame.
+void PressHotkeys(World& w) {
+    const InputState& in = w.input();
+    for (const UiEntry& e : UiDrawOrder(w)) {
+        Button* b = e.object->FindPtr<Button>();
+        if (!b || !b->IsLive() || !b->Interactable() || b->hotkey.size() != 1) continue;
+        char c = char(std::toupper(static_cast<unsigned char>(b->hotkey[0])));
+        if (c < 'A' || c > 'Z' || !in.Pressed(Key(int(Key::A) + (c - 'A')))) continue;
+        Ref<Button> ref(b);
+        w.QueueUi([ref] {
+            if (Button* target = ref.TryGet()) target->Press();
+        });
+    }
+}
+
+}  // namespace
 
 void PromptShortcut::FrameStart(World& w) {
     if (scene_ != w.activeBuildIndex()) {
@@ -22,6 +43,7 @@ void PromptShortcut::FrameStart(World& w) {
     // the keyboard's Escape also closes one whose back button only it presses.
     if (in.Pressed(Key::Escape) && PressBackButton(w, true)) in.ConsumePressed(Key::Escape);
     if (in.Pressed(Key::Back) && PressBackButton(w)) in.ConsumePressed(Key::Back);
+    if (w.timeScale() > 0 && !panel) PressHotkeys(w);
     if (!in.Pressed(Key::F) && !in.Pressed(Key::Enter) && !in.PromptRequested()) return;
     // Nothing behind a panel that wants a click reacts.
     if (w.timeScale() <= 0 || panel) return;

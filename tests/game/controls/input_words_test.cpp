@@ -36,9 +36,17 @@ TEST_F(InputWordsTest, ThePromptAndTheStickFollowTheInputInUse) {
         bool stick;
     } cases[] = {
         {"keys", [&] { feed.KeyDown(Key::Q), feed.KeyUp(Key::Q); }, "click, or press F", false},
-        {"touch", [&] { feed.PointerDown(0, {5, 700}), feed.PointerUp(0, {5, 700}); }, "tap", true},
+        {"touch",
+         [&] {
+             feed.PointerDown(0, {5, 700}), feed.PointerUp(0, {5, 700});
+         },
+         "tap", true},
         {"gamepad", [&] { feed.PadButtonChanged(PadButton::Up, true); }, "press A", false},
-        {"mouse", [&] { feed.MouseLook({3, 0}); }, "click, or press F", false},
+        {"mouse",
+         [&] {
+             feed.MouseLook({3, 0});
+         },
+         "click, or press F", false},
     };
     for (const Case& c : cases) {
         c.use();
@@ -57,8 +65,7 @@ TEST_F(InputWordsTest, TheMenusHandWearsTheChosenSkin) {
     Prefs::SetInt("Hand", 3);
     ASSERT_TRUE(world().LoadNow(0));
     Frame();
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(Shown("MenuHand/Hand" + std::to_string(i)), i == 4) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(Shown("MenuHand/Hand" + std::to_string(i)), i == 4) << i;
 }
 
 }  // namespace

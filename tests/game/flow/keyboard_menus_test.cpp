@@ -1,6 +1,7 @@
 // The shipped menu and pause panel worked with the keyboard alone: the
 // arrows move a marked focus, Enter presses, Escape goes back one level,
-// asks before quitting or leaving a level, and pauses time in a level.
+// asks before quitting or leaving a level, and pauses time in a level; the
+// hint has a letter key of its own.
 #include <gtest/gtest.h>
 
 #include "engine/input/input_feed.h"
@@ -98,6 +99,19 @@ TEST_F(KeyboardMenusTest, EscapePausesALevelWhoseHeldKeysThenWalkNothing) {
     Keys({Key::Escape, Key::Up, Key::Enter, Key::Right, Key::Enter});
     Frame();
     EXPECT_EQ(world().activeBuildIndex(), 0);
+    EXPECT_EQ(world().timeScale(), 1);
+}
+
+TEST_F(KeyboardMenusTest, TheHintsLetterAsksItsQuestionWhileNoPanelIsShown) {
+    ASSERT_TRUE(world().LoadNow(6));
+    Frames(2);
+    EXPECT_EQ(Find("HUD/HintButton/Label").FindPtr<TextLabel>()->Text(), "? H");
+    Keys({Key::Escape, Key::H});  // paused: the letter does nothing
+    EXPECT_FALSE(Shown("HUD/HintQuestion"));
+    Keys({Key::Escape, Key::H});
+    ASSERT_TRUE(Shown("HUD/HintQuestion"));
+    Keys({Key::Escape});  // not now
+    EXPECT_FALSE(Shown("HUD/HintQuestion"));
     EXPECT_EQ(world().timeScale(), 1);
 }
 
