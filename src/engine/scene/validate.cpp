@@ -303,8 +303,10 @@ std::string ContentFolderOf(const std::string& file) {
 }
 
 void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why, FileKinds::Preferences))
+        return out.push_back(path + ": cannot read the file" +
+                             (why.empty() ? "" : " (" + why + ")"));
     PrefsValues values;
     for (const PrefsProblem& p : ReadPrefsText(path, text, values))
         out.push_back(path + ": " + p.what);
