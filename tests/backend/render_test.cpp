@@ -12,7 +12,9 @@
 namespace gloam::testing {
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+// A compiler cache may name this file relative to the build folder.
+const std::filesystem::path kGoldenDir =
+    (std::filesystem::path(GLOAM_TEST_BINARY_DIR) / __FILE__).parent_path() / "golden";
 
 class Render : public GlTest {
 protected:

@@ -7,18 +7,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/devices/render_device.h"
-
-namespace gloam {
-class Camera;
-class World;
-}  // namespace gloam
 
 namespace gloam::gl {
 
@@ -43,21 +37,17 @@ public:
     int ScreenWidth() const;
     int ScreenHeight() const;
 
-    // One frame as the player sees it: the main camera, then the UI.
-    void DrawFrame(World& world) override;
-    // The camera that draws to the screen: tagged "MainCamera" first, else
-    // any live camera without a target. Null when there is none.
-    static Camera* MainCamera(World& world);
-
-    bool RenderCamera(World& world, Camera& camera, RenderTarget* target) override;
+    bool ScreenSize(int& width, int& height) const override;
+    bool SharesFrames() const override { return true; }
+    // One frame as the player sees it: the 3D view, then the on-screen elements.
+    void DrawFrame(const FrameView& view) override;
+    bool RenderView(const FrameView& view, RenderTarget* target) override;
     bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                     std::vector<uint8_t>& out) override;
     // RGBA rows bottom row first, straight from the driver: no pass over the pixels.
     bool ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
                           std::vector<uint8_t>& out, PixelLayout& layout) override;
     void ReleaseTarget(RenderTarget& target) override;
-    bool ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
-                        std::function<void()> drawn) override;
     // Reads the screen (whichever it is), rows top row first.
     bool ReadScreen(int x, int y, int w, int h, std::vector<uint8_t>& out);
 
@@ -95,18 +85,15 @@ private:
     GlRenderer();
     // Binds the framebuffer of a target (creating it), or of the screen.
     bool Bind(RenderTarget* target, int& w, int& h);
-    void DrawScreen(World& world);
-    void DrawMainView(World& world, Camera& camera, int w, int h);
+    void DrawScreen(const FrameView& view);
+    void DrawMainView(const FrameView& view, int w, int h);
     // Draws the view once on the screen for this frame's captures of it.
-    bool ReadSharesFromScreen(World& world, Camera& camera, int w, int h);
-    // Runs the callbacks of this frame's shared views.
-    void FinishShares(World& world, Camera* shown);
-    static bool CameraLives(World& world, const Camera* camera);
+    bool ReadSharesFromScreen(const FrameView& view, int w, int h);
 
     // Waits for the oldest frames until at most `frames` are queued.
     void LimitFramesInFlight(size_t frames);
-    void DrawScene(World& world, Camera& camera, int w, int h);
-    void DrawUi(World& world, int w, int h);
+    void DrawScene(const FrameView& view, int w, int h);
+    void DrawUi(const FrameView& view, int w, int h);
     bool ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out);
     bool ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,
                        std::vector<uint8_t>& rgba);
@@ -118,12 +105,6 @@ private:
     std::unique_ptr<ScenePainter> scene_;
     int preparedScene_ = -2;  // the scene whose program variants were built
     std::set<RenderTarget*> targets_;
-    struct Share {
-        Camera* camera;
-        RenderTarget* target;
-        std::function<void()> drawn;
-    };
-    std::vector<Share> shares_;           // views to draw into a target this frame
     RenderTarget* readsShown_ = nullptr;  // a share's target, read from shown_ meanwhile
     std::vector<uint8_t> shown_;          // the view read for this frame's shares, RGBA
     int shownW_ = 0, shownH_ = 0;
@@ -140,7 +121,7 @@ private:
     double msBeforeStep_ = 0, noGainMs_ = 0;
     bool onlyOnChange_ = false, redraw_ = true, lastDrawn_ = true;
     uint64_t lastFingerprint_ = 0;
-    bool Unchanged(World& world);
+    bool Unchanged(const FrameView& view);
     void SetDynamicScale(float scale);
     static constexpr size_t kFramesInFlight = 2;
     std::deque<void*> fences_;  // GLsync of the frames still queued
@@ -148,8 +129,11 @@ private:
     int screenW_ = 1280, screenH_ = 720;
 };
 
-// Installs the renderer as the world's render device and draws a frame in
-// every frame's render phase, for as long as it stays installed.
-void InstallRenderer(World& world, GlRenderer& renderer);
+// Installs the renderer as the world's render device: it draws the view the
+// world builds in every frame's render phase, for as long as it stays installed.
+template <class AnyWorld>
+void InstallRenderer(AnyWorld& world, GlRenderer& renderer) {
+    world.renderer = &renderer;
+}
 
 }  // namespace gloam::gl

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "backend/gl/gl_frame_signature.h"
 #include "backend/gl/gl_meshes.h"
-#include "engine/core/world.h"
-#include "platform/render.h"
+#include "engine/devices/frame_view.h"
 
 namespace gloam::gl {
 namespace {
@@ -17,23 +15,6 @@ namespace {
 using LightSlot = ScenePainter::LightSlot;
 
 constexpr float kShinyBelow = 0.7f;  // rougher materials get no highlight
-
-// Flicker moves in steps of 1/20 s, which the eye takes for smooth (its
-// fastest wave is under 7 Hz): a screen lit only by a candle, such as the
-// idle menu, is drawn again 20 times a second instead of every frame.
-constexpr double kFlickerStepsPerSecond = 20;
-
-// Flicker as a sum of unrelated waves, with short drop-outs for strong flicker.
-float FlickerFactor(float flicker, double time, uint32_t seed) {
-    if (flicker <= 0) return 1.0f;
-    time = std::floor(time * kFlickerStepsPerSecond) / kFlickerStepsPerSecond;
-    float t = float(std::fmod(time, 1000.0)) + float(seed % 97) * 1.37f;
-    float n = 0.5f + 0.25f * std::sin(t * 7.3f) + 0.15f * std::sin(t * 17.9f + 1.3f) +
-              0.1f * std::sin(t * 41.0f + 0.7f);
-    float f = 1.0f - std::min(flicker, 1.0f) * 0.6f * n;
-    if (flicker > 0.5f && std::sin(t * 3.1f) * std::sin(t * 5.3f) > 0.85f) f *= 0.25f;
-    return std::max(f, 0.0f);
-}
 
 LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
                float fullAngle) {
@@ -71,11 +52,10 @@ void SetLights(const SceneProgram& sp, const std::vector<LightSlot>& lights, uin
     glUniform4fv(sp.lightDir, n, dir);
 }
 
-ScenePainter::View MakeView(const Camera& camera, int w, int h) {
-    const GameObject& co = camera.Object();
+ScenePainter::View MakeView(const ViewCamera& camera, int w, int h) {
     ScenePainter::View v;
-    v.eye = co.Position();
-    Quat rot = co.Rotation().Normalized();
+    v.eye = camera.position;
+    Quat rot = camera.rotation.Normalized();
     v.forward = rot * Vec3{0, 0, 1};
     v.right = rot * Vec3{1, 0, 0};
     v.up = rot * Vec3{0, 1, 0};
@@ -89,7 +69,7 @@ ScenePainter::View MakeView(const Camera& camera, int w, int h) {
     return v;
 }
 
-void BeginScene(const Camera& camera) {
+void BeginScene(const ViewCamera& camera) {
     Vec3 cc = camera.clearColour;
     glClearColor(cc.x, cc.y, cc.z, 1);
     glClearDepthf(1);
@@ -112,52 +92,28 @@ void EndScene() {
 
 }  // namespace
 
-void ScenePainter::Cull(const MeshDrawer& m, const Camera& camera, const View& v) {
-    const GameObject& o = m.Object();
-    Vec3 meshScale;
-    meshes_.Get(m.primitive, m.size, meshScale);
-    Vec3 s = Scale(meshScale, o.WorldScale());
-    Vec3 p = o.Position();
-    Vec3 d = p - v.eye;
-    float z = Dot(d, v.forward);
-    float radius = 0.5f * Scale(m.size, o.WorldScale()).Length();
-    if (z + radius < camera.nearPlane || z - radius > camera.farPlane) return;
-    if (std::abs(Dot(d, v.right)) > z * v.tanX + radius * v.secX) return;
-    if (std::abs(Dot(d, v.up)) > z * v.tanY + radius * v.secY) return;
-    draws_.push_back({&m, Mat4::Compose(p, o.Rotation(), s), s, z, p, radius});
-}
-
-void ScenePainter::AddLight(World& world, const Light& l, const View& v, float farPlane) {
-    const GameObject& o = l.Object();
-    Vec3 p = o.Position();
-    float dist = Distance(p, v.eye);
-    if (dist - l.range > farPlane) return;
-    float k = l.intensity * FlickerFactor(l.flicker, world.gameTime(), l.handle().index);
-    LightSlot s = Slot(p, l.range, l.colour, k, l.type == Light::Type::Spot,
-                       o.Rotation() * Vec3{0, 0, 1}, l.spotAngle);
-    s.score = dist / std::max(l.range, 0.01f);
-    lights_.push_back(s);
-}
-
-void ScenePainter::Collect(World& world, const Camera& camera, const View& view) {
+void ScenePainter::Collect(const FrameView& frame, const View& v) {
     draws_.clear();
+    for (const MeshItem& m : frame.meshes) {
+        Vec3 meshScale;
+        meshes_.Get(m.primitive, m.size, meshScale);
+        Vec3 s = Scale(meshScale, m.scale);
+        draws_.push_back(
+            {&m, Mat4::Compose(m.position, m.rotation, s), s, m.depth, m.position, m.radius});
+    }
     lights_.clear();
-    for (GameObject* o : world.Objects())
-        for (auto& comp : o->Components()) {
-            if (!comp->IsLive()) continue;
-            if (auto* m = dynamic_cast<MeshDrawer*>(comp.get()))
-                Cull(*m, camera, view);
-            else if (auto* l = dynamic_cast<Light*>(comp.get()))
-                AddLight(world, *l, view, camera.farPlane);
-        }
-    // Nearest first, so hidden pixels fail the depth test early.
-    std::sort(draws_.begin(), draws_.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    FinishLights(camera, view);
+    for (const LightItem& l : frame.lights) {
+        LightSlot s =
+            Slot(l.position, l.range, l.colour, l.intensity, l.spot, l.direction, l.spotAngle);
+        s.score = Distance(l.position, v.eye) / std::max(l.range, 0.01f);
+        lights_.push_back(s);
+    }
+    FinishLights(frame.camera, v);
 }
 
-void ScenePainter::FinishLights(const Camera& camera, const View& v) {
-    std::sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.score < b.score; });
+void ScenePainter::FinishLights(const ViewCamera& camera, const View& v) {
+    std::stable_sort(lights_.begin(), lights_.end(),
+                     [](auto& a, auto& b) { return a.score < b.score; });
     if (camera.flashlight) {
         LightSlot f =
             Slot(v.eye - v.up * 0.1f, 14.0f, {1.0f, 0.95f, 0.85f}, 1.6f, true, v.forward, 56.0f);
@@ -188,7 +144,7 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     return key;
 }
 
-void ScenePainter::Use(SceneProgram& sp, const Camera& camera, const View& v) {
+void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v) {
     glUseProgram(sp.id);
     if (sp.viewStamp == viewStamp_) return;
     sp.viewStamp = viewStamp_;
@@ -224,10 +180,11 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
-void ScenePainter::Draw(World& world, const Camera& camera, int width, int height) {
+void ScenePainter::Draw(const FrameView& frame, int width, int height) {
+    const ViewCamera& camera = frame.camera;
     View view = MakeView(camera, width, height);
     BeginScene(camera);
-    Collect(world, camera, view);
+    Collect(frame, view);
     ++viewStamp_;
     bool fog = camera.fogDensity > 0;
     const SceneProgram* current = nullptr;
@@ -250,37 +207,10 @@ void ScenePainter::Draw(World& world, const Camera& camera, int width, int heigh
     EndScene();
 }
 
-void ScenePainter::AddView(Fingerprint& f, World& world, const Camera& camera, int width,
-                           int height) {
-    View view = MakeView(camera, width, height);
-    Collect(world, camera, view);
-    f.Add(view.viewProj);
-    f.Add(camera.clearColour);
-    f.Add(camera.ambient);
-    f.Add(camera.fogDensity);
-    for (const MeshDraw& d : draws_) {
-        const Material& m = d.mesh->material;
-        f.Add(d.mesh);
-        f.Add(d.model);
-        f.Add(d.mesh->primitive);
-        f.Add(d.mesh->size);
-        f.Add(m.colour);
-        f.Add(m.emissive);
-        f.Add(m.roughness);
-        f.Add(m.pattern);
-        f.Add(m.patternScale);
-    }
-    for (const LightSlot& l : lights_) {
-        f.Add(l.pos);
-        f.Add(l.colour);
-        f.Add(l.dir);
-    }
-}
-
-void ScenePainter::Prepare(World& world, const Camera& camera, int width, int height) {
-    View view = MakeView(camera, width, height);
-    Collect(world, camera, view);
-    bool fog = camera.fogDensity > 0;
+void ScenePainter::Prepare(const FrameView& frame) {
+    View view = MakeView(frame.camera, frame.width, frame.height);
+    Collect(frame, view);
+    bool fog = frame.camera.fogDensity > 0;
     for (const MeshDraw& d : draws_) programs_.Scene(KeyFor(d, LightMask(d), fog));
 }
 

@@ -10,27 +10,24 @@
 #include "backend/gl/gl_programs.h"
 
 namespace gloam {
-class Camera;
-class Light;
-class MeshDrawer;
-class World;
+struct FrameView;
+struct MeshItem;
+struct ViewCamera;
 }  // namespace gloam
 
 namespace gloam::gl {
 
-class Fingerprint;
 class MeshCache;
 
 class ScenePainter {
 public:
     ScenePainter(Programs& programs, MeshCache& meshes) : programs_(programs), meshes_(meshes) {}
-    // Clears the bound target to the camera's colour and draws its view.
-    void Draw(World& world, const Camera& camera, int width, int height);
-    // Builds the variants the camera's view needs now, without drawing (at a
-    // scene's load, so the first frames do not stall on the compiler).
-    void Prepare(World& world, const Camera& camera, int width, int height);
-    // Adds what the camera's view would show now to `f`.
-    void AddView(Fingerprint& f, World& world, const Camera& camera, int width, int height);
+    // Clears the bound target to the camera's colour and draws the view's
+    // meshes into a `width` x `height` viewport.
+    void Draw(const FrameView& view, int width, int height);
+    // Builds the variants the view needs, without drawing (at a scene's
+    // load, so the first frames do not stall on the compiler).
+    void Prepare(const FrameView& view);
 
     struct LightSlot {
         float pos[4], colour[4], dir[4];
@@ -38,7 +35,7 @@ public:
         bool spot;
     };
     struct MeshDraw {
-        const MeshDrawer* mesh;
+        const MeshItem* mesh;
         Mat4 model;
         Vec3 scale;  // of the mesh, object scale included
         float depth;
@@ -52,13 +49,11 @@ public:
     };
 
 private:
-    void Collect(World& world, const Camera& camera, const View& view);
-    void Cull(const MeshDrawer& m, const Camera& camera, const View& view);
-    void AddLight(World& world, const Light& l, const View& view, float farPlane);
-    void FinishLights(const Camera& camera, const View& view);
+    void Collect(const FrameView& frame, const View& view);
+    void FinishLights(const ViewCamera& camera, const View& view);
     uint32_t LightMask(const MeshDraw& d) const;
     SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
-    void Use(SceneProgram& sp, const Camera& camera, const View& view);
+    void Use(SceneProgram& sp, const ViewCamera& camera, const View& view);
     void DrawOne(const MeshDraw& d, const SceneProgram& sp);
 
     Programs& programs_;

@@ -1,0 +1,89 @@
+// The renderer draws hand-built frame views: no scene behind them.
+#include "backend/gl_fixture.h"
+#include "engine/devices/frame_view.h"
+
+namespace gloam::testing {
+namespace {
+
+class FrameViewDraw : public GlTest {
+protected:
+    // A camera at the origin looking along +z at one glowing box.
+    FrameView View() {
+        FrameView v;
+        v.width = width;
+        v.height = height;
+        v.hasCamera = true;
+        v.camera.flashlight = false;
+        v.camera.clearColour = {0, 0, 0.5f};
+        v.camera.fogDensity = 0;
+        MeshItem box;
+        box.position = {0, 0, 4};
+        box.depth = 4;
+        box.radius = 1;
+        box.material.colour = {0, 0, 0};
+        box.material.emissive = {1, 0.5f, 0};
+        v.meshes.push_back(box);
+        return v;
+    }
+    const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) {
+        return &px[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    }
+};
+
+TEST_F(FrameViewDraw, MeshesLightsAndTheClearColourComeFromTheViewAlone) {
+    RenderTarget target(width, height);
+    FrameView v = View();
+    ASSERT_TRUE(renderer().RenderView(v, &target));
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer().ReadPixels(target, 0, 0, width, height, px));
+    const uint8_t* centre = At(px, width / 2, height / 2);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[1], 100);  // orange, gamma encoded
+    EXPECT_LT(centre[1], centre[0] - 30);
+    EXPECT_LT(centre[2], 30);
+    const uint8_t* corner = At(px, 2, 2);
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_NEAR(corner[2], 128, 2);
+    // A dark box lit by a point light beside it: the lit side is brighter.
+    v.meshes[0].material = {};
+    v.meshes[0].material.colour = {0.8f, 0.8f, 0.8f};
+    v.camera.ambient = 0;
+    LightItem lamp;
+    lamp.position = {-2, 0, 3};
+    lamp.intensity = 2;
+    lamp.range = 6;
+    v.lights.push_back(lamp);
+    ASSERT_TRUE(renderer().RenderView(v, &target));
+    ASSERT_TRUE(renderer().ReadPixels(target, 0, 0, width, height, px));
+    int left = At(px, width / 2 - 10, height / 2)[0], right = At(px, width / 2 + 10, height / 2)[0];
+    EXPECT_GT(left, right + 5) << "the lamp stands to the left";
+    renderer().ReleaseTarget(target);
+}
+
+TEST_F(FrameViewDraw, OnScreenItemsGoOverTheViewAndAKeptFrameIsNotDrawnAgain) {
+    FrameView v = View();
+    v.onScreen = true;
+    UiItem panel;
+    panel.rect = {{0, 0}, {40, 40}};  // bottom-left corner, y upward
+    panel.colour = {0, 1, 0};
+    v.ui.push_back(panel);
+    renderer().SetRedrawOnlyOnChange(true);
+    renderer().DrawFrame(v);
+    EXPECT_TRUE(renderer().LastFrameDrawn());
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer().ReadScreen(0, 0, width, height, px));
+    const uint8_t* p = At(px, 10, height - 10);
+    EXPECT_EQ(p[1], 255);
+    EXPECT_EQ(p[0], 0);
+    renderer().DrawFrame(v);
+    EXPECT_FALSE(renderer().LastFrameDrawn()) << "the same view";
+    v.ui[0].alpha = 0.5f;
+    renderer().DrawFrame(v);
+    EXPECT_TRUE(renderer().LastFrameDrawn()) << "an element faded";
+    v.meshes[0].position.x += 0.1f;
+    renderer().DrawFrame(v);
+    EXPECT_TRUE(renderer().LastFrameDrawn()) << "a mesh moved";
+}
+
+}  // namespace
+}  // namespace gloam::testing
