@@ -128,23 +128,45 @@ TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
     EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 200);
 }
 
-// The player's brightness setting scales the picture as drawn; its default
-// leaves it as it is.
-TEST_F(Render, TheBrightnessSettingBrightensAndDarkensThePicture) {
+// The player's brightness setting scales the 3D view as drawn (its default
+// leaves it as it is); menus and text keep their look, but for the settings'
+// reference, which stands for the view.
+TEST_F(Render, TheBrightnessSettingScalesTheViewAndItsReferenceOnly) {
     MakeCamera({0, 0, 3});
     Mesh("Grey", Primitive::Box, {0, 0, 0}, {2, 2, 1}, {0, 0, 0}).material.emissive = {0.4f, 0.4f,
                                                                                        0.4f};
-    float plain = Brightness(FrameAndRead(), width / 2, height / 2);
+    GameObject& canvas = Make("Canvas");
+    canvas.Add<Canvas>();
+    auto panel = [&](const char* name, Vec3 at, const char* tag) -> GameObject& {
+        GameObject& o = Make(name, &canvas, tag);
+        o.SetLocalPosition(at);
+        o.Add<UiElement>().size = {100, 100};
+        o.Add<Image>().colour = {0.3f, 0.3f, 0.3f};
+        return o;
+    };
+    panel("Menu", {60, 60, 0}, "");  // bottom left of the 1280x720 reference
+    panel("Reference", {1220, 60, 0}, "BrightnessReference");  // bottom right
+    auto corner = [&](const std::vector<uint8_t>& px, bool right) {
+        return Brightness(px, right ? width - 6 : 6, height - 6, 2);
+    };
+    std::vector<uint8_t> first = FrameAndRead();
+    float plain = Brightness(first, width / 2, height / 2);
+    float menu = corner(first, false), reference = corner(first, true);
     ASSERT_GT(plain, 40);
     ASSERT_LT(plain, 180);
+    ASSERT_GT(menu, 40);
     struct Case {
         float setting, lo, hi;  // the centre's brightness as a share of the plain picture's
     } cases[] = {{1.0f, 0.98f, 1.02f}, {1.5f, 1.4f, 1.6f}, {0.6f, 0.5f, 0.7f}};
     for (const Case& c : cases) {
         world().prefs().SetFloat(SettingKeys::kBrightness.key, c.setting);
-        float now = Brightness(FrameAndRead(), width / 2, height / 2);
+        std::vector<uint8_t> px = FrameAndRead();
+        float now = Brightness(px, width / 2, height / 2);
         EXPECT_GE(now, plain * c.lo) << c.setting;
         EXPECT_LE(now, plain * c.hi) << c.setting;
+        EXPECT_NEAR(corner(px, false), menu, 1.0f) << "a menu keeps its look at " << c.setting;
+        EXPECT_GE(corner(px, true), reference * c.lo) << c.setting;
+        EXPECT_LE(corner(px, true), reference * c.hi) << c.setting;
     }
 }
 

@@ -47,6 +47,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
     r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
+    r->software_ = SoftwareRasteriser();
     return r;
 }
 
@@ -80,6 +81,7 @@ void GlRenderer::SetDynamicResolution(bool on, double budgetMs) {
 // down by the root of how far over it is, a quick one creeps back up. Each
 // step waits for a few frames at the new size before the next.
 void GlRenderer::ReportFrameTime(double ms) {
+    costMs_ = costMs_ <= 0 ? ms : costMs_ * 0.9 + ms * 0.1;
     if (!dynamic_) return;
     averageMs_ = averageMs_ <= 0 ? ms : averageMs_ * 0.8 + ms * 0.2;
     if (++framesSinceChange_ < kSettleFrames) return;
@@ -345,8 +347,10 @@ bool GlRenderer::RenderView(const FrameView& view, RenderTarget* target) {
     return true;
 }
 
+// The player's brightness scales the 3D view only, so menus and text keep their look.
 void GlRenderer::DrawUi(const FrameView& view, int w, int h) {
-    ui_->Draw(view.ui, view.brightness, w, h);
+    if (view.hasCamera) ui_->Brighten(w, h, view.brightness);
+    ui_->Draw(view.ui, w, h);
 }
 
 void GlRenderer::DrawScene(const FrameView& view, int w, int h) {

@@ -63,6 +63,9 @@ public:
     // scale always.
     void SetDynamicResolution(bool on, double budgetMs = 1000.0 / 60.0);
     void ReportFrameTime(double ms);
+    double FrameCostMs() const override { return costMs_; }
+    // A GPU's swaps wait for the display; a software rasteriser's frames do not.
+    bool CostIncludesPacing() const override { return !software_; }
     // The share the 3D view is drawn at now.
     float ViewScale() const { return dynamic_ ? dynamicScale_ : renderScale_; }
     // True on a software rasteriser (no GPU), where every pixel costs CPU time.
@@ -113,7 +116,8 @@ private:
     std::vector<uint8_t> readBuffer_;       // RGBA rows as the driver reads them
     float renderScale_ = 1.0f, dynamicScale_ = 1.0f;
     bool dynamic_ = false;
-    double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
+    double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0, costMs_ = 0;
+    bool software_ = false;
     int framesSinceChange_ = 0;
     // The last step down: the scale and the frame's time before it. A step that bought no
     // time is taken back, and none is tried again until frames are slower than `noGainMs_`.

@@ -96,8 +96,8 @@ void UiPainter::Text(const UiItem& t) {
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size() / 4));
 }
 
-void UiPainter::Draw(const std::vector<UiItem>& items, float brightness, int width, int height) {
-    if (items.empty() && brightness == 1.0f) return;
+void UiPainter::Draw(const std::vector<UiItem>& items, int width, int height) {
+    if (items.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -115,14 +115,20 @@ void UiPainter::Draw(const std::vector<UiItem>& items, float brightness, int wid
         else
             Rect(item.rect, item.colour, item.alpha, item.radius);
     }
-    const UiRect screen{{0, 0}, {float(width), float(height)}};
-    if (brightness != 1.0f) Brighten(screen, brightness);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-void UiPainter::Brighten(const UiRect& screen, float factor) {
-    // The player's brightness scales the finished picture, the reference mark with it.
+void UiPainter::Brighten(int width, int height, float factor) {
+    if (factor == 1.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glUseProgram(p_.id);
+    glUniform2f(p_.screen, float(width), float(height));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const UiRect screen{{0, 0}, {float(width), float(height)}};
     if (factor > 1.0f) {
         glBlendFunc(GL_DST_COLOR, GL_ONE);  // dst + dst * (factor - 1)
         Rect(screen, Vec3{1, 1, 1} * (factor - 1.0f), 1.0f, 0.0f);
@@ -130,7 +136,8 @@ void UiPainter::Brighten(const UiRect& screen, float factor) {
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // dst * factor
         Rect(screen, Vec3{1, 1, 1} * factor, 1.0f, 0.0f);
     }
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace gloam::gl

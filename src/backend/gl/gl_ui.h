@@ -21,11 +21,12 @@ class UiPainter {
 public:
     UiPainter(const UiProgram& program, std::string fontFile);
     ~UiPainter();
-    // The items over what is drawn, then the player's brightness over it all.
-    void Draw(const std::vector<UiItem>& items, float brightness, int width, int height);
+    // The items over what is drawn.
+    void Draw(const std::vector<UiItem>& items, int width, int height);
+    // Scales what is drawn so far by the player's brightness (the 3D view alone).
+    void Brighten(int width, int height, float factor);
 
 private:
-    void Brighten(const UiRect& screen, float factor);
     void Rect(const UiRect& r, Vec3 colour, float alpha, float radius);
     void Text(const UiItem& t);
 

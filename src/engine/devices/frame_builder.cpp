@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/devices/render_device.h"
@@ -17,6 +18,14 @@ namespace {
 // fastest wave is under 7 Hz): a screen lit only by a candle, such as the
 // idle menu, is drawn again 20 times a second instead of every frame.
 constexpr double kFlickerStepsPerSecond = 20;
+
+// The quality is chosen on the first level, over frames after its first
+// ones (which load and build programs); bounds of what Medium and High cost
+// beyond Low (bench/backend/render_bench.cpp holds them).
+constexpr int kFirstLevel = 1;
+constexpr int kSettleFrames = 30, kMeasuredFrames = 120;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kMediumCost = 1.4, kHighCost = 1.8;
 
 template <class T>
 void Keep(std::vector<T*>& list, T& item, bool live) {
@@ -50,6 +59,36 @@ float FlickerFactor(float flicker, double time, uint32_t seed) {
     float f = 1.0f - std::min(flicker, 1.0f) * 0.6f * n;
     if (flicker > 0.5f && std::sin(t * 3.1f) * std::sin(t * 5.3f) > 0.85f) f *= 0.25f;
     return std::max(f, 0.0f);
+}
+
+Quality PickQuality(double lowCostMs, bool paced) {
+    if (lowCostMs <= 0) return Quality::Low;
+    if (paced) {
+        if (lowCostMs <= kFrameBudgetMs * 1.15) return Quality::High;
+        return lowCostMs <= kFrameBudgetMs * 2 ? Quality::Medium : Quality::Low;
+    }
+    if (lowCostMs * kHighCost <= kFrameBudgetMs) return Quality::High;
+    return lowCostMs * kMediumCost <= kFrameBudgetMs ? Quality::Medium : Quality::Low;
+}
+
+Quality FrameBuilder::QualityNow(World& world, const RenderDevice& device) {
+    float stored = SettingValue(world.prefs(), SettingKeys::kQuality);
+    if (stored >= 0) return Quality(std::clamp(int(std::lround(stored)), 0, 2));
+    if (world.activeBuildIndex() != kFirstLevel) {
+        measuredFrames_ = 0;
+        measuredMs_ = 0;
+        return Quality::Low;
+    }
+    double cost = device.FrameCostMs();
+    if (cost <= 0) return Quality::Low;
+    if (++measuredFrames_ <= kSettleFrames) return Quality::Low;
+    measuredMs_ += cost;
+    if (measuredFrames_ < kSettleFrames + kMeasuredFrames) return Quality::Low;
+    Quality q = PickQuality(measuredMs_ / kMeasuredFrames, device.CostIncludesPacing());
+    world.prefs().SetFloat(SettingKeys::kQuality.key, float(int(q)));
+    world.Info("RENDER: quality " + std::string(QualityName(q)) + " chosen for a frame of " +
+               std::to_string(int(std::lround(measuredMs_ / kMeasuredFrames))) + " ms at Low");
+    return q;
 }
 
 void FrameBuilder::Track(MeshDrawer& m, bool live) {
@@ -135,9 +174,10 @@ void FrameBuilder::DrawFrame(World& world, RenderDevice& device) {
         view_.buildIndex = world.activeBuildIndex();
         view_.hasCamera = false;
     }
+    view_.quality = QualityNow(world, device);
     view_.onScreen = true;
-    BuildUiDrawList(world, w, h, view_.ui);
     view_.brightness = SettingValue(world.prefs(), SettingKeys::kBrightness);
+    BuildUiDrawList(world, w, h, view_.brightness, view_.ui);
     // Captures of the shown camera take this frame; the others draw after it.
     std::vector<Pending> others;
     for (Pending& p : pending_) {
@@ -171,11 +211,13 @@ bool FrameBuilder::RenderCamera(World& world, Camera& camera, RenderTarget* targ
     }
     own_.Clear();
     BuildScene(world, camera, w, h, own_);
+    float stored = SettingValue(world.prefs(), SettingKeys::kQuality);
+    own_.quality = stored >= 0 ? Quality(std::clamp(int(std::lround(stored)), 0, 2)) : Quality::Low;
     // The camera the player looks through carries the on-screen elements.
     if (!target && !camera.target && MainCamera() == &camera) {
         own_.onScreen = true;
-        BuildUiDrawList(world, w, h, own_.ui);
         own_.brightness = SettingValue(world.prefs(), SettingKeys::kBrightness);
+        BuildUiDrawList(world, w, h, own_.brightness, own_.ui);
     }
     return device->RenderView(own_, target);
 }

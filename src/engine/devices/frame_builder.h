@@ -44,6 +44,10 @@ public:
     // lights that may reach it. The on-screen elements are not touched.
     void BuildScene(World& world, const Camera& camera, int width, int height,
                     FrameView& view) const;
+    // The quality the frame is drawn at: the player's setting, or while none
+    // is stored, Low as the first level's frames are measured, then the one
+    // their cost allows, stored as the setting.
+    Quality QualityNow(World& world, const RenderDevice& device);
     // The live lists' sizes (for tests).
     size_t MeshCount() const { return meshes_.size(); }
     size_t LightCount() const { return lights_.size(); }
@@ -58,9 +62,17 @@ private:
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<Pending> pending_;
+    int measuredFrames_ = 0;
+    double measuredMs_ = 0;
     FrameView view_;  // reused: its lists keep their room
     FrameView own_;   // a camera's render of its own
 };
+
+// The level 1's frame at Low quality costing `lowCostMs` allows: the highest
+// quality whose frames, at what each level costs beyond Low, stay within a
+// 60 Hz display's frame. A cost that includes waiting for the display
+// (`paced`) only says whether frames keep up.
+Quality PickQuality(double lowCostMs, bool paced);
 
 // Flicker as a sum of unrelated waves, with short drop-outs for strong
 // flicker; steps of 1/20 s. 1 when steady.

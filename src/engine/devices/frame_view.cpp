@@ -34,9 +34,14 @@ void AddMaterial(Hasher& f, const Material& m) {
 
 }  // namespace
 
+const char* QualityName(Quality q) {
+    return q == Quality::High ? "High" : q == Quality::Medium ? "Medium" : "Low";
+}
+
 void FrameView::Clear() {
     width = height = 0;
     buildIndex = -1;
+    quality = Quality::Low;
     hasCamera = false;
     camera = {};
     meshes.clear();
@@ -52,6 +57,7 @@ uint64_t FrameHash(const FrameView& v) {
     f.Add(v.width);
     f.Add(v.height);
     f.Add(v.buildIndex);
+    f.Add(v.quality);
     f.Add(v.hasCamera);
     if (v.hasCamera) {
         const ViewCamera& c = v.camera;

@@ -15,6 +15,11 @@
 
 namespace gloam {
 
+// What the renderer draws beyond the plain lit scene. Low: no shadows and no
+// post-processing; Medium: the torch's shadow; High: everything.
+enum class Quality { Low, Medium, High };
+const char* QualityName(Quality q);
+
 struct ViewCamera {
     Vec3 position{};
     Quat rotation{};
@@ -76,7 +81,8 @@ struct FrameCapture {
 struct FrameView {
     int width = 0, height = 0;  // the picture's size in pixels
     int buildIndex = -1;        // the scene it shows (its programs get ready on a change)
-    bool hasCamera = false;     // false: a black screen under the on-screen elements
+    Quality quality = Quality::Low;
+    bool hasCamera = false;  // false: a black screen under the on-screen elements
     ViewCamera camera;
     std::vector<MeshItem> meshes;  // in view, nearest first
     std::vector<LightItem> lights;

@@ -23,6 +23,11 @@ public:
     // Whether a capture of the shown view can take the screen's own frame
     // (FrameView::captures); otherwise captures render on their own.
     virtual bool SharesFrames() const { return false; }
+    // The mean cost of recent frames in milliseconds (0: not measured), and
+    // whether it includes waiting for the display (a GPU's paced swaps), so
+    // that a cost at the display's pace says only that frames keep up.
+    virtual double FrameCostMs() const { return 0; }
+    virtual bool CostIncludesPacing() const { return false; }
     // The frame's picture, at the world's render step.
     virtual void DrawFrame(const FrameView& /*view*/) {}
     // Draws `view` into `target` (null: the screen), with its on-screen

@@ -118,9 +118,18 @@ void AddPanel(std::vector<UiItem>& out, const UiRect& r, const Image* img, const
     AddRect(out, r, colour, alpha, radius);
 }
 
+// The settings' brightness reference stands for the 3D view: it follows the
+// brightness as the view does, while every other element keeps its look.
+bool ShowsTheView(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->ParentPtr())
+        if (p->HasTag(kBrightnessReferenceTag)) return true;
+    return false;
+}
+
 }  // namespace
 
-void BuildUiDrawList(World& world, int width, int height, std::vector<UiItem>& out) {
+void BuildUiDrawList(World& world, int width, int height, float brightness,
+                     std::vector<UiItem>& out) {
     out.clear();
     const UiRect screen{{0, 0}, {float(width), float(height)}};
     for (const UiEntry& entry : UiDrawOrder(world)) {
@@ -131,7 +140,14 @@ void BuildUiDrawList(World& world, int width, int height, std::vector<UiItem>& o
         const Button* button = o.FindPtr<Button>();
         if (img && !img->IsLive()) img = nullptr;
         if (button && !button->IsLive()) button = nullptr;
+        size_t first = out.size();
         if (img || button) AddPanel(out, r, img, button, scale);
+        if (brightness != 1.0f && first < out.size() && ShowsTheView(o))
+            for (size_t i = first; i < out.size(); ++i) {
+                Vec3& c = out[i].colour;
+                c = {std::min(c.x * brightness, 1.0f), std::min(c.y * brightness, 1.0f),
+                     std::min(c.z * brightness, 1.0f)};
+            }
         if (const Slider* s = o.FindPtr<Slider>(); s && s->IsLive()) AddSlider(out, r, *s, scale);
         if (const TextLabel* t = o.FindPtr<TextLabel>(); t && t->IsLive()) AddText(out, o, *t);
     }

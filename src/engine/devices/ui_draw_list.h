@@ -25,8 +25,13 @@ float ButtonAlpha(const Button& b, float imageAlpha);
 // A non-interactable choice is the chosen one, drawn with a frame.
 bool ShowsChosen(const Button& b);
 
+// Elements under an object with this tag stand for the 3D view (the settings'
+// brightness reference) and follow the player's brightness as it does.
+inline constexpr const char* kBrightnessReferenceTag = "BrightnessReference";
+
 // The draw items of the elements laid out for a `width` x `height` screen into
 // `out` (emptied first), bottom-most first.
-void BuildUiDrawList(World& world, int width, int height, std::vector<UiItem>& out);
+void BuildUiDrawList(World& world, int width, int height, float brightness,
+                     std::vector<UiItem>& out);
 
 }  // namespace gloam

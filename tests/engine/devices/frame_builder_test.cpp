@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/devices/render_device.h"
+#include "engine/services/player_settings.h"
 #include "platform/render.h"
 #include "support/world_fixture.h"
 
@@ -33,9 +34,11 @@ public:
     }
     void ReleaseTarget(RenderTarget&) override {}
     bool SharesFrames() const override { return shares; }
+    double FrameCostMs() const override { return costMs; }
     FrameView last, own;
     int frames = 0, ownRenders = 0;
     bool shares = false;
+    double costMs = 0;
 };
 
 class FrameBuilding : public WorldTest {
@@ -208,6 +211,36 @@ TEST_F(FrameBuilding, ACaptureOfTheShownCameraRidesOnTheNextFrame) {
     ASSERT_TRUE(RenderWithNextFrame(other, same, [&] { ++drawn; }));
     same.Release();
     EXPECT_TRUE(Drawn().captures.empty());
+}
+
+TEST(QualityPick, TheLowFramesCostAllowsTheLevelsThatStayWithinADisplaysFrame) {
+    struct Case {
+        double lowMs;
+        bool paced;
+        Quality want;
+    } cases[] = {
+        {4, false, Quality::High},   {9, false, Quality::High}, {11, false, Quality::Medium},
+        {13, false, Quality::Low},   {0, false, Quality::Low},  {16.7, true, Quality::High},
+        {25, true, Quality::Medium}, {40, true, Quality::Low},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PickQuality(c.lowMs, c.paced), c.want) << c.lowMs << (c.paced ? " paced" : "");
+}
+
+TEST_F(FrameBuilding, TheFirstLevelsFramesChooseTheQualityOnceAndThePlayersChoiceStands) {
+    MakeCamera();
+    device.costMs = 5;
+    world().SetActiveBuildIndex(0);  // the menu measures nothing
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(Drawn().quality, Quality::Low);
+    EXPECT_LT(SettingValue(world().prefs(), SettingKeys::kQuality), 0);
+    world().SetActiveBuildIndex(1);
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_EQ(device.last.quality, Quality::High) << "5 ms at Low leaves room for everything";
+    EXPECT_FLOAT_EQ(SettingValue(world().prefs(), SettingKeys::kQuality), 2.0f);
+    world().prefs().SetFloat(SettingKeys::kQuality.key, 1.0f);
+    device.costMs = 50;
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_EQ(device.last.quality, Quality::Medium) << "the stored choice is never measured again";
 }
 
 }  // namespace
