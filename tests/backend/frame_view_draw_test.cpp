@@ -85,5 +85,41 @@ TEST_F(FrameViewDraw, OnScreenItemsGoOverTheViewAndAKeptFrameIsNotDrawnAgain) {
     EXPECT_TRUE(renderer().LastFrameDrawn()) << "a mesh moved";
 }
 
+// The torch is carried in the right hand above Low: a pillar close in front
+// throws its shadow on the wall behind, to its left as the eye sees it.
+TEST_F(FrameViewDraw, AboveLowThePillarHidesTheWallBehindItFromTheTorch) {
+    FrameView v = View();
+    v.meshes.clear();
+    v.camera.flashlight = true;
+    v.camera.ambient = 0;
+    auto mesh = [&](Vec3 at, Vec3 size) {
+        MeshItem m;
+        m.position = at;
+        m.size = size;
+        m.depth = at.z;
+        m.radius = 0.5f * size.Length();
+        m.material.colour = {0.7f, 0.7f, 0.7f};
+        m.material.roughness = 0.9f;
+        v.meshes.push_back(m);
+    };
+    mesh({0, 0, 1.5f}, {0.4f, 4, 0.4f});  // the pillar
+    mesh({0, 0, 8}, {12, 8, 0.2f});       // the wall
+    RenderTarget target(width, height);
+    auto wallAt = [&](Quality q, int x) {
+        v.quality = q;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer().RenderView(v, &target));
+        EXPECT_TRUE(renderer().ReadPixels(target, 0, 0, width, height, px));
+        return int(At(px, x, height / 2)[0]);
+    };
+    int lowShade = wallAt(Quality::Low, 128), lowLit = wallAt(Quality::Low, 190);
+    int shade = wallAt(Quality::Medium, 128), lit = wallAt(Quality::Medium, 190);
+    EXPECT_GT(lowShade, 30) << "without shadows the torch lights the wall beside the pillar";
+    EXPECT_LT(shade, lowShade / 2) << "in the pillar's shadow";
+    EXPECT_GT(lit, lowLit / 2) << "the rest of the wall stays lit";
+    EXPECT_EQ(wallAt(Quality::High, 128), shade) << "High keeps the torch's shadow";
+    renderer().ReleaseTarget(target);
+}
+
 }  // namespace
 }  // namespace gloam::testing

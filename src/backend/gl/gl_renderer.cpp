@@ -244,8 +244,9 @@ void GlRenderer::DrawScreen(const FrameView& view) {
         DrawUi(view, w, h);
         return;
     }
-    if (view.buildIndex != preparedScene_) {
+    if (view.buildIndex != preparedScene_ || view.quality != preparedQuality_) {
         preparedScene_ = view.buildIndex;
+        preparedQuality_ = view.quality;
         scene_->Prepare(view);
     }
     DrawMainView(view, w, h);
@@ -347,9 +348,10 @@ bool GlRenderer::RenderView(const FrameView& view, RenderTarget* target) {
     return true;
 }
 
-// The player's brightness scales the 3D view only, so menus and text keep their look.
+// The player's brightness scales the 3D view only, so menus and text keep their look:
+// above Low it is the tone map's exposure, at Low a factor over the finished view.
 void GlRenderer::DrawUi(const FrameView& view, int w, int h) {
-    if (view.hasCamera) ui_->Brighten(w, h, view.brightness);
+    if (view.hasCamera && view.quality == Quality::Low) ui_->Brighten(w, h, view.brightness);
     ui_->Draw(view.ui, w, h);
 }
 

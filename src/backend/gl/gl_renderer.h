@@ -106,7 +106,8 @@ private:
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<ScenePainter> scene_;
-    int preparedScene_ = -2;  // the scene whose program variants were built
+    int preparedScene_ = -2;  // the scene and quality whose program variants were built
+    Quality preparedQuality_ = Quality::Low;
     std::set<RenderTarget*> targets_;
     RenderTarget* readsShown_ = nullptr;  // a share's target, read from shown_ meanwhile
     std::vector<uint8_t> shown_;          // the view read for this frame's shares, RGBA

@@ -16,6 +16,13 @@ using LightSlot = ScenePainter::LightSlot;
 
 constexpr float kShinyBelow = 0.7f;  // rougher materials get no highlight
 
+// The torch: a spot a little below the eye, along the view. With its shadow it
+// is held in the right hand, so that what it lights casts shadows the eye sees.
+constexpr float kTorchDrop = 0.1f, kTorchRange = 14.0f, kTorchAngle = 56.0f;
+constexpr float kHandRight = 0.22f, kHandDrop = 0.22f;
+constexpr float kCarriedRadius = 0.6f, kCarriedReach = 0.9f;
+constexpr int kTorchShadowSize = 512;
+
 LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
                float fullAngle) {
     LightSlot s{};
@@ -56,6 +63,7 @@ ScenePainter::View MakeView(const ViewCamera& camera, int w, int h) {
     ScenePainter::View v;
     v.eye = camera.position;
     Quat rot = camera.rotation.Normalized();
+    v.rotation = rot;
     v.forward = rot * Vec3{0, 0, 1};
     v.right = rot * Vec3{1, 0, 0};
     v.up = rot * Vec3{0, 1, 0};
@@ -111,12 +119,17 @@ void ScenePainter::Collect(const FrameView& frame, const View& v) {
     FinishLights(frame.camera, v);
 }
 
+Vec3 ScenePainter::TorchAt(const View& v) const {
+    if (torchShadow_) return v.eye + v.right * kHandRight - v.up * kHandDrop;
+    return v.eye - v.up * kTorchDrop;
+}
+
 void ScenePainter::FinishLights(const ViewCamera& camera, const View& v) {
     std::stable_sort(lights_.begin(), lights_.end(),
                      [](auto& a, auto& b) { return a.score < b.score; });
     if (camera.flashlight) {
         LightSlot f =
-            Slot(v.eye - v.up * 0.1f, 14.0f, {1.0f, 0.95f, 0.85f}, 1.6f, true, v.forward, 56.0f);
+            Slot(TorchAt(v), kTorchRange, {1.0f, 0.95f, 0.85f}, 1.6f, true, v.forward, kTorchAngle);
         lights_.insert(lights_.begin(), f);
     }
     if (lights_.size() > size_t(kMaxLights)) lights_.resize(size_t(kMaxLights));
@@ -141,6 +154,9 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     key.pattern = int(mat.pattern);
     key.specular = Clamp01(mat.roughness) < kShinyBelow;
     key.fog = fog;
+    // The torch is the first light when the camera carries one.
+    key.torchShadow = torchShadow_ && (mask & 1u) != 0;
+    key.toneMap = toneMap_;
     return key;
 }
 
@@ -154,6 +170,99 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
     glUniform1f(sp.ambient, camera.ambient);
     glUniform1f(sp.fogDensity, camera.fogDensity);
     glUniform3f(sp.fogColour, cc.x, cc.y, cc.z);
+    glUniform1f(sp.exposure, exposure_);
+    if (torchShadow_ && sp.shadowMap >= 0) {
+        glUniform1i(sp.shadowMap, 1);
+        glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchShadowMat_.m);
+    }
+}
+
+ScenePainter::~ScenePainter() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+}
+
+void ScenePainter::ChooseExtras(const FrameView& frame) {
+    bool above = frame.quality != Quality::Low;
+    torchShadow_ = above && frame.camera.flashlight;
+    toneMap_ = above;
+    exposure_ = above ? frame.brightness : 1.0f;
+}
+
+bool ScenePainter::EnsureShadowMap(int size) {
+    if (shadowMap_ && shadowSize_ == size) return true;
+    if (!shadowMap_) {
+        glGenTextures(1, &shadowMap_);
+        glGenFramebuffers(1, &shadowFbo_);
+    }
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a comparison: each look is a 2x2 percentage-closer filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return ok;
+}
+
+// The torch sits by the eye, so its depth map sees what the view sees: the
+// meshes in view are its casters. Beyond its cone the lookup finds nothing nearer.
+void ScenePainter::RenderTorchShadow(const View& v) {
+    GLint fbo = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!EnsureShadowMap(kTorchShadowSize)) {
+        torchShadow_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    Vec3 at = TorchAt(v);
+    Quat rot = v.rotation;
+    Mat4 lightViewProj =
+        Mat4::Perspective(kTorchAngle + 4.0f, 1.0f, 0.1f, kTorchRange) * Mat4::View(at, rot);
+    glUseProgram(programs_.depth.id);
+    Vec3 unused;
+    for (const MeshDraw& d : draws_) {
+        if (d.depth - d.radius > kTorchRange) continue;
+        // What the player carries (the arm, the torch's own hand) does not block it.
+        if (d.radius < kCarriedRadius && Distance(d.centre, v.eye) < kCarriedReach) continue;
+        const Mesh& mesh = meshes_.Get(d.mesh->primitive, d.mesh->size, unused);
+        Mat4 mvp = lightViewProj * d.model;
+        glUniformMatrix4fv(programs_.depth.mvp, 1, GL_FALSE, mvp.m);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    Mat4 bias;  // clip space [-1, 1] into the map's [0, 1]
+    bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
+    bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
+    torchShadowMat_ = bias * lightViewProj;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
@@ -183,8 +292,10 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
 void ScenePainter::Draw(const FrameView& frame, int width, int height) {
     const ViewCamera& camera = frame.camera;
     View view = MakeView(camera, width, height);
-    BeginScene(camera);
+    ChooseExtras(frame);
     Collect(frame, view);
+    if (torchShadow_) RenderTorchShadow(view);
+    BeginScene(camera);
     ++viewStamp_;
     bool fog = camera.fogDensity > 0;
     const SceneProgram* current = nullptr;
@@ -209,6 +320,7 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
 
 void ScenePainter::Prepare(const FrameView& frame) {
     View view = MakeView(frame.camera, frame.width, frame.height);
+    ChooseExtras(frame);
     Collect(frame, view);
     bool fog = frame.camera.fogDensity > 0;
     for (const MeshDraw& d : draws_) programs_.Scene(KeyFor(d, LightMask(d), fog));

@@ -22,6 +22,9 @@ class MeshCache;
 class ScenePainter {
 public:
     ScenePainter(Programs& programs, MeshCache& meshes) : programs_(programs), meshes_(meshes) {}
+    ~ScenePainter();
+    ScenePainter(const ScenePainter&) = delete;
+    ScenePainter& operator=(const ScenePainter&) = delete;
     // Clears the bound target to the camera's colour and draws the view's
     // meshes into a `width` x `height` viewport.
     void Draw(const FrameView& view, int width, int height);
@@ -44,12 +47,19 @@ public:
     };
     struct View {
         Vec3 eye, forward, right, up;
+        Quat rotation;
         Mat4 viewProj;
         float tanX, tanY, secX, secY;
     };
 
 private:
     void Collect(const FrameView& frame, const View& view);
+    // Settles what this view's quality draws beyond the plain lit scene.
+    void ChooseExtras(const FrameView& frame);
+    // Draws the torch's depth map from the meshes in view (Medium and up).
+    void RenderTorchShadow(const View& view);
+    bool EnsureShadowMap(int size);
+    Vec3 TorchAt(const View& v) const;
     void FinishLights(const ViewCamera& camera, const View& view);
     uint32_t LightMask(const MeshDraw& d) const;
     SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
@@ -61,6 +71,11 @@ private:
     std::vector<MeshDraw> draws_;
     std::vector<LightSlot> lights_;
     long viewStamp_ = 0;
+    bool torchShadow_ = false, toneMap_ = false;
+    float exposure_ = 1.0f;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    Mat4 torchShadowMat_;
 };
 
 }  // namespace gloam::gl
