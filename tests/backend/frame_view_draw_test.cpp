@@ -117,7 +117,40 @@ TEST_F(FrameViewDraw, AboveLowThePillarHidesTheWallBehindItFromTheTorch) {
     EXPECT_GT(lowShade, 30) << "without shadows the torch lights the wall beside the pillar";
     EXPECT_LT(shade, lowShade / 2) << "in the pillar's shadow";
     EXPECT_GT(lit, lowLit / 2) << "the rest of the wall stays lit";
-    EXPECT_EQ(wallAt(Quality::High, 128), shade) << "High keeps the torch's shadow";
+    EXPECT_LT(wallAt(Quality::High, 128), lowShade / 2) << "High keeps the torch's shadow";
+    renderer().ReleaseTarget(target);
+}
+
+// High finishes the view: the same picture, its corners a little darker, and
+// a glow spilling around what shines.
+TEST_F(FrameViewDraw, HighAddsAVignetteAndABloomAroundWhatShines) {
+    FrameView v = View();
+    v.camera.flashlight = true;  // its shadow's pass comes first
+    v.meshes[0].material.emissive = {1, 1, 1};
+    MeshItem wall;  // grey behind it all
+    wall.position = {0, 0, 10};
+    wall.size = {40, 40, 0.1f};
+    wall.depth = 10;
+    wall.radius = 28;
+    wall.material.colour = {0, 0, 0};
+    wall.material.emissive = {0.09f, 0.09f, 0.09f};
+    v.meshes.push_back(wall);
+    RenderTarget target(width, height);
+    auto draw = [&](Quality q) {
+        v.quality = q;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer().RenderView(v, &target));
+        EXPECT_TRUE(renderer().ReadPixels(target, 0, 0, width, height, px));
+        return px;
+    };
+    std::vector<uint8_t> medium = draw(Quality::Medium), high = draw(Quality::High);
+    int cx = width / 2, cy = height / 2;
+    EXPECT_GE(At(high, cx, cy)[0] + 4, At(medium, cx, cy)[0])
+        << "the middle as it was, or brighter";
+    EXPECT_LT(At(high, 3, 3)[0] + 8, At(medium, 3, 3)[0]) << "darker corners";
+    // Just beside the glowing box the bloom brightens the grey behind it.
+    int beside = cx + int(float(height) * 0.16f);
+    EXPECT_GT(At(high, beside, cy)[0], At(medium, beside, cy)[0] + 4);
     renderer().ReleaseTarget(target);
 }
 

@@ -56,6 +56,10 @@ uniform vec4 uLightPos[8];     // position, range
 uniform vec4 uLightColour[8];  // colour times intensity, cosine of the outer cone
 uniform vec4 uLightDir[8];     // direction, cosine of the inner cone
 uniform float uExposure;
+#if FINISH
+uniform vec2 uViewSize;
+uniform float uFrame;
+#endif
 out vec4 fragColour;
 
 #if TORCH_SHADOW
@@ -189,7 +193,18 @@ void main() {
     c = min(c, 0.6) + 0.4 * over / (1.0 + over);
 #endif
     // A square root stands in for the display curve: close, and far cheaper per pixel.
-    fragColour = vec4(sqrt(clamp(c, 0.0, 1.0)), 1.0);
+    c = sqrt(clamp(c, 0.0, 1.0));
+#if FINISH
+    // A light vignette (the corners a fifth darker) and film grain, new every
+    // frame and strongest in the mid-tones, from an integer hash of the pixel.
+    vec2 d = gl_FragCoord.xy / uViewSize - 0.5;
+    c *= 1.0 - 0.4 * dot(d, d);
+    uvec2 q = uvec2(gl_FragCoord.xy) + uvec2(uint(uFrame) * 7919u);
+    uint h = (q.x * 73856093u) ^ (q.y * 19349663u);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    c += (float(h >> 8) / 16777216.0 - 0.5) * 0.035 * (0.3 + c * (1.0 - c));
+#endif
+    fragColour = vec4(c, 1.0);
 }
 )";
 
@@ -263,7 +278,8 @@ std::string SceneFragmentSource(const SceneKey& key) {
            "\n#define SPECULAR " + std::to_string(int(key.specular)) + "\n#define FOG " +
            std::to_string(int(key.fog)) + "\n#define TORCH_SHADOW " +
            std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define TONE_MAP " +
-           std::to_string(int(key.toneMap)) + "\n" + body;
+           std::to_string(int(key.toneMap)) + "\n#define FINISH " +
+           std::to_string(int(key.finish)) + "\n" + body;
 }
 
 Programs::Programs() : cache_(std::make_unique<ProgramCache>()) {}
@@ -315,6 +331,8 @@ SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     sp.exposure = u("uExposure");
     sp.shadowMap = u("uShadowMap");
     sp.shadowMat = u("uShadowMat");
+    sp.viewSize = u("uViewSize");
+    sp.frame = u("uFrame");
     return &sp;
 }
 

@@ -9,6 +9,7 @@
 
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_post.h"
 #include "backend/gl/gl_program_cache.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_scene.h"
@@ -47,6 +48,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
     r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
+    r->post_ = std::make_unique<PostPass>(r->programs_->cache());
     r->software_ = SoftwareRasteriser();
     return r;
 }
@@ -358,6 +360,12 @@ void GlRenderer::DrawUi(const FrameView& view, int w, int h) {
 void GlRenderer::DrawScene(const FrameView& view, int w, int h) {
     ++viewsDrawn;
     scene_->Draw(view, w, h);
+    if (view.quality != Quality::High) return;
+    // High: what shines glows.
+    GLint target = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    post_->AddGlow(GLuint(target), viewport, scene_->GlowAreas());
 }
 
 bool GlRenderer::ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,

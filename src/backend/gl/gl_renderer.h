@@ -17,6 +17,7 @@
 namespace gloam::gl {
 
 class MeshCache;
+class PostPass;
 class Programs;
 class ScenePainter;
 class TextAtlas;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<ScenePainter> scene_;
+    std::unique_ptr<PostPass> post_;
     int preparedScene_ = -2;  // the scene and quality whose program variants were built
     Quality preparedQuality_ = Quality::Low;
     std::set<RenderTarget*> targets_;

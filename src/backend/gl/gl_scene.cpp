@@ -21,6 +21,9 @@ constexpr float kShinyBelow = 0.7f;  // rougher materials get no highlight
 constexpr float kTorchDrop = 0.1f, kTorchRange = 14.0f, kTorchAngle = 56.0f;
 constexpr float kHandRight = 0.22f, kHandDrop = 0.22f;
 constexpr float kCarriedRadius = 0.6f, kCarriedReach = 0.9f;
+// Meshes glowing brighter than this get a bloom around them, this many pixels wide.
+constexpr float kGlowingAbove = 0.3f;
+constexpr int kGlowReach = 40;
 constexpr int kTorchShadowSize = 512;
 
 LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
@@ -157,6 +160,7 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     // The torch is the first light when the camera carries one.
     key.torchShadow = torchShadow_ && (mask & 1u) != 0;
     key.toneMap = toneMap_;
+    key.finish = finish_;
     return key;
 }
 
@@ -171,6 +175,10 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
     glUniform1f(sp.fogDensity, camera.fogDensity);
     glUniform3f(sp.fogColour, cc.x, cc.y, cc.z);
     glUniform1f(sp.exposure, exposure_);
+    if (finish_) {
+        glUniform2f(sp.viewSize, float(viewW_), float(viewH_));
+        glUniform1f(sp.frame, grainFrame_);
+    }
     if (torchShadow_ && sp.shadowMap >= 0) {
         glUniform1i(sp.shadowMap, 1);
         glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchShadowMat_.m);
@@ -186,6 +194,8 @@ void ScenePainter::ChooseExtras(const FrameView& frame) {
     bool above = frame.quality != Quality::Low;
     torchShadow_ = above && frame.camera.flashlight;
     toneMap_ = above;
+    finish_ = frame.quality == Quality::High;
+    grainFrame_ = float(std::fmod(std::floor(frame.time * 60.0), 100000.0));
     exposure_ = above ? frame.brightness : 1.0f;
 }
 
@@ -291,6 +301,8 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
 
 void ScenePainter::Draw(const FrameView& frame, int width, int height) {
     const ViewCamera& camera = frame.camera;
+    viewW_ = width;
+    viewH_ = height;
     View view = MakeView(camera, width, height);
     ChooseExtras(frame);
     Collect(frame, view);
@@ -316,6 +328,28 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
         DrawOne(d, *sp);
     }
     EndScene();
+    if (finish_) FindGlowAreas(view, width, height);
+}
+
+void ScenePainter::FindGlowAreas(const View& v, int width, int height) {
+    glowAreas_.clear();
+    for (const MeshDraw& d : draws_) {
+        Vec3 e = d.mesh->material.emissive;
+        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z < kGlowingAbove) continue;
+        if (d.depth <= 0.05f) continue;
+        const float* m = v.viewProj.m;
+        Vec3 c = d.centre;
+        float cx = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
+        float cy = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+        float cw = m[3] * c.x + m[7] * c.y + m[11] * c.z + m[15];
+        if (cw <= 0.05f) continue;
+        float px = (cx / cw * 0.5f + 0.5f) * float(width);
+        float py = (cy / cw * 0.5f + 0.5f) * float(height);
+        float r = d.radius / (d.depth * v.tanY) * float(height) * 0.5f + float(kGlowReach);
+        int x0 = std::max(0, int(px - r)), y0 = std::max(0, int(py - r));
+        int x1 = std::min(width, int(px + r) + 1), y1 = std::min(height, int(py + r) + 1);
+        if (x1 > x0 && y1 > y0) glowAreas_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
 }
 
 void ScenePainter::Prepare(const FrameView& frame) {

@@ -3,6 +3,7 @@
 // with the lights that reach it and the program variant its material and
 // lights need.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     // Clears the bound target to the camera's colour and draws the view's
     // meshes into a `width` x `height` viewport.
     void Draw(const FrameView& view, int width, int height);
+    // Where the last view's glowing meshes (bulbs, flames, eyes) lie, in
+    // pixels of its viewport with room for their glow: x, y, width, height.
+    const std::vector<std::array<int, 4>>& GlowAreas() const { return glowAreas_; }
     // Builds the variants the view needs, without drawing (at a scene's
     // load, so the first frames do not stall on the compiler).
     void Prepare(const FrameView& view);
@@ -58,6 +62,7 @@ private:
     void ChooseExtras(const FrameView& frame);
     // Draws the torch's depth map from the meshes in view (Medium and up).
     void RenderTorchShadow(const View& view);
+    void FindGlowAreas(const View& view, int width, int height);
     bool EnsureShadowMap(int size);
     Vec3 TorchAt(const View& v) const;
     void FinishLights(const ViewCamera& camera, const View& view);
@@ -70,8 +75,11 @@ private:
     MeshCache& meshes_;
     std::vector<MeshDraw> draws_;
     std::vector<LightSlot> lights_;
+    std::vector<std::array<int, 4>> glowAreas_;
     long viewStamp_ = 0;
-    bool torchShadow_ = false, toneMap_ = false;
+    bool torchShadow_ = false, toneMap_ = false, finish_ = false;
+    float grainFrame_ = 0;
+    int viewW_ = 1, viewH_ = 1;
     float exposure_ = 1.0f;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;

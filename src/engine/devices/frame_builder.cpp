@@ -116,6 +116,7 @@ void FrameBuilder::BuildScene(World& world, const Camera& camera, int width, int
     view.width = width;
     view.height = height;
     view.buildIndex = world.activeBuildIndex();
+    view.time = world.realTime();
     view.hasCamera = true;
     view.camera = CameraOf(camera);
     const ViewCamera& vc = view.camera;

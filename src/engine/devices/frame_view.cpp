@@ -42,6 +42,7 @@ void FrameView::Clear() {
     width = height = 0;
     buildIndex = -1;
     quality = Quality::Low;
+    time = 0;
     hasCamera = false;
     camera = {};
     meshes.clear();

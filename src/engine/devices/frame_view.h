@@ -82,6 +82,7 @@ struct FrameView {
     int width = 0, height = 0;  // the picture's size in pixels
     int buildIndex = -1;        // the scene it shows (its programs get ready on a change)
     Quality quality = Quality::Low;
+    double time = 0;         // real seconds, for the film grain (not in the hash)
     bool hasCamera = false;  // false: a black screen under the on-screen elements
     ViewCamera camera;
     std::vector<MeshItem> meshes;  // in view, nearest first
