@@ -10,7 +10,7 @@ namespace {
 
 // The bloom is worked at an eighth of the view's size: a glow, not detail.
 constexpr int kBloomDivisor = 8;
-constexpr float kGlowFrom = 0.78f;  // the brightness (as shown) above which light glows
+constexpr float kGlowFrom = 0.7f;  // the brightness (as shown) above which light glows
 
 // One triangle over the whole target, its corners from the vertex number.
 const char* kFullVertex = R"(#version 300 es
@@ -35,7 +35,7 @@ out vec4 fragColour;
 vec3 tap(vec2 at) {
     vec3 c = texture(uSource, at).rgb;
     float lum = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    return uThreshold > 0.0 ? c * (max(lum - uThreshold, 0.0) * 4.5) : c;
+    return uThreshold > 0.0 ? c * smoothstep(uThreshold, 0.95, lum) : c;
 }
 void main() {
     vec3 c = tap(vUv) * 0.28;
@@ -53,7 +53,7 @@ in vec2 vUv;
 uniform sampler2D uSource;
 out vec4 fragColour;
 void main() {
-    fragColour = vec4(texture(uSource, vUv).rgb * 0.8, 1.0);
+    fragColour = vec4(texture(uSource, vUv).rgb * 2.2, 1.0);
 }
 )";
 

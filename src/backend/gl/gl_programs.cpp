@@ -180,17 +180,20 @@ void main() {
     vec3 specular = vec3(0.0);
     float shininess = mix(64.0, 4.0, uRoughness);
     LIGHTS
-    vec3 c = base * diffuse + specular + uEmissive;
+    vec3 c = base * diffuse + specular;
+#if TONE_MAP
+    // Exposure is the player's brightness. The dark stays as it is; above 0.6
+    // light rolls off toward white instead of clipping. What glows is not lit:
+    // it stays as bright as it is.
+    c *= uExposure;
+    vec3 over = max(c - 0.6, 0.0) * 2.5;
+    c = min(c, 0.6) + 0.4 * over / (1.0 + over) + uEmissive * uExposure;
+#else
+    c += uEmissive;
+#endif
 #if FOG
     float fog = exp(-(uFogDensity * dist) * (uFogDensity * dist));
     c = mix(uFogColour, c, fog);
-#endif
-#if TONE_MAP
-    // Exposure is the player's brightness. The dark stays as it is; above 0.6
-    // light rolls off toward white instead of clipping.
-    c *= uExposure;
-    vec3 over = max(c - 0.6, 0.0) * 2.5;
-    c = min(c, 0.6) + 0.4 * over / (1.0 + over);
 #endif
     // A square root stands in for the display curve: close, and far cheaper per pixel.
     c = sqrt(clamp(c, 0.0, 1.0));
