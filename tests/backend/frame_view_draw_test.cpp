@@ -154,5 +154,45 @@ TEST_F(FrameViewDraw, HighAddsAVignetteAndABloomAroundWhatShines) {
     renderer().ReleaseTarget(target);
 }
 
+// At High the room's flickering lamp casts shadows too: a shelf under it
+// hides the floor beneath from it, seen from beside and above.
+TEST_F(FrameViewDraw, AtHighTheRoomsFlickeringLampCastsShadows) {
+    FrameView v = View();
+    v.meshes.clear();
+    v.camera.ambient = 0;
+    v.camera.position = {0, 3, -3};
+    v.camera.rotation = Quat::Euler(45, 0, 0);  // down toward the floor ahead
+    auto mesh = [&](Vec3 at, Vec3 size) {
+        MeshItem m;
+        m.position = at;
+        m.size = size;
+        m.depth = Distance(at, v.camera.position);
+        m.radius = 0.5f * size.Length();
+        m.material.colour = {0.7f, 0.7f, 0.7f};
+        v.meshes.push_back(m);
+    };
+    mesh({0, 1, 0}, {0.6f, 0.3f, 0.6f});  // a shelf in mid-air
+    mesh({0, 0, 0}, {10, 0.1f, 10});      // the floor
+    LightItem lamp;
+    lamp.position = {0, 2.5f, 0};
+    lamp.range = 8;
+    lamp.intensity = 3;
+    lamp.flickers = true;
+    v.lights.push_back(lamp);
+    RenderTarget target(width, height);
+    auto floorBelow = [&](Quality q) {
+        v.quality = q;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer().RenderView(v, &target));
+        EXPECT_TRUE(renderer().ReadPixels(target, 0, 0, width, height, px));
+        // The floor just this side of the shelf, where the lamp's shadow falls.
+        return int(At(px, width / 2, height / 2)[0]);
+    };
+    int medium = floorBelow(Quality::Medium), high = floorBelow(Quality::High);
+    EXPECT_GT(medium, 40) << "lit by the lamp without shadows";
+    EXPECT_LT(high, medium / 2) << "the shelf's shadow";
+    renderer().ReleaseTarget(target);
+}
+
 }  // namespace
 }  // namespace gloam::testing

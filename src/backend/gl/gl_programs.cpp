@@ -20,6 +20,10 @@ out vec3 vObjNormal;
 uniform mat4 uShadowMat;  // world to the torch's depth map, [0, 1] in each axis
 out vec4 vShadow;
 #endif
+#if KEY_SHADOW
+uniform mat4 uKeyMat;  // world to the room's lamp's depth map
+out vec4 vKeyShadow;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -27,6 +31,9 @@ void main() {
 #if TORCH_SHADOW
     // Lifted a little off the surface along its normal, so it does not shadow itself.
     vShadow = uShadowMat * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
+#endif
+#if KEY_SHADOW
+    vKeyShadow = uKeyMat * vec4(w.xyz + normalize(vNormal) * 0.04, 1.0);
 #endif
     // Patterns follow the object in world-sized units, so a door's planks move with the door.
     vObjPos = aPos * uObjScale;
@@ -72,6 +79,19 @@ float torchVisibility() {
     if (vShadow.w <= 0.0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w;
     return texture(uShadowMap, p);
+}
+#endif
+
+#if KEY_SHADOW
+uniform highp sampler2DShadow uKeyMap;
+in vec4 vKeyShadow;
+
+// The lamp's map looks down; above it and beyond its angle nothing is shadowed.
+float keyVisibility() {
+    if (vKeyShadow.w <= 0.0) return 1.0;
+    vec3 p = vKeyShadow.xyz / vKeyShadow.w;
+    if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+    return texture(uKeyMap, p);
 }
 #endif
 
@@ -142,7 +162,7 @@ vec3 albedo() {
 #endif
 }
 
-void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, bool shadowed, vec3 n, vec3 v,
+void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, int shadowed, vec3 n, vec3 v,
               float shininess, inout vec3 diffuse, inout vec3 specular) {
     vec3 l = pos.xyz - vWorld;
     float d2 = dot(l, l);
@@ -152,7 +172,10 @@ void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, bool shadowed, vec3 n,
     if (spot) a *= smoothstep(colour.w, dir.w, dot(-l, dir.xyz));
 #if TORCH_SHADOW
     // Only where the torch reaches is its shadow looked up.
-    if (shadowed && a > 0.0) a *= torchVisibility();
+    if (shadowed == 1 && a > 0.0) a *= torchVisibility();
+#endif
+#if KEY_SHADOW
+    if (shadowed == 2 && a > 0.0) a *= keyVisibility();
 
 #endif
     float ndl = max(dot(n, l), 0.0);
@@ -165,9 +188,10 @@ void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, bool shadowed, vec3 n,
 #endif
 }
 
-#define SPOT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, false, n, v, shininess, diffuse, specular)
-#define POINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, false, n, v, shininess, diffuse, specular)
-#define TORCH(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, true, n, v, shininess, diffuse, specular)
+#define SPOT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 0, n, v, shininess, diffuse, specular)
+#define POINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 0, n, v, shininess, diffuse, specular)
+#define TORCH(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 1, n, v, shininess, diffuse, specular)
+#define KEYPOINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 2, n, v, shininess, diffuse, specular)
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -202,10 +226,9 @@ void main() {
     // frame and strongest in the mid-tones, from an integer hash of the pixel.
     vec2 d = gl_FragCoord.xy / uViewSize - 0.5;
     c *= 1.0 - 0.4 * dot(d, d);
-    uvec2 q = uvec2(gl_FragCoord.xy) + uvec2(uint(uFrame) * 7919u);
-    uint h = (q.x * 73856093u) ^ (q.y * 19349663u);
-    h = (h ^ (h >> 13)) * 1274126177u;
-    c += (float(h >> 8) / 16777216.0 - 0.5) * 0.035 * (0.3 + c * (1.0 - c));
+    uvec2 q = uvec2(gl_FragCoord.xy);
+    uint h = (q.x * 73856093u ^ q.y * 19349663u ^ uint(uFrame) * 83492791u) * 1274126177u;
+    c += (float(h >> 24) / 256.0 - 0.5) * 0.035 * (0.3 + c * (1.0 - c));
 #endif
     fragColour = vec4(c, 1.0);
 }
@@ -264,13 +287,14 @@ void main() {
 
 std::string SceneVertexSource(const SceneKey& key) {
     return "#version 300 es\n#define TORCH_SHADOW " +
-           std::to_string(int(key.torchShadow && key.spots > 0)) + "\n" + kSceneVertex;
+           std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define KEY_SHADOW " +
+           std::to_string(int(key.keySlot > 0)) + "\n" + kSceneVertex;
 }
 
 std::string SceneFragmentSource(const SceneKey& key) {
     std::string lights;
     for (int i = 0; i < key.spots + key.points; ++i) {
-        const char* call = i >= key.spots              ? "POINT("
+        const char* call = i >= key.spots ? (i + 1 == key.keySlot ? "KEYPOINT(" : "POINT(")
                            : i == 0 && key.torchShadow ? "TORCH("
                                                        : "SPOT(";
         lights += call + std::to_string(i) + ");\n    ";
@@ -282,7 +306,8 @@ std::string SceneFragmentSource(const SceneKey& key) {
            std::to_string(int(key.fog)) + "\n#define TORCH_SHADOW " +
            std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define TONE_MAP " +
            std::to_string(int(key.toneMap)) + "\n#define FINISH " +
-           std::to_string(int(key.finish)) + "\n" + body;
+           std::to_string(int(key.finish)) + "\n#define KEY_SHADOW " +
+           std::to_string(int(key.keySlot > 0)) + "\n" + body;
 }
 
 Programs::Programs() : cache_(std::make_unique<ProgramCache>()) {}
@@ -334,6 +359,8 @@ SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     sp.exposure = u("uExposure");
     sp.shadowMap = u("uShadowMap");
     sp.shadowMat = u("uShadowMat");
+    sp.keyMap = u("uKeyMap");
+    sp.keyMat = u("uKeyMat");
     sp.viewSize = u("uViewSize");
     sp.frame = u("uFrame");
     return &sp;

@@ -27,10 +27,11 @@ struct SceneKey {
     bool torchShadow = false;  // the first spot (the torch) is shadowed
     bool toneMap = false;      // exposure and a soft shoulder instead of a hard clip
     bool finish = false;       // a vignette and film grain
+    int keySlot = 0;           // 1 + the slot of the room's lamp casting shadows; 0 none
     uint32_t Code() const {
         return uint32_t(spots) | uint32_t(points) << 4 | uint32_t(pattern) << 8 |
                uint32_t(specular) << 12 | uint32_t(fog) << 13 | uint32_t(torchShadow) << 14 |
-               uint32_t(toneMap) << 15 | uint32_t(finish) << 16;
+               uint32_t(toneMap) << 15 | uint32_t(finish) << 16 | uint32_t(keySlot) << 17;
     }
 };
 
@@ -40,7 +41,7 @@ struct SceneProgram {
     GLint colour, emissive, roughness, patternScale;
     GLint eye, ambient, fogDensity, fogColour;
     GLint lightPos, lightColour, lightDir;
-    GLint exposure, shadowMap, shadowMat, viewSize, frame;
+    GLint exposure, shadowMap, shadowMat, keyMap, keyMat, viewSize, frame;
     long viewStamp = -1;  // the view whose uniforms it holds
 };
 

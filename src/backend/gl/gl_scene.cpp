@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_shadows.h"
 #include "engine/devices/frame_view.h"
 
 namespace gloam::gl {
@@ -24,7 +25,9 @@ constexpr float kCarriedRadius = 0.6f, kCarriedReach = 0.9f;
 // Meshes glowing brighter than this get a bloom around them, this many pixels wide.
 constexpr float kGlowingAbove = 0.3f;
 constexpr int kGlowReach = 40;
-constexpr int kTorchShadowSize = 512;
+constexpr int kShadowSize = 512, kKeyShadowSize = 256;
+// A lamp's depth map looks straight down over this full angle.
+constexpr float kKeyAngle = 150.0f;
 
 LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
                float fullAngle) {
@@ -117,6 +120,7 @@ void ScenePainter::Collect(const FrameView& frame, const View& v) {
         LightSlot s =
             Slot(l.position, l.range, l.colour, l.intensity, l.spot, l.direction, l.spotAngle);
         s.score = Distance(l.position, v.eye) / std::max(l.range, 0.01f);
+        s.flickers = l.flickers;
         lights_.push_back(s);
     }
     FinishLights(frame.camera, v);
@@ -159,6 +163,13 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     key.fog = fog;
     // The torch is the first light when the camera carries one.
     key.torchShadow = torchShadow_ && (mask & 1u) != 0;
+    // The key lamp's slot among the masked lights: spots first, then points in order.
+    if (keyLight_ >= 0 && (mask & (1u << keyLight_))) {
+        int slot = key.spots;
+        for (int i = 0; i < keyLight_; ++i)
+            if ((mask & (1u << i)) && !lights_[size_t(i)].spot) ++slot;
+        key.keySlot = slot + 1;
+    }
     key.toneMap = toneMap_;
     key.finish = finish_;
     return key;
@@ -181,14 +192,15 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
     }
     if (torchShadow_ && sp.shadowMap >= 0) {
         glUniform1i(sp.shadowMap, 1);
-        glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchShadowMat_.m);
+        glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchMap_.Lookup().m);
+    }
+    if (keyLight_ >= 0 && sp.keyMap >= 0) {
+        glUniform1i(sp.keyMap, 3);
+        glUniformMatrix4fv(sp.keyMat, 1, GL_FALSE, keyMap_.Lookup().m);
     }
 }
 
-ScenePainter::~ScenePainter() {
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-}
+ScenePainter::~ScenePainter() = default;
 
 void ScenePainter::ChooseExtras(const FrameView& frame) {
     bool above = frame.quality != Quality::Low;
@@ -199,63 +211,42 @@ void ScenePainter::ChooseExtras(const FrameView& frame) {
     exposure_ = above ? frame.brightness : 1.0f;
 }
 
-bool ScenePainter::EnsureShadowMap(int size) {
-    if (shadowMap_ && shadowSize_ == size) return true;
-    if (!shadowMap_) {
-        glGenTextures(1, &shadowMap_);
-        glGenFramebuffers(1, &shadowFbo_);
+// The room's key light: the flickering lamp whose light reaches the eye,
+// the nearest when there are several.
+int ScenePainter::KeyLight(const View& v) const {
+    int best = -1;
+    float bestDist = 0;
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        const LightSlot& l = lights_[i];
+        if (l.spot || !l.flickers) continue;
+        float d = Distance(Vec3{l.pos[0], l.pos[1], l.pos[2]}, v.eye);
+        if (d > l.pos[3] || (best >= 0 && d >= bestDist)) continue;
+        best = int(i);
+        bestDist = d;
     }
-    shadowSize_ = size;
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    // Linear filtering of a comparison: each look is a 2x2 percentage-closer filter.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return ok;
+    return best;
 }
 
-// The torch sits by the eye, so its depth map sees what the view sees: the
-// meshes in view are its casters. Beyond its cone the lookup finds nothing nearer.
-void ScenePainter::RenderTorchShadow(const View& v) {
+// Depth from a light of the meshes in view that it reaches: the torch sits
+// by the eye, so what it lights is what the view sees; a lamp's map looks
+// down from it, which is where a hanging lamp's shadows fall.
+bool ScenePainter::RenderShadow(ShadowMap& map, int size, int unit, const Mat4& lightViewProj,
+                                Vec3 from, float range, const View& v) {
     GLint fbo = 0, viewport[4];
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!EnsureShadowMap(kTorchShadowSize)) {
-        torchShadow_ = false;
+    if (!map.Begin(size, lightViewProj)) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
-        return;
+        return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClearDepthf(1);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    Vec3 at = TorchAt(v);
-    Quat rot = v.rotation;
-    Mat4 lightViewProj =
-        Mat4::Perspective(kTorchAngle + 4.0f, 1.0f, 0.1f, kTorchRange) * Mat4::View(at, rot);
     glUseProgram(programs_.depth.id);
     Vec3 unused;
     for (const MeshDraw& d : draws_) {
-        if (d.depth - d.radius > kTorchRange) continue;
-        // What the player carries (the arm, the torch's own hand) does not block it.
+        if (Distance(d.centre, from) - d.radius > range) continue;
+        // What glows (a lamp's own bulb) and what the player carries (the arm,
+        // the torch's own hand) do not block light.
+        Vec3 e = d.mesh->material.emissive;
+        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z >= kGlowingAbove) continue;
         if (d.radius < kCarriedRadius && Distance(d.centre, v.eye) < kCarriedReach) continue;
         const Mesh& mesh = meshes_.Get(d.mesh->primitive, d.mesh->size, unused);
         Mat4 mvp = lightViewProj * d.model;
@@ -263,16 +254,25 @@ void ScenePainter::RenderTorchShadow(const View& v) {
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    Mat4 bias;  // clip space [-1, 1] into the map's [0, 1]
-    bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
-    bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
-    torchShadowMat_ = bias * lightViewProj;
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glActiveTexture(GL_TEXTURE0);
+    map.End(GLuint(fbo), viewport, unit);
+    return true;
+}
+
+void ScenePainter::RenderShadows(const View& v) {
+    if (torchShadow_) {
+        Vec3 at = TorchAt(v);
+        Mat4 vp = Mat4::Perspective(kTorchAngle + 4.0f, 1.0f, 0.1f, kTorchRange) *
+                  Mat4::View(at, v.rotation);
+        torchShadow_ = RenderShadow(torchMap_, kShadowSize, 1, vp, at, kTorchRange, v);
+    }
+    keyLight_ = finish_ ? KeyLight(v) : -1;
+    if (keyLight_ >= 0) {
+        const LightSlot& l = lights_[size_t(keyLight_)];
+        Vec3 at{l.pos[0], l.pos[1], l.pos[2]};
+        Mat4 vp = Mat4::Perspective(kKeyAngle, 1.0f, 0.05f, l.pos[3]) *
+                  Mat4::View(at, Quat::Euler(90, 0, 0));
+        if (!RenderShadow(keyMap_, kKeyShadowSize, 3, vp, at, l.pos[3], v)) keyLight_ = -1;
+    }
 }
 
 void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
@@ -306,7 +306,7 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
     View view = MakeView(camera, width, height);
     ChooseExtras(frame);
     Collect(frame, view);
-    if (torchShadow_) RenderTorchShadow(view);
+    RenderShadows(view);
     BeginScene(camera);
     ++viewStamp_;
     bool fog = camera.fogDensity > 0;
@@ -356,6 +356,7 @@ void ScenePainter::Prepare(const FrameView& frame) {
     View view = MakeView(frame.camera, frame.width, frame.height);
     ChooseExtras(frame);
     Collect(frame, view);
+    keyLight_ = finish_ ? KeyLight(view) : -1;
     bool fog = frame.camera.fogDensity > 0;
     for (const MeshDraw& d : draws_) programs_.Scene(KeyFor(d, LightMask(d), fog));
 }

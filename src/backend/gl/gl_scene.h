@@ -9,6 +9,7 @@
 
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_programs.h"
+#include "backend/gl/gl_shadows.h"
 
 namespace gloam {
 struct FrameView;
@@ -40,6 +41,7 @@ public:
         float pos[4], colour[4], dir[4];
         float score;
         bool spot;
+        bool flickers = false;
     };
     struct MeshDraw {
         const MeshItem* mesh;
@@ -61,9 +63,11 @@ private:
     // Settles what this view's quality draws beyond the plain lit scene.
     void ChooseExtras(const FrameView& frame);
     // Draws the torch's depth map from the meshes in view (Medium and up).
-    void RenderTorchShadow(const View& view);
+    void RenderShadows(const View& view);
+    bool RenderShadow(ShadowMap& map, int size, int unit, const Mat4& lightViewProj, Vec3 from,
+                      float range, const View& view);
+    int KeyLight(const View& view) const;
     void FindGlowAreas(const View& view, int width, int height);
-    bool EnsureShadowMap(int size);
     Vec3 TorchAt(const View& v) const;
     void FinishLights(const ViewCamera& camera, const View& view);
     uint32_t LightMask(const MeshDraw& d) const;
@@ -81,9 +85,8 @@ private:
     float grainFrame_ = 0;
     int viewW_ = 1, viewH_ = 1;
     float exposure_ = 1.0f;
-    GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    int shadowSize_ = 0;
-    Mat4 torchShadowMat_;
+    ShadowMap torchMap_, keyMap_;
+    int keyLight_ = -1;  // in lights_, the lamp whose shadows the room shows (High)
 };
 
 }  // namespace gloam::gl

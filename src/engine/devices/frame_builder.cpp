@@ -156,6 +156,7 @@ void FrameBuilder::BuildScene(World& world, const Camera& camera, int width, int
         item.range = l->range;
         item.spotAngle = l->spotAngle;
         item.spot = l->type == Light::Type::Spot;
+        item.flickers = l->flicker > 0;
         view.lights.push_back(item);
     }
 }

@@ -90,6 +90,7 @@ uint64_t FrameHash(const FrameView& v) {
         f.Add(l.range);
         f.Add(l.spotAngle);
         f.Add(l.spot);
+        f.Add(l.flickers);
     }
     f.Add(v.onScreen);
     f.Add(v.brightness);

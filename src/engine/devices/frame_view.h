@@ -52,6 +52,7 @@ struct LightItem {
     float range = 6.0f;
     float spotAngle = 45.0f;  // full cone, degrees
     bool spot = false;
+    bool flickers = false;  // a room's flickering lamp may cast the room's shadows
 };
 
 // One thing the on-screen elements draw, in order: a filled rectangle with
