@@ -3,6 +3,7 @@
 //
 // To write the golden image again after an intended change of the look:
 //   GLOAM_UPDATE_GOLDEN=1 ./build/debug/tests/gloam_tests --gtest_filter='Render.*Golden*'
+// (writes one picture per quality level: look at all three before committing them).
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,40 +79,57 @@ TEST_F(Render, SmallSceneMatchesGoldenImage) {
     Mesh("Post", Primitive::Cylinder, {2.6f, 0.75f, -1}, {0.4f, 1.5f, 0.4f}, {0.3f, 0.3f, 0.35f});
     Mesh("Sign", Primitive::Quad, {-2.6f, 1.8f, -1.85f}, {1, 0.6f, 1}, {0.1f, 0.1f, 0.1f})
         .material.emissive = {0.6f, 0.1f, 0.05f};
-    MakeLight({0.5f, 2.5f, 1.5f}).colour = {1, 0.85f, 0.6f};
+    Light& lamp = MakeLight({0.5f, 2.5f, 1.5f});
+    lamp.colour = {1, 0.85f, 0.6f};
     Light& spot = MakeLight({-2, 2.8f, 1}, 2.0f, 6.0f);
     spot.type = Light::Type::Spot;
     spot.spotAngle = 50;
     spot.Object().SetLocalEulerAngles({70, 180, 0});  // steeply down, toward -z
 
-    std::vector<uint8_t> px = FrameAndRead();
-    // A picture of nothing would match a golden image of nothing: the scene must be in view.
-    ASSERT_GT(Brightness(px, width / 2, height / 2, 20), 40) << "the camera does not see the scene";
-    auto golden = kGoldenDir / "small_scene.png";
-    if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(kGoldenDir);
-        ASSERT_TRUE(WritePng(golden.string(), width, height, px));
-        GTEST_SKIP() << "wrote " << golden;
+    // One picture per quality: Low is the plain lit scene, Medium adds the
+    // torch's shadow and the tone map, High the lamp's shadow, bloom,
+    // vignette and grain.
+    const struct {
+        int quality;
+        const char* file;
+    } pictures[] = {
+        {0, "small_scene.png"}, {1, "small_scene_medium.png"}, {2, "small_scene_high.png"}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        world().prefs().SetFloat(SettingKeys::kQuality.key, float(picture.quality));
+        // A faint flicker makes the lamp the room's key light, whose shadows High shows.
+        lamp.flicker = picture.quality == 2 ? 0.01f : 0.0f;
+        std::vector<uint8_t> px = FrameAndRead();
+        // A picture of nothing would match a golden image of nothing: the scene must be in view.
+        ASSERT_GT(Brightness(px, width / 2, height / 2, 20), 40) << "the camera does not see it";
+        auto golden = kGoldenDir / picture.file;
+        if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(kGoldenDir);
+            ASSERT_TRUE(WritePng(golden.string(), width, height, px));
+            continue;
+        }
+        int gw = 0, gh = 0;
+        std::vector<uint8_t> want;
+        ASSERT_TRUE(ReadPng(golden.string(), gw, gh, want)) << "missing " << golden;
+        ASSERT_EQ(gw, width);
+        ASSERT_EQ(gh, height);
+        // Tolerant of small driver differences: a few pixels may differ a lot,
+        // the whole picture only a little.
+        size_t far = 0;
+        double total = 0;
+        for (size_t i = 0; i < px.size(); ++i) {
+            int d = std::abs(int(px[i]) - int(want[i]));
+            total += d;
+            if (d > 24) ++far;
+        }
+        double mean = total / double(px.size());
+        auto actual = std::filesystem::path(GLOAM_TEST_BINARY_DIR) /
+                      (std::string(picture.file) + ".actual.png");
+        if (mean > 1.5 || far > px.size() / 200) WritePng(actual.string(), width, height, px);
+        EXPECT_LE(mean, 1.5) << "see " << actual;
+        EXPECT_LE(far, px.size() / 200) << "see " << actual;
     }
-    int gw = 0, gh = 0;
-    std::vector<uint8_t> want;
-    ASSERT_TRUE(ReadPng(golden.string(), gw, gh, want)) << "missing " << golden;
-    ASSERT_EQ(gw, width);
-    ASSERT_EQ(gh, height);
-    // Tolerant of small driver differences: a few pixels may differ a lot,
-    // the whole picture only a little.
-    size_t far = 0;
-    double total = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        int d = std::abs(int(px[i]) - int(want[i]));
-        total += d;
-        if (d > 24) ++far;
-    }
-    double mean = total / double(px.size());
-    auto actual = std::filesystem::path(GLOAM_TEST_BINARY_DIR) / "small_scene.actual.png";
-    if (mean > 1.5 || far > px.size() / 200) WritePng(actual.string(), width, height, px);
-    EXPECT_LE(mean, 1.5) << "see " << actual;
-    EXPECT_LE(far, px.size() / 200) << "see " << actual;
+    if (std::getenv("GLOAM_UPDATE_GOLDEN")) GTEST_SKIP() << "wrote the pictures in " << kGoldenDir;
 }
 
 TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
