@@ -64,7 +64,8 @@ public:
     // scale always.
     void SetDynamicResolution(bool on, double budgetMs = 1000.0 / 60.0);
     void ReportFrameTime(double ms);
-    double FrameCostMs() const override { return costMs_; }
+    // Off-screen (headless) frames choose no quality: they are no player's window.
+    double FrameCostMs() const override { return screenTarget_ ? 0 : costMs_; }
     // A GPU's swaps wait for the display; a software rasteriser's frames do not.
     bool CostIncludesPacing() const override { return !software_; }
     // The share the 3D view is drawn at now.
