@@ -13,9 +13,8 @@
 namespace gloam::testing {
 namespace {
 
-// A compiler cache may name this file relative to the build folder.
 const std::filesystem::path kGoldenDir =
-    (std::filesystem::path(GLOAM_TEST_BINARY_DIR) / __FILE__).parent_path() / "golden";
+    std::filesystem::path(GLOAM_TEST_SOURCE_DIR) / "backend" / "golden";
 
 class Render : public GlTest {
 protected:
