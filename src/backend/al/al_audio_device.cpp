@@ -320,8 +320,38 @@ void AlAudioDevice::UpdateListener() {
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void AlAudioDevice::PlayFree(SoundClip& clip, float gain, const Vec3* at) {
+    ALuint buffer = Buffer(clip);
+    if (!buffer) return;
+    ALuint al = Acquire();
+    if (!al) return;
+    alSourcei(al, AL_BUFFER, ALint(buffer));
+    alSourcei(al, AL_LOOPING, AL_FALSE);
+    float volume = SettingValue(world_.prefs(), SettingKeys::kMasterVolume) *
+                   SettingValue(world_.prefs(), SettingKeys::kEffectsVolume);
+    alSourcef(al, AL_GAIN, std::max(0.0f, gain) * volume);
+    if (at) {
+        Vec3 p = ToAl(*at);
+        alSourcei(al, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(al, AL_POSITION, p.x, p.y, p.z);
+    } else {
+        alSourcei(al, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(al, AL_POSITION, 0, 0, 0);
+    }
+    freeVoices_.push_back(al);
+    StartVoice(al);
+}
+
 void AlAudioDevice::Update() {
     UpdateListener();
+    if (!paused_) soundscape_.Update(world_, *this);
+    std::erase_if(freeVoices_, [&](ALuint al) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(al, AL_SOURCE_STATE, &state);
+        if (state != AL_STOPPED) return false;
+        Release(al);
+        return true;
+    });
     for (auto& [s, st] : sources_) {
         if (s->spatial && s->IsLive()) {
             Vec3 p = ToAl(s->Object().Position());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/devices/audio_device.h"
+#include "engine/devices/soundscape.h"
 #include "platform/ref.h"
 
 namespace gloam {
@@ -40,7 +41,9 @@ public:
     void VolumeChanged(SoundSource& s) override;
     void SourceGone(SoundSource& s) override;
     void MixerChanged(Mixer& m) override;
+    void PlayFree(SoundClip& clip, float gain, const Vec3* at) override;
     void Update() override;
+    const Soundscape& soundscape() const { return soundscape_; }
     void Pause() override;
     void Resume() override;
     bool Paused() const { return paused_; }
@@ -90,6 +93,8 @@ private:
     Ref<Camera> camera_;
     long lastCameraSearch_ = -1;
     bool warnedVoices_ = false;
+    std::vector<ALuint> freeVoices_;  // PlayFree's, released when they end
+    Soundscape soundscape_;
 };
 
 }  // namespace gloam
