@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/al/al_rooms.h"
 #include "engine/devices/audio_device.h"
 #include "engine/devices/soundscape.h"
 #include "platform/ref.h"
@@ -44,6 +45,9 @@ public:
     void PlayFree(SoundClip& clip, float gain, const Vec3* at) override;
     void Update() override;
     const Soundscape& soundscape() const { return soundscape_; }
+    const AlRooms& rooms() const { return rooms_; }
+    // For tests: whether the source's own voice is muffled by what stands between.
+    bool Occluded(SoundSource& s) const;
     void Pause() override;
     void Resume() override;
     bool Paused() const { return paused_; }
@@ -66,6 +70,7 @@ private:
     struct SourceState {
         ALuint main = 0;
         std::vector<VoiceState> voices;
+        bool occluded = false;
     };
 
     AlAudioDevice(World& world, ALCdevice* device, ALCcontext* context, bool loopback, int rate);
@@ -95,6 +100,11 @@ private:
     bool warnedVoices_ = false;
     std::vector<ALuint> freeVoices_;  // PlayFree's, released when they end
     Soundscape soundscape_;
+    AlRooms rooms_;
+    Vec3 listenerAt_{};
+    const Collider* listenerBody_ = nullptr;
+    bool haveListener_ = false;
+    void Occlusion();
 };
 
 }  // namespace gloam

@@ -22,11 +22,15 @@ const char* MaterialOf(const GameObject& floor) {
     if (StartsWith(floor.Name(), "Water") || StartsWith(floor.Name(), "Puddle")) return "water";
     const MeshDrawer* m = floor.FindPtr<MeshDrawer>();
     switch (m ? m->material.pattern : Pattern::None) {
-        case Pattern::Wood: return "wood";
+        case Pattern::Wood:
+            return "wood";
         case Pattern::Stone:
-        case Pattern::Brick: return "stone";
-        case Pattern::Checker: return "tiles";
-        default: return "carpet";
+        case Pattern::Brick:
+            return "stone";
+        case Pattern::Checker:
+            return "tiles";
+        default:
+            return "carpet";
     }
 }
 
@@ -52,13 +56,19 @@ bool IsGhost(const GameObject& o) {
 }  // namespace
 
 std::string Soundscape::FloorAt(World& w, Vec3 at) {
+    const GameObject* floor = FloorObjectAt(w, at);
+    return floor ? MaterialOf(*floor) : "wood";
+}
+
+const GameObject* Soundscape::FloorObjectAt(World& w, Vec3 at) {
     // The highest floor top under the point, within a step's height below it.
     const GameObject* best = nullptr;
     float bestTop = -1e9f;
     for (GameObject* o : w.Objects()) {
         if (!o->ActiveInScene()) continue;
         const std::string& n = o->Name();
-        if (!StartsWith(n, "Floor") && !StartsWith(n, "Water") && !StartsWith(n, "Puddle")) continue;
+        if (!StartsWith(n, "Floor") && !StartsWith(n, "Water") && !StartsWith(n, "Puddle"))
+            continue;
         const MeshDrawer* m = o->FindPtr<MeshDrawer>();
         if (!m) continue;
         Vec3 p = o->Position(), s = Scale(o->WorldScale(), m->size);
@@ -68,7 +78,7 @@ std::string Soundscape::FloorAt(World& w, Vec3 at) {
         best = o;
         bestTop = top;
     }
-    return best ? MaterialOf(*best) : "wood";
+    return best;
 }
 
 void Soundscape::Update(World& w, AudioDevice& device) {
@@ -139,7 +149,8 @@ void Soundscape::Ghosts(World& w, AudioDevice& device) {
         Vec3 d = o->Position() - me;
         float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         nearest = std::min(nearest, dist);
-        auto it = std::find_if(ghosts_.begin(), ghosts_.end(), [&](const Heard& h) { return h.ghost == o; });
+        auto it = std::find_if(ghosts_.begin(), ghosts_.end(),
+                               [&](const Heard& h) { return h.ghost == o; });
         Heard h = it != ghosts_.end() ? *it : Heard{o, now + 0.4};
         if (it == ghosts_.end()) {  // it has just appeared: its sting
             if (SoundClip* s = w.assets().FindClip(std::string("ghost_") + KindOf(*o) + "_sting")) {
@@ -147,7 +158,8 @@ void Soundscape::Ghosts(World& w, AudioDevice& device) {
                 device.PlayFree(*s, 0.6f, &at);
             }
         } else if (now >= h.nextBreath) {
-            if (SoundClip* s = w.assets().FindClip(std::string("ghost_") + KindOf(*o) + "_breath")) {
+            if (SoundClip* s =
+                    w.assets().FindClip(std::string("ghost_") + KindOf(*o) + "_breath")) {
                 Vec3 at = o->Position();
                 device.PlayFree(*s, 0.5f, &at);
                 h.nextBreath = now + double(s->Length()) + 0.8;

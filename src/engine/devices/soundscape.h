@@ -33,6 +33,8 @@ public:
 
     // For tests: the floor under a point and the steps and beats played so far.
     static std::string FloorAt(World& w, Vec3 at);
+    // The floor object under a point (a room's "Floor"), or null.
+    static const GameObject* FloorObjectAt(World& w, Vec3 at);
     int StepsPlayed() const { return steps_; }
     int BeatsPlayed() const { return beats_; }
     const std::string& LastStep() const { return lastStep_; }
