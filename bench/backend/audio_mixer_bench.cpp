@@ -59,8 +59,14 @@ void BM_AudioMixer(benchmark::State& state, int buildIndex) {
     state.counters["mixer_cpu_percent"] = wall > 0 ? 100.0 * mixer / wall : 0;
     state.counters["voices"] = device->PlayingVoices();
 }
-BENCHMARK_CAPTURE(BM_AudioMixer, level1, 1)->Name("BM_AudioMixer/level1")->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(BM_AudioMixer, level26, 26)->Name("BM_AudioMixer/level26")->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioMixer, level1, 1)
+    ->Name("BM_AudioMixer/level1")
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioMixer, level26, 26)
+    ->Name("BM_AudioMixer/level26")
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace gloam

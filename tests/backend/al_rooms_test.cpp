@@ -32,7 +32,8 @@ protected:
         noise = &c;
         SoundClip& k = world().assets().Clip("click");
         k.sampleRate = kRate;
-        for (int i = 0; i < kRate / 50; ++i) k.samples.push_back(short((i % 2 ? 1 : -1) * 12000 * (1.0 - i / 960.0)));
+        for (int i = 0; i < kRate / 50; ++i)
+            k.samples.push_back(short((i % 2 ? 1 : -1) * 12000 * (1.0 - i / 960.0)));
         click = &k;
     }
     ~AlRoomsTest() override { device.reset(); }
@@ -65,8 +66,8 @@ protected:
     SoundClip* click = nullptr;
 };
 
-#define NEED_EFFECTS()                                                     \
-    if (!device) GTEST_SKIP() << "this OpenAL has no loopback mixing";     \
+#define NEED_EFFECTS()                                                 \
+    if (!device) GTEST_SKIP() << "this OpenAL has no loopback mixing"; \
     if (!device->rooms().Active()) GTEST_SKIP() << "this OpenAL has no effects"
 
 TEST_F(AlRoomsTest, ASourceBehindAWallIsMuffledAndClearAgainWhenTheWallGoes) {
@@ -130,7 +131,7 @@ TEST_F(AlRoomsTest, EachRoomRingsByItsSizeAndSurfacesAndTheyCrossFade) {
         Frame();
         s.PlayOneShot(Ref<SoundClip>(click), 1.0f);
         Frame();
-        device->Render(kRate / 5);     // the click and its first reflections
+        device->Render(kRate / 5);    // the click and its first reflections
         tails[i++] = Rms(kRate / 2);  // then only the room
         Destroy(&src);
         Frame();

@@ -26,7 +26,8 @@ constexpr int kFramesPerTick = int(kRate * kDt);
 class ListeningTest : public ShippedGameTest {
 protected:
     ListeningTest() {
-        LoadSoundClips(world().assets(), std::string(GLOAM_TEST_BINARY_DIR) + "/sounds", world().log());
+        LoadSoundClips(world().assets(), std::string(GLOAM_TEST_BINARY_DIR) + "/sounds",
+                       world().log());
         device = AlAudioDevice::Open(world(), {.loopback = true, .sampleRate = kRate});
     }
     ~ListeningTest() override { device.reset(); }
@@ -41,7 +42,8 @@ protected:
     }
     // RMS and peak of the recording from `from` seconds on, `seconds` long.
     std::pair<double, double> Level(float from, float seconds) const {
-        size_t a = size_t(from * kRate) * 2, b = std::min(mix.size(), a + size_t(seconds * kRate) * 2);
+        size_t a = size_t(from * kRate) * 2,
+               b = std::min(mix.size(), a + size_t(seconds * kRate) * 2);
         double sum = 0, peak = 0;
         for (size_t i = a; i < b; ++i) {
             sum += double(mix[i]) * mix[i];
@@ -54,10 +56,11 @@ protected:
     int Onsets(float from, float seconds) const {
         const size_t w = kRate / 100;
         std::vector<double> e;
-        for (size_t a = size_t(from * kRate); a + w <= size_t((from + seconds) * kRate) && 2 * (a + w) <= mix.size();
-             a += w) {
+        for (size_t a = size_t(from * kRate);
+             a + w <= size_t((from + seconds) * kRate) && 2 * (a + w) <= mix.size(); a += w) {
             double sum = 0;
-            for (size_t i = a; i < a + w; ++i) sum += double(mix[2 * i]) * mix[2 * i] + double(mix[2 * i + 1]) * mix[2 * i + 1];
+            for (size_t i = a; i < a + w; ++i)
+                sum += double(mix[2 * i]) * mix[2 * i] + double(mix[2 * i + 1]) * mix[2 * i + 1];
             e.push_back(sum / double(w));
         }
         int n = 0;
@@ -125,9 +128,11 @@ TEST_F(ListeningTest, TheAirFootstepsAndPropsOfThreeLevels) {
         EXPECT_GT(endRms, 0.002) << "and still after walking";
         (void)walkRms;
         // The air has hits of its own (drips, knocks): the steps come on top.
-        int airHits = Onsets(0.0f, 3.0f), walkingHits = Onsets(3.0f, 3.0f), standingHits = Onsets(6.5f, 3.0f);
-        std::printf("level %d: rms %.4f/%.4f/%.4f, hits air %d walking %d standing %d, steps %d\n", level, standRms,
-                    walkRms, endRms, airHits, walkingHits, standingHits, walkedSteps);
+        int airHits = Onsets(0.0f, 3.0f), walkingHits = Onsets(3.0f, 3.0f),
+            standingHits = Onsets(6.5f, 3.0f);
+        std::printf("level %d: rms %.4f/%.4f/%.4f, hits air %d walking %d standing %d, steps %d\n",
+                    level, standRms, walkRms, endRms, airHits, walkingHits, standingHits,
+                    walkedSteps);
         EXPECT_GE(walkingHits, airHits + walkedSteps / 2) << "the steps are heard over the air";
         EXPECT_LE(standingHits, airHits + 1) << "and stop when the player stands";
         EXPECT_LT(std::max({standPeak, walkPeak, endPeak}), 1.0) << "nothing clips";
@@ -174,7 +179,8 @@ TEST_F(ListeningTest, StepsFollowTheFloorAndNeverRepeatATake) {
             if (device->soundscape().StepsPlayed() == before) continue;
             const std::string& now = device->soundscape().LastStep();
             EXPECT_NE(now, last);
-            std::string floor = Soundscape::FloorAt(world(), PlayerObject().Position() - Vec3{0, 0.9f, 0});
+            std::string floor =
+                Soundscape::FloorAt(world(), PlayerObject().Position() - Vec3{0, 0.9f, 0});
             EXPECT_EQ(now.substr(0, now.rfind('_')), "step_" + floor);
             last = now;
             ++changes;

@@ -58,7 +58,8 @@ Buffer RainOnARoof() {
         return NoiseBurst(g, g.Uniform(1800, 7000), 2, 0.02f, g.Uniform(200, 400));
     });
     std::vector<Modes::Mode> slates = {{760, 0.03f, 1}, {1630, 0.02f, 0.6f}};
-    Buffer heavy = Granular(n, kAll, 14, [&](Noise& g) { return Strike(g, slates, 0.06f, 0.002f, 3000); });
+    Buffer heavy =
+        Granular(n, kAll, 14, [&](Noise& g) { return Strike(g, slates, 0.06f, 0.002f, 3000); });
     MixAt(out, heavy, 0, 0.5f);
     MixAt(out, RoomTone(311, 400, 0.6f), 0, 1.0f);  // the rain further off
     return out;
@@ -76,7 +77,8 @@ Buffer DrippingCellar() {
         MixAt(out, d, t + 0.23f, g * 0.12f);
         t += n.Uniform(0.5f, 2.6f);
     }
-    Buffer trickle = Granular(n, kAll, 60, [](Noise& g) { return Drop(g, 1800, 3200, 90); }, 0.9f);
+    Buffer trickle = Granular(
+        n, kAll, 60, [](Noise& g) { return Drop(g, 1800, 3200, 90); }, 0.9f);
     MixAt(out, trickle, 0, 0.05f);
     return out;
 }
@@ -103,9 +105,8 @@ Buffer BoilerRoom() {
 
 Buffer DistantThunder() {
     Noise n(340);
-    Buffer out = Granular(n, kAll, 120, [](Noise& g) {
-        return NoiseBurst(g, g.Uniform(1500, 5000), 2, 0.02f, 300);
-    });
+    Buffer out = Granular(
+        n, kAll, 120, [](Noise& g) { return NoiseBurst(g, g.Uniform(1500, 5000), 2, 0.02f, 300); });
     for (float& v : out) v *= 0.35f;
     for (float at : {3.0f, 17.0f}) {  // two rolls in the half minute
         const float len = 8.0f;
@@ -114,7 +115,8 @@ Buffer DistantThunder() {
         Wander rumble(uint64_t(at), 2.5f);
         for (size_t i = 0; i < roll.size(); ++i) {
             float t = TimeOf(i);
-            float env = std::min(1.0f, t / 0.4f) * std::exp(-0.5f * t) * (0.6f + 0.4f * std::abs(rumble()));
+            float env =
+                std::min(1.0f, t / 0.4f) * std::exp(-0.5f * t) * (0.6f + 0.4f * std::abs(rumble()));
             roll[i] = lp2(lp1(n.White())) * env * 12;
         }
         MixAt(out, roll, at, 1.0f);
@@ -128,11 +130,12 @@ Buffer HouseSettling() {
     float t = 1.0f;
     while (t < kBed - 1.5f) {
         if (n.Uniform(0, 1) < 0.6f)
-            MixAt(out, Friction(n, n.Uniform(0.3f, 1.2f), n.Uniform(15, 40), n.Uniform(250, 700)), t,
-                  n.Uniform(0.1f, 0.3f));
+            MixAt(out, Friction(n, n.Uniform(0.3f, 1.2f), n.Uniform(15, 40), n.Uniform(250, 700)),
+                  t, n.Uniform(0.1f, 0.3f));
         else
-            MixAt(out, Strike(n, {{n.Uniform(150, 300), 0.08f, 1}, {n.Uniform(500, 900), 0.05f, 0.5f}}, 0.3f,
-                              0.005f, 1500),
+            MixAt(out,
+                  Strike(n, {{n.Uniform(150, 300), 0.08f, 1}, {n.Uniform(500, 900), 0.05f, 0.5f}},
+                         0.3f, 0.005f, 1500),
                   t, n.Uniform(0.1f, 0.25f));
         t += n.Uniform(1.8f, 4.5f);
     }
@@ -146,7 +149,7 @@ Buffer ChapelDrone() {
         float hz, amp;
     };
     // An open fifth with a slow beat between close pairs, like old pipes.
-    const P parts[] = {{65.41f, 1.0f}, {65.63f, 0.7f}, {98.0f, 0.5f},  {98.27f, 0.4f},
+    const P parts[] = {{65.41f, 1.0f}, {65.63f, 0.7f},  {98.0f, 0.5f},  {98.27f, 0.4f},
                        {130.8f, 0.3f}, {196.0f, 0.15f}, {261.6f, 0.08f}};
     Biquad air = Biquad::HighPass(2000);
     Wander swell(361, 0.08f);
@@ -174,7 +177,8 @@ Buffer NightOutside() {
             for (size_t i = 0; i < chirp.size(); ++i) {
                 float tt = TimeOf(i);
                 float pulses = std::max(0.0f, std::sin(kTwoPi * 30 * tt));
-                chirp[i] = std::sin(kTwoPi * pitches[c] * tt) * pulses * std::sin(3.14159f * tt / 0.12f);
+                chirp[i] =
+                    std::sin(kTwoPi * pitches[c] * tt) * pulses * std::sin(3.14159f * tt / 0.12f);
             }
             MixAt(out, chirp, t, 0.08f / float(c + 1));
             t += n.Uniform(0.45f, 0.8f);
@@ -196,7 +200,9 @@ Buffer NightOutside() {
 }  // namespace
 
 void AddAmbienceRecipes(std::vector<Recipe>& r) {
-    auto bed = [&](const char* name, Buffer (*f)()) { r.push_back({name, f, Kind::Ambience, kBed}); };
+    auto bed = [&](const char* name, Buffer (*f)()) {
+        r.push_back({name, f, Kind::Ambience, kBed});
+    };
     bed("amb_wind_boards", WindThroughBoards);
     bed("amb_rain_roof", RainOnARoof);
     bed("amb_cellar_drip", DrippingCellar);

@@ -31,8 +31,8 @@ Buffer KeyPickup() {
     for (int hit = 0; hit < 2; ++hit) {
         Buffer ring = Silence(0.45f);
         for (int p = 0; p < 4; ++p)
-            MixAt(ring, Tone(partials[p] * (hit ? 1.06f : 1.0f), 0.45f, 9.0f + 4.0f * float(p)),
-                  0, 1.0f / float(p + 1));
+            MixAt(ring, Tone(partials[p] * (hit ? 1.06f : 1.0f), 0.45f, 9.0f + 4.0f * float(p)), 0,
+                  1.0f / float(p + 1));
         MixAt(ring, NoiseBurst(n, 6000, 1.5f, 0.02f, 200), 0, 0.6f);
         MixAt(out, ring, 0.13f * float(hit), hit ? 0.7f : 1.0f);
     }
@@ -170,12 +170,17 @@ Buffer Drone() {
 
 // Materials as mode sets: struck wood rings low and short, iron high and long.
 std::vector<Modes::Mode> WoodModes(float pitch = 1.0f) {
-    return {{180 * pitch, 0.09f, 1.0f}, {395 * pitch, 0.07f, 0.7f}, {720 * pitch, 0.05f, 0.45f},
+    return {{180 * pitch, 0.09f, 1.0f},
+            {395 * pitch, 0.07f, 0.7f},
+            {720 * pitch, 0.05f, 0.45f},
             {1130 * pitch, 0.03f, 0.3f}};
 }
 std::vector<Modes::Mode> IronModes(float pitch = 1.0f) {
-    return {{420 * pitch, 0.9f, 0.8f},  {1087 * pitch, 0.7f, 0.6f}, {1943 * pitch, 0.5f, 0.45f},
-            {3011 * pitch, 0.35f, 0.3f}, {4230 * pitch, 0.25f, 0.2f}};
+    return {{420 * pitch, 0.9f, 0.8f},
+            {1087 * pitch, 0.7f, 0.6f},
+            {1943 * pitch, 0.5f, 0.45f},
+            {3011 * pitch, 0.35f, 0.3f},
+            {4230 * pitch, 0.25f, 0.2f}};
 }
 std::vector<Modes::Mode> StoneModes(float pitch = 1.0f) {
     return {{95 * pitch, 0.12f, 1.0f}, {233 * pitch, 0.06f, 0.6f}, {611 * pitch, 0.03f, 0.3f}};
@@ -215,8 +220,8 @@ Buffer DoorLocked() {
     Noise n(104);
     Buffer out = Silence(0.7f);
     for (int k = 0; k < 4; ++k)  // the handle rattles against the bolt
-        MixAt(out, Strike(n, IronModes(1.3f), 0.15f, 0.003f, 4000), 0.09f * float(k) + n.Uniform(0, 0.02f),
-              k % 2 ? 0.6f : 1.0f);
+        MixAt(out, Strike(n, IronModes(1.3f), 0.15f, 0.003f, 4000),
+              0.09f * float(k) + n.Uniform(0, 0.02f), k % 2 ? 0.6f : 1.0f);
     MixAt(out, Strike(n, WoodModes(0.9f), 0.3f, 0.01f, 1200), 0.02f, 0.7f);
     return out;
 }
@@ -264,9 +269,8 @@ Buffer WallBreak(uint64_t seed, std::vector<Modes::Mode> modes, float crumbHz, i
 Buffer PickupBook() {
     Noise n(108);
     Buffer out = Strike(n, WoodModes(0.7f), 0.3f, 0.02f, 900);
-    Buffer rustle = Granular(n, 0.5f, 90, [](Noise& g) {
-        return NoiseBurst(g, g.Uniform(2500, 6000), 2, 0.02f, 200);
-    });
+    Buffer rustle = Granular(
+        n, 0.5f, 90, [](Noise& g) { return NoiseBurst(g, g.Uniform(2500, 6000), 2, 0.02f, 200); });
     MixAt(out, rustle, 0.05f, 0.4f);
     return out;
 }
@@ -304,7 +308,8 @@ Buffer DogGrowl() {
         phase += (80 + 15 * rate()) / float(kRate);
         float pulse = phase >= 1 ? (phase -= 1, 1.0f) : 0.0f;
         float src = pulse * 3 + 0.25f * n.White();
-        float env = std::sin(3.14159f * t / seconds) * (0.75f + 0.25f * std::sin(kTwoPi * 1.7f * t));
+        float env =
+            std::sin(3.14159f * t / seconds) * (0.75f + 0.25f * std::sin(kTwoPi * 1.7f * t));
         out[i] = (f1(src) + 0.6f * f2(src)) * env;
     }
     return out;
@@ -385,7 +390,8 @@ Buffer GhostSting(uint64_t seed, float lowHz, float highHz, float seconds) {
         hz *= 1.0f + 0.04f * std::sin(kTwoPi * 7.0f * t);
         phase += hz / float(kRate);
         float v = 0;
-        for (int k = 1; k <= 7; ++k) v += std::sin(kTwoPi * phase * float(k) * (1.0f + 0.003f * float(k))) / float(k);
+        for (int k = 1; k <= 7; ++k)
+            v += std::sin(kTwoPi * phase * float(k) * (1.0f + 0.003f * float(k))) / float(k);
         float env = std::min(1.0f, t / 0.02f) * std::exp(-2.0f * t);
         out[i] = (v + 0.5f * hiss(n.White())) * env;
     }
@@ -432,8 +438,8 @@ Buffer ClockTick() {
     const float seconds = 4.0f;
     Buffer out = Silence(seconds + kLoopFade);
     for (int k = 0; float(k) * 0.5f < seconds + kLoopFade - 0.2f; ++k)  // tick and tock
-        MixAt(out, Strike(n, IronModes(k % 2 ? 2.6f : 3.0f), 0.08f, 0.001f, 5000), 0.5f * float(k) + 0.05f,
-              k % 2 ? 0.7f : 1.0f);
+        MixAt(out, Strike(n, IronModes(k % 2 ? 2.6f : 3.0f), 0.08f, 0.001f, 5000),
+              0.5f * float(k) + 0.05f, k % 2 ? 0.7f : 1.0f);
     return out;
 }
 
@@ -468,7 +474,7 @@ Buffer MusicBox() {
     const float seconds = 9.6f;
     Buffer out = Silence(seconds + kLoopFade);
     // A slow tune in A minor; the comb's tines ring with inharmonic partials.
-    const float notes[] = {880, 1046.5f, 1318.5f, 1174.7f, 1046.5f, 987.8f, 880, 659.3f,
+    const float notes[] = {880, 1046.5f, 1318.5f, 1174.7f, 1046.5f, 987.8f, 880,    659.3f,
                            880, 1046.5f, 987.8f,  830.6f,  880,     0,      659.3f, 0};
     float t = 0.1f;
     for (int rep = 0; t < seconds + kLoopFade; ++rep)
@@ -488,7 +494,9 @@ Buffer MusicBox() {
 }  // namespace
 
 void AddEffectRecipes(std::vector<Recipe>& r) {
-    auto one = [&](const char* name, std::function<Buffer()> f) { r.push_back({name, std::move(f)}); };
+    auto one = [&](const char* name, std::function<Buffer()> f) {
+        r.push_back({name, std::move(f)});
+    };
     one("knock", Knock);
     one("creak", CreakSound);
     one("key_pickup", KeyPickup);

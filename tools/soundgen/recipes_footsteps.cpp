@@ -21,9 +21,8 @@ Take TakeOf(Noise& n) {
 Buffer StepWood(uint64_t seed) {
     Noise n(seed);
     Take k = TakeOf(n);
-    std::vector<Modes::Mode> boards = {{140 * k.pitch, 0.08f, 1.0f},
-                                       {310 * k.pitch, 0.06f, 0.6f},
-                                       {560 * k.pitch, 0.04f, 0.35f}};
+    std::vector<Modes::Mode> boards = {
+        {140 * k.pitch, 0.08f, 1.0f}, {310 * k.pitch, 0.06f, 0.6f}, {560 * k.pitch, 0.04f, 0.35f}};
     Buffer out = Strike(n, boards, 0.35f, 0.012f, 1400);
     MixAt(out, Strike(n, boards, 0.25f, 0.008f, 2000), k.toe, 0.5f * k.weight);
     if (seed % 2) MixAt(out, Friction(n, 0.25f, 70, 900 * k.pitch), 0.05f, 0.12f);  // a board gives
@@ -42,9 +41,8 @@ Buffer StepStone(uint64_t seed) {
 Buffer StepTiles(uint64_t seed) {
     Noise n(seed);
     Take k = TakeOf(n);
-    std::vector<Modes::Mode> tile = {{1850 * k.pitch, 0.05f, 0.6f},
-                                     {3120 * k.pitch, 0.04f, 0.4f},
-                                     {420 * k.pitch, 0.03f, 0.6f}};
+    std::vector<Modes::Mode> tile = {
+        {1850 * k.pitch, 0.05f, 0.6f}, {3120 * k.pitch, 0.04f, 0.4f}, {420 * k.pitch, 0.03f, 0.6f}};
     Buffer out = Strike(n, tile, 0.25f, 0.003f, 5000);
     MixAt(out, Strike(n, tile, 0.2f, 0.002f, 6000), k.toe, 0.6f * k.weight);
     return out;
@@ -94,7 +92,8 @@ void AddFootstepRecipes(std::vector<Recipe>& r) {
         for (int take = 1; take <= kTakes; ++take, ++seed) {
             Buffer (*make)(uint64_t) = f.make;
             uint64_t s = seed;
-            r.push_back({std::string("step_") + f.name + "_" + std::to_string(take), [make, s] { return make(s); }});
+            r.push_back({std::string("step_") + f.name + "_" + std::to_string(take),
+                         [make, s] { return make(s); }});
         }
 }
 

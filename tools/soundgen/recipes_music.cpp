@@ -52,19 +52,24 @@ Buffer Theme(const std::vector<Chord>& chords, const std::vector<float>& melody,
 
 // A minor, F, C, E: the menu, waiting.
 Buffer MenuTheme() {
-    std::vector<Chord> chords = {{220, 261.6f, 329.6f}, {174.6f, 220, 261.6f}, {261.6f, 329.6f, 392},
+    std::vector<Chord> chords = {{220, 261.6f, 329.6f},
+                                 {174.6f, 220, 261.6f},
+                                 {261.6f, 329.6f, 392},
                                  {164.8f, 207.7f, 246.9f}};
-    std::vector<float> tune = {880,  0, 1046.5f, 987.8f, 880, 0, 698.5f, 0, 784, 0, 659.3f, 0,
-                               830.6f, 0, 987.8f, 0};
+    std::vector<float> tune = {880, 0, 1046.5f, 987.8f, 880,    0, 698.5f, 0,
+                               784, 0, 659.3f,  0,      830.6f, 0, 987.8f, 0};
     return Theme(chords, tune, 8.0f, kLoopFade);
 }
 
 // Out of the house: the minor gives way and ends on C major in the open.
 Buffer EndingTheme() {
-    std::vector<Chord> chords = {{220, 261.6f, 329.6f}, {174.6f, 220, 261.6f}, {261.6f, 329.6f, 392},
-                                 {196, 246.9f, 293.7f},  {261.6f, 329.6f, 392}};
-    std::vector<float> tune = {659.3f, 0, 880, 0,      698.5f, 0, 880,  0, 784, 0, 1046.5f, 0,
-                               987.8f, 0, 784, 1174.7f, 1046.5f, 0, 784, 0};
+    std::vector<Chord> chords = {{220, 261.6f, 329.6f},
+                                 {174.6f, 220, 261.6f},
+                                 {261.6f, 329.6f, 392},
+                                 {196, 246.9f, 293.7f},
+                                 {261.6f, 329.6f, 392}};
+    std::vector<float> tune = {659.3f,  0, 880,    0, 698.5f, 0,       880,     0, 784, 0,
+                               1046.5f, 0, 987.8f, 0, 784,    1174.7f, 1046.5f, 0, 784, 0};
     Buffer out = Theme(chords, tune, 7.0f, 5.0f);
     Fade(out, 0.5f, 5.0f);
     return out;

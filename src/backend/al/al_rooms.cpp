@@ -73,10 +73,13 @@ const Preset kPresets[] = {
 const char* PatternWord(const GameObject* o) {
     const MeshDrawer* m = o ? o->FindPtr<MeshDrawer>() : nullptr;
     switch (m ? m->material.pattern : Pattern::None) {
-        case Pattern::Wood: return "wooden";
+        case Pattern::Wood:
+            return "wooden";
         case Pattern::Stone:
-        case Pattern::Brick: return "stone";
-        default: return "plaster";
+        case Pattern::Brick:
+            return "stone";
+        default:
+            return "plaster";
     }
 }
 
@@ -96,7 +99,8 @@ std::string PresetFor(const GameObject& floor) {
         }
     std::string surface = PatternWord(wall);
     const MeshDrawer* fm = floor.FindPtr<MeshDrawer>();
-    bool softFloor = fm && (fm->material.pattern == Pattern::None || fm->material.pattern == Pattern::Plaster);
+    bool softFloor =
+        fm && (fm->material.pattern == Pattern::None || fm->material.pattern == Pattern::Plaster);
     if (surface == "plaster" && softFloor) surface = "carpet";
     return surface + "_" + size;
 }
@@ -106,10 +110,10 @@ std::string PresetFor(const GameObject& floor) {
 bool AlRooms::Init(ALCdevice* device) {
     if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) return false;
     bool ok = Fetch(genEffects, "alGenEffects") && Fetch(deleteEffects, "alDeleteEffects") &&
-              Fetch(effecti, "alEffecti") && Fetch(effectf, "alEffectf") && Fetch(effectfv, "alEffectfv") &&
-              Fetch(genFilters, "alGenFilters") && Fetch(deleteFilters, "alDeleteFilters") &&
-              Fetch(filteri, "alFilteri") && Fetch(filterf, "alFilterf") &&
-              Fetch(genSlots, "alGenAuxiliaryEffectSlots") &&
+              Fetch(effecti, "alEffecti") && Fetch(effectf, "alEffectf") &&
+              Fetch(effectfv, "alEffectfv") && Fetch(genFilters, "alGenFilters") &&
+              Fetch(deleteFilters, "alDeleteFilters") && Fetch(filteri, "alFilteri") &&
+              Fetch(filterf, "alFilterf") && Fetch(genSlots, "alGenAuxiliaryEffectSlots") &&
               Fetch(deleteSlots, "alDeleteAuxiliaryEffectSlots") &&
               Fetch(sloti, "alAuxiliaryEffectSloti") && Fetch(slotf, "alAuxiliaryEffectSlotf");
     if (!ok) return false;

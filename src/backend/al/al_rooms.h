@@ -47,8 +47,8 @@ private:
     ALuint slots_[2] = {0, 0};
     ALuint effects_[2] = {0, 0};
     ALuint muffle_ = 0;
-    int current_ = 0;     // the slot that holds the room the listener is in
-    float fade_ = 1.0f;   // how far the current slot has faded in
+    int current_ = 0;    // the slot that holds the room the listener is in
+    float fade_ = 1.0f;  // how far the current slot has faded in
     std::string room_;
 };
 
