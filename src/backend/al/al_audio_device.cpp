@@ -72,15 +72,13 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
                  options.sampleRate,
                  ALC_HRTF_SOFT,
                  ALC_FALSE,
-                 ALC_MAX_AUXILIARY_SENDS,
-                 AlRooms::kSends,
                  0};
     } else {
         // With no sound card the library and ALSA write a screenful of their own
         // lines; the one warning below says it for the player.
         StderrCapture quiet;
         device = alcOpenDevice(nullptr);
-        attrs = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, AlRooms::kSends, 0};
+        attrs = {ALC_HRTF_SOFT, ALC_FALSE, 0};
         if (!device) {
             std::string why = LibraryReason(quiet.Take());
             world.Warn("AUDIO: no sound device could be opened; the game runs silent" +
@@ -92,6 +90,7 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
         world.Warn("AUDIO: no sound device could be opened; the game runs silent");
         return nullptr;
     }
+    AlRooms::AskForSends(attrs);
     ALCcontext* context = alcCreateContext(device, attrs.data());
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

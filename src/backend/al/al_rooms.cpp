@@ -17,6 +17,7 @@ namespace gloam {
 
 #ifdef __EMSCRIPTEN__
 
+void AlRooms::AskForSends(std::vector<ALCint>&) {}
 bool AlRooms::Init(ALCdevice*) {
     return false;
 }
@@ -106,6 +107,10 @@ std::string PresetFor(const GameObject& floor) {
 }
 
 }  // namespace
+
+void AlRooms::AskForSends(std::vector<ALCint>& attrs) {
+    attrs.insert(attrs.end() - 1, {ALC_MAX_AUXILIARY_SENDS, 2});
+}
 
 bool AlRooms::Init(ALCdevice* device) {
     if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) return false;

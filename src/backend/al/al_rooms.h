@@ -10,6 +10,7 @@
 #include <AL/alc.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -20,8 +21,8 @@ class World;
 
 class AlRooms {
 public:
-    // The context attributes that ask for two sends a voice.
-    static constexpr int kSends = 2;
+    // Adds to a context's attribute list (ending in 0) the two sends a voice needs.
+    static void AskForSends(std::vector<ALCint>& attrs);
     // False when the device has no effects extension; the rest then does nothing.
     bool Init(ALCdevice* device);
     void Shutdown();
