@@ -118,10 +118,10 @@ TEST(ValidateCommand, OneFaultGivesOneLine) {
         {"scenes/level1.json", "Chest.CufarButtonPressed", "Chest.CufarButtonPresed",
          "class 'Chest' has no handler 'CufarButtonPresed'"},
         {"walkthroughs/level1.json", R"({"face": "Chest1"})", R"({"face": "Chest7"})",
-         "/steps/12/face: no object Chest7 in level1.json"},
+         "/steps/13/face: no object Chest7 in level1.json"},
         {"walkthroughs/level1.json", R"("handler": "Chest.CufarButtonPressed")",
          R"("handler": "Chest.CufarButtonPresed")",
-         "/steps/13/press/handler: no handler Chest.CufarButtonPresed"},
+         "/steps/14/press/handler: no handler Chest.CufarButtonPresed"},
     };
     for (const Case& c : cases) {
         TempDir dir;
