@@ -2,18 +2,18 @@
 
 # The sound clips are synthesised at build time by the host's compiler.
 find_program(GLOAM_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-set(gloam_soundgen_sources ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp
-                           ${CMAKE_SOURCE_DIR}/tools/soundgen/synth.cpp)
+file(GLOB gloam_soundgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
+file(GLOB gloam_soundgen_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.h)
 set(gloam_host_soundgen "${CMAKE_BINARY_DIR}/host/gloam_soundgen")
 add_custom_command(OUTPUT ${gloam_host_soundgen}
                    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/host"
                    COMMAND ${GLOAM_HOST_CXX} -std=c++20 -O2 ${gloam_soundgen_sources} -lsndfile
                            -o ${gloam_host_soundgen}
-                   DEPENDS ${gloam_soundgen_sources} ${CMAKE_SOURCE_DIR}/tools/soundgen/synth.h
+                   DEPENDS ${gloam_soundgen_sources} ${gloam_soundgen_headers}
                    COMMENT "Building the sound generator for this machine")
 set(gloam_sounds_stamp "${GLOAM_WEB_SOUNDS_BUILD}/.generated")
 add_custom_command(OUTPUT ${gloam_sounds_stamp}
-                   COMMAND ${gloam_host_soundgen} "${GLOAM_WEB_SOUNDS_BUILD}"
+                   COMMAND ${gloam_host_soundgen} "${GLOAM_WEB_SOUNDS_BUILD}" --web
                    COMMAND ${CMAKE_COMMAND} -E touch ${gloam_sounds_stamp}
                    DEPENDS ${gloam_host_soundgen}
                    COMMENT "Generating the sound clips into ${GLOAM_WEB_SOUNDS_BUILD}")
