@@ -15,6 +15,9 @@ namespace gloam {
 constexpr float kMouseLookBase = 0.075f;
 // Touch-field pixels per second with the right stick held all the way.
 constexpr float kStickLookSpeed = 60.0f;
+// Touch-field pixels per point (a CSS pixel in a browser) of finger travel: with the level's
+// 2 degrees per pixel, a drag across half a phone's height (195 points) turns a quarter turn.
+constexpr float kTouchLookPerPoint = 45.0f / 195.0f;
 
 class InputState {
 public:
@@ -57,6 +60,13 @@ public:
     bool touchSeen = false;
     // The player freed the cursor in a level to use the on-screen controls.
     bool pointerMode = false;
+    // Screen pixels per point (a browser's device pixel ratio): fingers are measured in
+    // screen pixels, a player's thumb travels in points.
+    float pixelsPerPoint = 1.0f;
+    // The screen's edges kept clear of a phone's notch and rounded corners, screen pixels.
+    struct Insets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    } safeArea;
 
     // Named virtual axes and buttons, with the keyboard's share.
     VirtualInputStore& virtuals() { return virtuals_; }
