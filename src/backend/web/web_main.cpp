@@ -41,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_start() {
     emscripten_set_main_loop(&OneFrame, 0, 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void gloam_web_back() {
+    if (gGame) gGame->PressBack();
+}
+
 EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
     if (gGame) gGame->SetContextLost(lost != 0);
 }
