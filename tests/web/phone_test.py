@@ -235,6 +235,24 @@ def walk_panels(b, url, g):
           f"at least 44 CSS px on its smaller side {small}")
 
 
+def full_screen(b, g):
+    """The Full screen setting, turned on by a tap in the pause panel's settings."""
+    g.tap_element(name="PauseButton")
+    b.pump(0.5)
+    g.tap_element(text="Settings")
+    b.pump(0.5)
+    g.tap_element(text="Full screen: Off")
+    ok = b.wait_for("!!document.fullscreenElement", 5, "full screen")
+    check(ok, "turning Full screen on by a tap puts the page in full screen")
+    g.tap_element(text="Full screen: On")
+    b.wait_for("!document.fullscreenElement", 5, "full screen to end")
+    check(True, "turning it off leaves full screen")
+    g.tap_element(text="Back")
+    b.pump(0.4)
+    g.tap_element(text="Resume")
+    b.pump(0.4)
+
+
 def gzipped_size(build):
     out = subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "..", "..", "scripts",
                                                "web", "download-size.sh"), build],
@@ -295,6 +313,7 @@ def main():
         upright(b, g)
         back_gesture(b, g)
         return_to_hidden_page(b, g)
+        full_screen(b, g)
         check(not b.exceptions, f"no page errors ({b.exceptions[:3]})")
     except Exception as e:
         check(False, f"{type(e).__name__}: {e}")

@@ -164,6 +164,36 @@
     return parseFloat(v) || 0;
   };
 
+  // Full screen needs a gesture: with the setting on, it is asked for while a tap's activation
+  // lasts (the tap that turns the setting on, a later visit's first tap), then the landscape
+  // lock where allowed. Turned off, the page leaves full screen at once.
+  function fullscreenWanted() {
+    // Only once the game runs: before that the export is not ready.
+    return !!(Module.gloamFirstFrameMs && Module._gloam_web_fullscreen_wanted());
+  }
+  function followFullscreen(gesture) {
+    var el = document.documentElement;
+    var on = !!document.fullscreenElement;
+    var want = fullscreenWanted();
+    if (want && !on && gesture && el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock)
+          screen.orientation.lock('landscape').catch(function () {});
+      }).catch(function (e) {
+        warnOnce('fullscreen', 'FULLSCREEN: the browser refused full screen (' + e + ')');
+      });
+    } else if (!want && on && document.exitFullscreen) {
+      document.exitFullscreen().catch(function () {});
+    }
+  }
+  ['touchend', 'mouseup', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function () { followFullscreen(true); },
+                            { capture: true, passive: true });
+  });
+  setInterval(function () {
+    followFullscreen(!!(navigator.userActivation && navigator.userActivation.isActive));
+  }, 200);
+
   // The phone's back gesture goes back in the page's history: one entry of our own is kept
   // on top, so going back presses the game's back key instead of leaving the page.
   function keepBackEntry() {
