@@ -219,13 +219,14 @@ def walk_panels(b, url, g):
     pause = ("name", "PauseButton")
     for where, taps in [("hud", []), ("pause", [pause]),
                         ("pause settings", [pause, ("text", "Settings")]),
-                        ("pause controls", [pause, ("text", "Controls and sound")])]:
+                        ("pause controls", [pause, ("text", "Controls and sound")]),
+                        ("main menu confirmation", [pause, ("name", "MainMenu")])]:
         for how, what in taps:
             g.tap_element(**{how: what})
             b.pump(0.6)
         seen += measure_targets(b, g, where, dpr, small)
-        for _ in taps[1:]:
-            g.tap_element(text="Back")
+        for how, what in taps[1:]:
+            g.tap_element(name="No") if what == "MainMenu" else g.tap_element(text="Back")
             b.pump(0.6)
         st = g.state()
         if g.element(st, text="Resume", pointer=True):
@@ -251,6 +252,17 @@ def full_screen(b, g):
     b.pump(0.4)
     g.tap_element(text="Resume")
     b.pump(0.4)
+
+
+def main_menu(b, g):
+    """The pause panel's Main menu, confirmed, by touch alone."""
+    g.tap_element(name="PauseButton")
+    b.pump(0.5)
+    g.tap_element(name="MainMenu")
+    b.pump(0.5)
+    g.tap_element(name="Yes")
+    b.wait_for("gloamTest.state().scene === 0", 20, "the main menu")
+    check(True, "the pause panel's Main menu, confirmed, returns to the menu by touch")
 
 
 def gzipped_size(build):
@@ -314,6 +326,7 @@ def main():
         back_gesture(b, g)
         return_to_hidden_page(b, g)
         full_screen(b, g)
+        main_menu(b, g)
         check(not b.exceptions, f"no page errors ({b.exceptions[:3]})")
     except Exception as e:
         check(False, f"{type(e).__name__}: {e}")

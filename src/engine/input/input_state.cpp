@@ -85,6 +85,9 @@ Vec2 TouchLookScale() {
                      std::max(in.pixelsPerPoint, 0.01f);
     return {perPixel, SettingOn(p, SettingKeys::kInvertLook) ? -perPixel : perPixel};
 }
+InputMode CurrentInput() {
+    return World::Current().input().mode;
+}
 void SetCursorLocked(bool locked) {
     World::Current().input().cursorLocked = locked;
 }
