@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_start() {
 // Whether the player's Full screen setting is on: the page asks for it on a tap.
 EMSCRIPTEN_KEEPALIVE int gloam_web_fullscreen_wanted() {
     return gGame && gloam::SettingOn(gGame->world().prefs(), gloam::SettingKeys::kFullScreen) ? 1
-                                                                                             : 0;
+                                                                                              : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void gloam_web_back() {
