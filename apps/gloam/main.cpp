@@ -2,6 +2,9 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "commands.h"
 
@@ -26,6 +29,13 @@ int main(int argc, char** argv) {
     // A full disk or a file size cap fails the write (the file is kept whole
     // or discarded) instead of ending the game.
     std::signal(SIGXFSZ, SIG_IGN);
+#if defined(__GLIBC__)
+    // Blocks of 128 kB and more get mappings of their own, returned when freed.
+    // Left to itself glibc raises that bound to the largest block freed (up to
+    // 32 MB): the render targets the GL driver remakes at every window resize
+    // and render-scale step then come from the heap, whose holes keep growing.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty())
         for (const Command& c : Commands())
