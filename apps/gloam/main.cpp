@@ -24,6 +24,15 @@ const std::vector<Command>& Commands() {
 
 }  // namespace gloam::app
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: no library is unloaded, so LeakSanitizer can name the
+// module of what a system library keeps until exit (tests/lsan.supp passes
+// over those by name); memory of an unloaded driver shows as "unknown module".
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif
+
 int main(int argc, char** argv) {
     using namespace gloam::app;
     // A full disk or a file size cap fails the write (the file is kept whole
