@@ -113,8 +113,9 @@ private:
             int file = p.scaleFile >= 0 ? p.scaleFile : p.file;
             std::string ptr = p.scaleFile >= 0 ? p.scalePointer : p.pointer + "/scale";
             return Add(file, ptr,
-                       "scale " + Num(own[a]) + (n == node ? "" : " of '" + paths_.PathOf(n) + "'") +
-                           " leaves " + what + " no size" + rule);
+                       "scale " + Num(own[a]) +
+                           (n == node ? "" : " of '" + paths_.PathOf(n) + "'") + " leaves " + what +
+                           " no size" + rule);
         }
         // Sound factors whose product is not (1e-20 times 1e-20, or 1e30 times 1e30).
         Add(c.file, c.pointer,

@@ -58,8 +58,8 @@ protected:
     Way way = std::get<2>(GetParam());
 
     GameObject& holder = Make("Holder");
-    GameObject& thing = way == Way::ShownLater ? MakeInactive("Thing", &holder)
-                                               : Make("Thing", &holder);
+    GameObject& thing =
+        way == Way::ShownLater ? MakeInactive("Thing", &holder) : Make("Thing", &holder);
     Collider& collider = AddCollider();
     ZoneCount* zoneLog = kind.zone ? &Add<ZoneCount>(thing) : nullptr;
     GameObject& player = MakePlayer();
@@ -75,8 +75,7 @@ protected:
         MoveTo(player, {0, 0, 0});
         Frame();
         if (kind.zone) return zoneLog->enters > 0;
-        return world().physics().CapsuleOverlaps(0.3f, 1.8f, {0, 0, 0},
-                                                 player.FindPtr<Collider>());
+        return world().physics().CapsuleOverlaps(0.3f, 1.8f, {0, 0, 0}, player.FindPtr<Collider>());
     }
 };
 
@@ -103,11 +102,11 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
            kWays[int(std::get<2>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DegenerateShapeTest,
-                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kValues),
-                                            ::testing::Values(Way::Direct, Way::Parent,
-                                                              Way::ShownLater)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, DegenerateShapeTest,
+    ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kValues),
+                       ::testing::Values(Way::Direct, Way::Parent, Way::ShownLater)),
+    CaseName);
 
 class DegenerateClipTest : public SceneTest {};
 

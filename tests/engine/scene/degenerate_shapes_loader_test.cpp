@@ -27,10 +27,13 @@ protected:
 
     std::string Component() const {
         if (where != Where::Size) return "{}";
-        if (kind == "box_collider" || kind == "zone") return "{\"halfExtents\": [0.5, " + v + ", 1]}";
+        if (kind == "box_collider" || kind == "zone")
+            return "{\"halfExtents\": [0.5, " + v + ", 1]}";
         return "{\"radius\": " + v + "}";
     }
-    std::string Collider() const { return "\"components\": {\"" + kind + "\": " + Component() + "}"; }
+    std::string Collider() const {
+        return "\"components\": {\"" + kind + "\": " + Component() + "}";
+    }
 
     // The scene and the pointer its problem names.
     std::pair<std::string, std::string> Scene() {
@@ -47,8 +50,9 @@ protected:
                             v + ", " + Collider() + "}]}",
                         "/objects/1/scale"};
             case Where::PrefabOverride:
-                Write("prefabs/thing.json", R"({"object": {"name": "T", "children": [{"name": "N", )" +
-                                                Collider() + "}]}}");
+                Write("prefabs/thing.json",
+                      R"({"object": {"name": "T", "children": [{"name": "N", )" + Collider() +
+                          "}]}}");
                 return {R"({"objects": [{"prefab": "thing", "overrides": {"N": {"scale": )" + v +
                             "}}}]}",
                         "/objects/0/overrides/N/scale"};
@@ -62,7 +66,8 @@ protected:
 };
 
 TEST_P(DegenerateShapeFileTest, LoaderAndValidatorRefuseItAtItsPointer) {
-    if (where == Where::Size && v == "1e39") GTEST_SKIP() << "a size beyond a float is refused as such";
+    if (where == Where::Size && v == "1e39")
+        GTEST_SKIP() << "a size beyond a float is refused as such";
     auto [scene, pointer] = Scene();
     Write("scenes/index.json", R"({"scenes": [{"index": 1, "file": "level.json"}]})");
     Write("scenes/level.json", scene);
@@ -90,7 +95,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DegenerateShapeFileTest,
-                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kValues),
+                         ::testing::Combine(::testing::ValuesIn(kKinds),
+                                            ::testing::ValuesIn(kValues),
                                             ::testing::Values(Where::OwnScale, Where::ParentScale,
                                                               Where::HiddenObject,
                                                               Where::PrefabOverride, Where::Size)),
