@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 #include "commands.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
+#include "engine/scene/validate.h"
 #include "engine/services/content.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/math.h"
 
@@ -237,7 +238,7 @@ private:
 };
 
 struct Options {
-    std::string scene, out, dataDir = gloam::ContentDir(), walkthrough;
+    std::string scene, out, dataDir, walkthrough;
     float pxPerMetre = 24;
 };
 
@@ -247,7 +248,7 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
         bool more = i + 1 < args.size();
         if (a == "--out" && more)
             o.out = args[++i];
-        else if (a == "--data" && more)
+        else if (a == "--content" && more)
             o.dataDir = args[++i];
         else if (a == "--walkthrough" && more)
             o.walkthrough = args[++i];
@@ -281,7 +282,7 @@ std::string ScenePath(const gloam::SceneLoader& loader, const std::string& scene
 std::vector<Vec3> Route(const std::string& path) {
     std::vector<Vec3> out;
     std::string text;
-    if (!gloam::ReadTextFile(path, text)) return out;
+    if (!gloam::ReadTextFile(path, text, nullptr, gloam::FileKinds::Walkthrough)) return out;
     Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) return out;
     auto point = [&](const Json& p) {
@@ -445,9 +446,11 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
         std::fprintf(stderr, "gloam map: %s\n", error.c_str());
         return false;
     }
-    std::ofstream f(o.out, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(f);
+    if (!gloam::WriteWholeFile(o.out, {gloam::Bytes(png)}, &error)) {
+        std::fprintf(stderr, "gloam map: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int RunMap(const std::vector<std::string>& args) {
@@ -455,10 +458,15 @@ int RunMap(const std::vector<std::string>& args) {
     if (!ParseArgs(args, o)) {
         std::fprintf(
             stderr,
-            "usage: gloam map SCENE --out FILE.png [--data DIR] [--walkthrough FILE] "
+            "usage: gloam map SCENE --out FILE.png [--content DIR] [--walkthrough FILE] "
             "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
         return 2;
     }
+    // A scene file named by its path is drawn with the prefabs and walkthrough
+    // of the content it lies in, as `gloam validate` checks it.
+    if (o.dataDir.empty() && std::filesystem::is_regular_file(o.scene))
+        o.dataDir = gloam::ContentFolderOf(o.scene);
+    if (o.dataDir.empty()) o.dataDir = gloam::ContentDir();
     gloam::SceneLoader loader(o.dataDir);
     std::string path = ScenePath(loader, o.scene);
     gloam::ScenePlan plan;

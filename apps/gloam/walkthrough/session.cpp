@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "game_setup.h"
+#include "platform/files.h"
 #include "platform/math.h"
 #include "replay/replayer.h"
 #include "stage.h"
@@ -215,7 +215,7 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
                      ContentDir(o.content).c_str());
         return 1;
     }
-    if (!o.renderDir.empty()) fs::create_directories(o.renderDir);
+    if (!o.renderDir.empty()) CreateDirectories(o.renderDir);
     if (target == "all") return PlayAll(o, index);
     auto b = index.Of(target);
     if (!b) {

@@ -1,7 +1,6 @@
 #include "walkthrough/walkthrough.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -276,14 +275,12 @@ std::optional<Walkthrough> Parse(const std::string& file, const std::string& tex
 }
 
 std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path, "/", "cannot be read"});
+    std::string text, why;
+    if (ReadWholeFile(path, FileKinds::Walkthrough, text, &why) != ReadResult::Read) {
+        problems.push_back({path, "/", "cannot be read (" + why + ")"});
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(path, text.str(), problems);
+    return Parse(path, text, problems);
 }
 
 std::optional<Key> KeyByName(const std::string& name) {

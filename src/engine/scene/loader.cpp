@@ -19,9 +19,10 @@ const std::string* SceneIndex::Find(int buildIndex) const {
 
 bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
     scenes.clear();
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        out.push_back({path, "", "cannot read the scene list"});
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        out.push_back(
+            {path, "", "cannot read the scene list" + (why.empty() ? "" : " (" + why + ")")});
         return false;
     }
     return ReadText(path, text, out);
@@ -81,9 +82,9 @@ bool SceneLoader::PrepareText(const std::string& file, const std::string& text, 
 
 bool SceneLoader::Prepare(const std::string& path, ScenePlan& plan,
                           std::vector<SceneProblem>& out) const {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        out.push_back({path, "", "cannot read the file"});
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        out.push_back({path, "", "cannot read the file" + (why.empty() ? "" : " (" + why + ")")});
         return false;
     }
     return PrepareText(path, text, plan, out);

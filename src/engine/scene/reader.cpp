@@ -1,7 +1,6 @@
 #include "engine/scene/reader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -104,13 +103,12 @@ const PlanScript* PlanNode::FindScript(std::string_view cls) const {
     return nullptr;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why,
+                  const FileKind& kind) {
+    std::string reason;
+    ReadResult r = ReadWholeFile(path, kind, out, &reason);
+    if (why) *why = r == ReadResult::Missing ? std::string() : reason;
+    return r == ReadResult::Read;
 }
 
 SceneReader::SceneReader(std::string prefabDir, std::vector<SceneProblem>& problems)
@@ -488,9 +486,11 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
         return it->second.ok ? &it->second : nullptr;
     std::string path = prefabDir_ + "/" + name + ".json";
     Template& t = prefabs_[name];
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        Problem(ctx.file, ptr, "no prefab named '" + name + "'");
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        Problem(ctx.file, ptr,
+                why.empty() ? "no prefab named '" + name + "'"
+                            : "prefab '" + name + "' cannot be read (" + why + ")");
         return nullptr;
     }
     int fi = FileIndex(path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/plan.h"
+#include "platform/files.h"
 
 namespace gloam {
 
@@ -65,7 +66,10 @@ private:
     std::vector<std::string> loading_;  // prefabs being read, for cycles
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
+// Reads a whole file of `kind` (scenes, prefabs and the scene list unless
+// told); false when it is missing (`why` left empty), cannot be read or is
+// refused unread (a pipe, a device, over the kind's limit: `why` says).
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why = nullptr,
+                  const FileKind& kind = FileKinds::Scene);
 
 }  // namespace gloam

@@ -294,9 +294,21 @@ void Settings(const std::string& path, std::vector<std::string>& out) {
 
 }  // namespace
 
+std::string ContentFolderOf(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(file, ec).lexically_normal();
+    for (p = p.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "scenes" / "index.json", ec)) return p.string();
+        if (p == p.root_path()) break;
+    }
+    return {};
+}
+
 void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why, FileKinds::Preferences))
+        return out.push_back(path + ": cannot read the file" +
+                             (why.empty() ? "" : " (" + why + ")"));
     PrefsValues values;
     for (const PrefsProblem& p : ReadPrefsText(path, text, values))
         out.push_back(path + ": " + p.what);

@@ -1,9 +1,6 @@
 #include "engine/services/json_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace gloam {
 namespace {
@@ -129,16 +126,13 @@ bool Parse(std::string_view text, const std::string& file, J& out, JsonError& er
 }
 
 template <class J>
-bool ParseFile(const std::string& path, J& out, JsonError& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in && in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-        error = JsonError{path, 0, 0,
-                          std::string("cannot read the file (") + std::strerror(errno) + ")"};
+bool ParseFile(const std::string& path, const FileKind& kind, J& out, JsonError& error) {
+    std::string text, why;
+    if (ReadWholeFile(path, kind, text, &why) != ReadResult::Read) {
+        error = JsonError{path, 0, 0, "cannot read the file (" + why + ")"};
         return false;
     }
-    return Parse(text.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 }  // namespace
@@ -159,12 +153,14 @@ bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::ord
     return Parse(text, file, out, error);
 }
 
-bool ParseJsonFile(const std::string& path, nlohmann::json& out, JsonError& error) {
-    return ParseFile(path, out, error);
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::json& out,
+                   JsonError& error) {
+    return ParseFile(path, kind, out, error);
 }
 
-bool ParseJsonFile(const std::string& path, nlohmann::ordered_json& out, JsonError& error) {
-    return ParseFile(path, out, error);
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::ordered_json& out,
+                   JsonError& error) {
+    return ParseFile(path, kind, out, error);
 }
 
 }  // namespace gloam

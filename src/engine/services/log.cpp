@@ -1,6 +1,8 @@
 #include "engine/services/log.h"
 
-#include <filesystem>
+#include <unistd.h>
+
+#include "platform/files.h"
 
 namespace gloam {
 
@@ -11,10 +13,14 @@ LogSink::~LogSink() {
 
 bool LogSink::OpenFile(const std::string& dir) {
     std::lock_guard lock(mutex_);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    FILE* f = std::fopen((std::filesystem::path(dir) / "gloam.log").c_str(), "a");
-    if (!f) return false;
+    // The data directory is the player's own: made private.
+    CreateDirectories(dir, nullptr, FileAccess::Private);
+    int fd = OpenForAppending(dir + "/gloam.log", FileAccess::Shared);
+    FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     if (file_) std::fclose(file_);
     file_ = f;
     return true;

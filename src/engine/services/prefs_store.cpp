@@ -1,22 +1,17 @@
 #include "engine/services/prefs_store.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/services/json_file.h"
+#include "platform/files.h"
 
 namespace gloam {
 namespace fs = std::filesystem;
@@ -39,7 +34,6 @@ namespace {
 
 constexpr size_t kDamagedCopiesKept = 3;
 const std::string kDamaged = ".damaged-";
-const std::string kTemp = ".tmp";
 
 // One entry is {"int": n} with n a 32-bit integer or {"float": x} with x a 32-bit float.
 std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
@@ -72,10 +66,6 @@ long long Stamp(const std::string& name, const std::string& prefix) {
     return n;
 }
 
-bool Alive(long long pid) {
-    return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
 }  // namespace
 
 std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_view text,
@@ -101,22 +91,18 @@ std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_vie
 }
 
 void PrefsStore::Load() {
-    std::error_code ec;
     // A writer killed between creating its temporary file and renaming it leaves one behind.
-    for (auto& e : fs::directory_iterator(dir_, ec)) {
-        std::string name = e.path().filename().string();
-        long long pid = Stamp(name, "prefs.json" + kTemp);
-        if (pid >= 0 && !Alive(pid)) fs::remove(e.path(), ec);
-    }
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    RemoveDeadWritersFiles(path_);
+    std::string text, why;
+    ReadResult read = ReadWholeFile(path_, FileKinds::Preferences, text, &why);
+    if (read == ReadResult::Missing) return;
     std::vector<PrefsProblem> problems;
-    if (in.bad() || !in.is_open())
-        problems.push_back({"", "cannot be read"});
+    if (read == ReadResult::Refused)
+        problems.push_back({"", why});
+    else if (read != ReadResult::Read)
+        problems.push_back({"", "cannot be read: " + why});
     else
-        problems = ReadPrefsText(path_, ss.str(), values_);
+        problems = ReadPrefsText(path_, text, values_);
     if (problems.empty()) return;
     bool whole = problems.front().key.empty();
     std::string aside = SetAside(!whole);
@@ -142,10 +128,14 @@ std::string PrefsStore::SetAside(bool copy) {
     std::error_code ec;
     auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
     std::string aside = path_ + kDamaged + std::to_string(stamp);
-    if (copy)
-        fs::copy_file(path_, aside, ec);
-    else
-        fs::rename(path_, aside, ec);
+    std::string text, why;
+    if (!copy)
+        fs::rename(path_, aside, ec);  // a link or a pipe moves as itself
+    else if (ReadWholeFile(path_, FileKinds::Preferences, text, &why) != ReadResult::Read ||
+             !WriteWholeFile(aside,
+                             {Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                             &why, FileAccess::Private))
+        aside = "(nowhere: " + why + ")";
     if (ec) aside = "(nowhere: " + ec.message() + ")";
     std::vector<std::pair<long long, fs::path>> copies;
     for (auto& e : fs::directory_iterator(dir_, ec)) {
@@ -198,30 +188,12 @@ void PrefsStore::Flush() {
             j["values"][k] = {{"float", double(std::get<float>(v))}};
     }
     std::string text = j.dump(1) + "\n";
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    std::string tmp = path_ + kTemp + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
+    std::string error;
+    bool ok =
+        CreateDirectories(dir_, &error, FileAccess::Private) &&
+        WriteWholeFile(path_, {Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                       &error, FileAccess::Private);
     if (ok) {
-        size_t done = 0;
-        while (ok && done < text.size()) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += size_t(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        ok = ok && ::rename(tmp.c_str(), path_.c_str()) == 0;
-        if (!ok) ::unlink(tmp.c_str());
-    }
-    if (ok) {
-        int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
         dirty_ = false;
         writeWarned_ = false;
         return;

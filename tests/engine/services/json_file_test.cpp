@@ -70,13 +70,13 @@ TEST(JsonFile, FilesAreReadAndNamed) {
     std::ofstream(path) << R"({"scenes": [)";
     nlohmann::json j;
     JsonError e;
-    EXPECT_FALSE(ParseJsonFile(path, j, e));
+    EXPECT_FALSE(ParseJsonFile(path, FileKinds::Scene, j, e));
     EXPECT_EQ(e.Line(), path + ": not valid JSON at line 1, column 13: unexpected end of input");
-    EXPECT_FALSE(ParseJsonFile(dir.path() + "/none.json", j, e));
+    EXPECT_FALSE(ParseJsonFile(dir.path() + "/none.json", FileKinds::Scene, j, e));
     EXPECT_EQ(e.Line(),
               dir.path() + "/none.json: cannot read the file (No such file or directory)");
     std::ofstream(path, std::ios::trunc) << R"({"scenes": []})";
-    ASSERT_TRUE(ParseJsonFile(path, j, e));
+    ASSERT_TRUE(ParseJsonFile(path, FileKinds::Scene, j, e));
     EXPECT_TRUE(j["scenes"].is_array());
 }
 
