@@ -61,13 +61,14 @@ protected:
         }
         bool box = kind == "box_collider" || kind == "zone";
         return {R"({"objects": [{"name": "N", )" + Collider() + "}]}",
-                "/objects/0/components/" + kind + (box ? "/halfExtents/1" : "/radius")};
+                "/objects/0/components/" + kind +
+                    (!box          ? "/radius"
+                     : v == "1e39" ? "/halfExtents"
+                                   : "/halfExtents/1")};
     }
 };
 
 TEST_P(DegenerateShapeFileTest, LoaderAndValidatorRefuseItAtItsPointer) {
-    if (where == Where::Size && v == "1e39")
-        GTEST_SKIP() << "a size beyond a float is refused as such";
     auto [scene, pointer] = Scene();
     Write("scenes/index.json", R"({"scenes": [{"index": 1, "file": "level.json"}]})");
     Write("scenes/level.json", scene);
@@ -78,7 +79,11 @@ TEST_P(DegenerateShapeFileTest, LoaderAndValidatorRefuseItAtItsPointer) {
     const SceneProblem& p = loader().LastProblems()[0];
     EXPECT_EQ(p.file, file);  // an override is the scene's own value
     EXPECT_EQ(p.pointer, pointer) << p.Line();
-    EXPECT_THAT(p.what, ::testing::HasSubstr("must be finite and not zero"));
+    // A size beyond a float's range is refused by the reader as such.
+    bool tooBig = where == Where::Size && v == "1e39";
+    if (!tooBig) {
+        EXPECT_THAT(p.what, ::testing::HasSubstr("must be finite and not zero"));
+    }
     EXPECT_TRUE(world().Objects().empty());
 
     EXPECT_THAT(ValidateScenes(loader(), {file}), ::testing::ElementsAre(p.Line()));
