@@ -33,9 +33,9 @@ public:
     // Text of a number as a file would hold it.
     std::string Text() {
         static const char* const kAwkward[] = {
-            "0",     "-0",    "1e-40", "1e-45", "1e-50", "1.2e-38", "1e-20", "1",
-            "0.5",   "-1",    "2",     "100",   "1e6",   "1e20",    "1e30",  "3e38",
-            "1e39",  "-1e39", "0.001", "1",     "1",     "0.3",     "5",     "-0.5"};
+            "0",    "-0",    "1e-40", "1e-45", "1e-50", "1.2e-38", "1e-20", "1",
+            "0.5",  "-1",    "2",     "100",   "1e6",   "1e20",    "1e30",  "3e38",
+            "1e39", "-1e39", "0.001", "1",     "1",     "0.3",     "5",     "-0.5"};
         uint8_t b = U8();
         if (b < 200) return kAwkward[b % (sizeof kAwkward / sizeof *kAwkward)];
         float f = Raw();
@@ -129,7 +129,8 @@ std::string Scene(Bytes& in, std::vector<Node>& nodes) {
             uint8_t f = in.U8();
             bool box = kind[0] == 'b' || kind[0] == 'z';
             if (f & 1) fields += box ? "\"halfExtents\": " + Vec(in) : "\"radius\": " + in.Text();
-            if ((f & 2) && kind[0] == 'c') fields += (fields.empty() ? "" : ", ") + std::string("\"height\": ") + in.Text();
+            if ((f & 2) && kind[0] == 'c')
+                fields += (fields.empty() ? "" : ", ") + std::string("\"height\": ") + in.Text();
             if ((f & 4) && std::strstr(kind, "collider"))
                 fields += (fields.empty() ? "" : ", ") + std::string("\"body\": true");
             n.body += ", \"components\": {\"" + std::string(kind) + "\": {" + fields + "}}";
@@ -149,16 +150,19 @@ std::string Scene(Bytes& in, std::vector<Node>& nodes) {
                       ", \"property\": \"active\", \"keys\": [{\"time\": 0.03, \"on\": true}, "
                       "{\"time\": 0.09, \"on\": false}]}";
         else
-            tracks += "{" + path + ", \"property\": \"scale\", \"keys\": [{\"time\": 0, \"value\": " +
-                      Vec(in) + "}, {\"time\": 0.1, \"value\": " + Vec(in) + "}]}";
+            tracks += "{" + path +
+                      ", \"property\": \"scale\", \"keys\": [{\"time\": 0, \"value\": " + Vec(in) +
+                      "}, {\"time\": 0.1, \"value\": " + Vec(in) + "}]}";
     }
-    nodes[0].body = ", \"components\": {\"clip_player\": {\"playOnCreate\": \"Go\", \"clips\": "
-                    "[{\"name\": \"Go\", \"length\": 0.2, \"tracks\": [" +
-                    tracks + "]}]}}";
-    return "{\"objects\": [" + Write(nodes, 0) + ", {\"name\": \"Mover\", \"tag\": \"Player\", "
-                                                 "\"components\": {\"capsule_collider\": "
-                                                 "{\"radius\": 0.3, \"height\": 1.8, \"body\": "
-                                                 "true}}}]}";
+    nodes[0].body =
+        ", \"components\": {\"clip_player\": {\"playOnCreate\": \"Go\", \"clips\": "
+        "[{\"name\": \"Go\", \"length\": 0.2, \"tracks\": [" +
+        tracks + "]}]}}";
+    return "{\"objects\": [" + Write(nodes, 0) +
+           ", {\"name\": \"Mover\", \"tag\": \"Player\", "
+           "\"components\": {\"capsule_collider\": "
+           "{\"radius\": 0.3, \"height\": 1.8, \"body\": "
+           "true}}}]}";
 }
 
 gloam::World& FuzzWorld() {
