@@ -84,6 +84,9 @@ static LogSink& CurrentLog() {
 void Log(std::string_view line) {
     CurrentLog().Write(LogLevel::Info, line);
 }
+void LogDebug(std::string_view line) {
+    CurrentLog().Write(LogLevel::Debug, line);
+}
 void LogWarning(std::string_view line) {
     CurrentLog().Write(LogLevel::Warning, line);
 }
