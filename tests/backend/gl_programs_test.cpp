@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "backend/gl/gl_program_cache.h"
 #include "backend/gl_fixture.h"
@@ -41,6 +42,29 @@ TEST_F(GlPrograms, EveryKindOfVariantBuilds) {
     }
     EXPECT_EQ(programs.SceneVariants(), std::size(keys)) << "one program per combination";
     EXPECT_EQ(programs.Scene(keys[3]), programs.Scene(keys[3])) << "built once, then kept";
+}
+
+// A long session through many levels asks for ever more variants: the oldest
+// go, the ones in use stay, and a dropped one builds again when asked for.
+TEST_F(GlPrograms, VariantsBeyondTheCapDropTheOldest) {
+    gl::Programs programs;
+    std::string error;
+    ASSERT_TRUE(programs.Build(&error)) << error;
+    std::vector<SceneKey> keys;
+    for (int pattern = 0; pattern <= 5; ++pattern)
+        for (int spots = 0; spots <= 8; ++spots)
+            for (int points = 0; spots + points <= 8; ++points)
+                keys.push_back({spots, points, pattern, false, false});
+    ASSERT_GT(keys.size(), gl::kMaxSceneVariants + 10);
+    keys.resize(gl::kMaxSceneVariants + 10);
+    gl::SceneProgram* kept = programs.Scene(keys[5]);
+    for (const SceneKey& k : keys) {
+        ASSERT_NE(programs.Scene(k, &error), nullptr) << error;
+        EXPECT_EQ(programs.Scene(keys[5]), kept) << "one in use every frame stays";
+    }
+    EXPECT_EQ(programs.SceneVariants(), gl::kMaxSceneVariants);
+    EXPECT_NE(programs.Scene(keys[0]), nullptr) << "a dropped variant builds again";
+    EXPECT_EQ(programs.SceneVariants(), gl::kMaxSceneVariants);
 }
 
 TEST_F(GlPrograms, BinariesComeBackFromTheFolder) {

@@ -335,7 +335,12 @@ void Programs::SetCacheDir(const std::string& dir) {
 
 SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     auto found = scenes_.find(key.Code());
-    if (found != scenes_.end()) return found->second.id ? &found->second : nullptr;
+    if (found != scenes_.end()) {
+        found->second.lastUse = ++uses_;
+        return found->second.id ? &found->second : nullptr;
+    }
+    if (scenes_.size() >= kMaxSceneVariants) DropLeastUsed();
+    scenes_[key.Code()].lastUse = ++uses_;
     SceneProgram& sp = scenes_[key.Code()];  // a failed build stays failed
     sp.id = cache_->Link(SceneVertexSource(key), SceneFragmentSource(key), error);
     if (!sp.id) return nullptr;
@@ -364,6 +369,16 @@ SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     sp.viewSize = u("uViewSize");
     sp.frame = u("uFrame");
     return &sp;
+}
+
+// The draw loop holds the variant it used last; that one is never the oldest.
+void Programs::DropLeastUsed() {
+    auto oldest = scenes_.begin();
+    for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest == scenes_.end()) return;
+    if (oldest->second.id) glDeleteProgram(oldest->second.id);
+    scenes_.erase(oldest);
 }
 
 Programs::~Programs() {

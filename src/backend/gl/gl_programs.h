@@ -42,7 +42,8 @@ struct SceneProgram {
     GLint eye, ambient, fogDensity, fogColour;
     GLint lightPos, lightColour, lightDir;
     GLint exposure, shadowMap, shadowMat, keyMap, keyMat, viewSize, frame;
-    long viewStamp = -1;  // the view whose uniforms it holds
+    long viewStamp = -1;   // the view whose uniforms it holds
+    uint64_t lastUse = 0;  // when Programs last handed it out
 };
 
 // Depth alone, for shadow maps.
@@ -50,6 +51,10 @@ struct DepthProgram {
     GLuint id = 0;
     GLint mvp;
 };
+
+// Scene variants kept at once: a level's draws ask for 50 to 80, each about
+// 1 MB in a software rasteriser; the one unused longest goes first.
+constexpr size_t kMaxSceneVariants = 96;
 
 struct UiProgram {
     GLuint id = 0;
@@ -65,7 +70,8 @@ public:
     bool Build(std::string* error);
     // Keeps program binaries under `dir` from now on (empty: none kept).
     void SetCacheDir(const std::string& dir);
-    // The variant for `key`, built at first use; null when it fails to build.
+    // The variant for `key`, built at first use (or again once dropped for
+    // newer ones); null when it fails to build.
     SceneProgram* Scene(const SceneKey& key, std::string* error = nullptr);
     size_t SceneVariants() const { return scenes_.size(); }
     ProgramCache& cache() { return *cache_; }
@@ -77,6 +83,8 @@ public:
 private:
     std::unordered_map<uint32_t, SceneProgram> scenes_;
     std::unique_ptr<ProgramCache> cache_;
+    uint64_t uses_ = 0;
+    void DropLeastUsed();
 };
 
 // The scene shaders' sources for a variant (for tests and the cache).
