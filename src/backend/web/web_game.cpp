@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game_setup.h"
+#include "backend/game_setup.h"
 
 namespace gloam::web {
 namespace {
