@@ -22,6 +22,8 @@ bool IsEditor();
 // from a background job.
 void Log(std::string_view line);
 void LogWarning(std::string_view line);
+// A line a script writes every frame: to gloam.log only, never the terminal.
+void LogDebug(std::string_view line);
 
 // ---- Directories and files -------------------------------------------------
 

@@ -20,9 +20,17 @@ class GlPrograms : public GlTest {};
 
 TEST_F(GlPrograms, EveryKindOfVariantBuilds) {
     const SceneKey keys[] = {
-        {0, 0, 0, false, false}, {8, 0, 0, false, false}, {0, 8, 0, false, false},
-        {1, 7, 0, true, true},   {3, 2, 1, true, true},   {1, 1, 2, true, false},
-        {1, 1, 3, false, true},  {2, 0, 4, true, true},   {0, 1, 5, false, false},
+        {0, 0, 0, false, false},
+        {8, 0, 0, false, false},
+        {0, 8, 0, false, false},
+        {1, 7, 0, true, true},
+        {3, 2, 1, true, true},
+        {1, 1, 2, true, false},
+        {1, 1, 3, false, true},
+        {2, 0, 4, true, true},
+        {0, 1, 5, false, false},
+        {1, 3, 1, true, true, true, true},
+        {0, 2, 0, false, true, false, true},
     };
     gl::Programs programs;
     std::string error;
@@ -48,13 +56,13 @@ TEST_F(GlPrograms, BinariesComeBackFromTheFolder) {
         ASSERT_TRUE(first.Build(&error)) << error;
         ASSERT_NE(first.Scene(key), nullptr);
         EXPECT_EQ(first.cache().stats().loaded, 0);
-        EXPECT_EQ(first.cache().stats().compiled, 3);
+        EXPECT_EQ(first.cache().stats().compiled, 4);  // the elements', depth and two scene
     }
     gl::Programs second;
     second.SetCacheDir(dir);
     ASSERT_TRUE(second.Build(&error)) << error;
     ASSERT_NE(second.Scene(key), nullptr);
-    EXPECT_EQ(second.cache().stats().loaded, 3);
+    EXPECT_EQ(second.cache().stats().loaded, 4);
     EXPECT_EQ(second.cache().stats().compiled, 0);
 
     // A binary written under another driver or build is not used.
@@ -73,7 +81,7 @@ TEST_F(GlPrograms, BinariesComeBackFromTheFolder) {
     third.SetCacheDir(dir);
     ASSERT_TRUE(third.Build(&error)) << error;
     EXPECT_EQ(third.cache().stats().loaded, 0);
-    EXPECT_EQ(third.cache().stats().compiled, 2);
+    EXPECT_EQ(third.cache().stats().compiled, 3);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ std::string WalkthroughPath(const std::string& content, const std::string& scene
 std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFile,
                                   const std::string& label, bool report) {
     std::vector<Problem> problems;
-    auto w = Read(walkthroughFile, problems);
+    auto w = Read(walkthroughFile, problems, ContentDir(stage.options().content));
     if (!w) {
         std::string all = label + ": no walkthrough that can be played:";
         for (const Problem& p : problems) all += "\n  " + p.Line();

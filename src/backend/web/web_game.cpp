@@ -145,7 +145,8 @@ void WebGame::Frame() {
     double interval = now - lastStart_;
     lastStart_ = now;
     if (!first_ && interval < kHitchMs) {
-        if (softwareView_) renderer_->ReportFrameTime(interval);
+        // The quality is picked from it, and on a software renderer the view's size.
+        renderer_->ReportFrameTime(interval);
         frameMs_ = frameMs_ <= 0 ? interval : frameMs_ * 0.95 + interval * 0.05;
         cpuMs_ = cpuMs_ <= 0 ? spent : cpuMs_ * 0.95 + spent * 0.05;
     }

@@ -4,10 +4,12 @@
 // values of the wrong kind, missing prefabs and prefab cycles.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/plan.h"
+#include "engine/services/content.h"
 #include "platform/files.h"
 
 namespace gloam {
@@ -60,6 +62,7 @@ private:
     int FileIndex(const std::string& file);
 
     std::string prefabDir_;
+    std::optional<ContentRoot> content_;  // resolved at the first prefab
     std::vector<SceneProblem>& problems_;
     std::vector<std::string>* files_ = nullptr;
     std::map<std::string, Template> prefabs_;

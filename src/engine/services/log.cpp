@@ -42,7 +42,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     history_.push_back({level, std::string(text), 0});
     ++written_;
     if (history_.size() > kHistory) history_.pop_front();
-    Emit(Format(level, text));
+    Emit(Format(level, text), level != LogLevel::Debug);
 }
 
 void LogSink::Flush() {
@@ -52,14 +52,15 @@ void LogSink::Flush() {
 
 void LogSink::FlushLocked() {
     if (pendingRepeats_ > 0) {
-        Emit("(previous line repeated " + std::to_string(pendingRepeats_) + " more times)");
+        bool echo = history_.empty() || history_.back().level != LogLevel::Debug;
+        Emit("(previous line repeated " + std::to_string(pendingRepeats_) + " more times)", echo);
         pendingRepeats_ = 0;
     }
     if (file_) std::fflush(file_);
 }
 
-void LogSink::Emit(const std::string& line) {
-    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+void LogSink::Emit(const std::string& line, bool echo) {
+    if (echo_ && echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (file_) std::fprintf(file_, "%s\n", line.c_str());
 }
 

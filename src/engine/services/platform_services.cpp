@@ -65,6 +65,9 @@ void SetFloat(std::string_view key, float value) {
 bool HasKey(std::string_view key) {
     return World::Current().prefs().Has(key);
 }
+void DeclareKind(std::string_view key, Kind kind) {
+    DeclarePrefsKind(key, kind == Kind::Int ? PrefsKind::Int : PrefsKind::Float);
+}
 }  // namespace Prefs
 
 const std::string& PersistentDataDir() {
@@ -80,6 +83,9 @@ static LogSink& CurrentLog() {
 }
 void Log(std::string_view line) {
     CurrentLog().Write(LogLevel::Info, line);
+}
+void LogDebug(std::string_view line) {
+    CurrentLog().Write(LogLevel::Debug, line);
 }
 void LogWarning(std::string_view line) {
     CurrentLog().Write(LogLevel::Warning, line);

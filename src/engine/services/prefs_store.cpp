@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/services/json_file.h"
+#include "engine/services/player_settings.h"
 #include "platform/files.h"
 
 namespace gloam {
@@ -35,7 +36,8 @@ namespace {
 constexpr size_t kDamagedCopiesKept = 3;
 const std::string kDamaged = ".damaged-";
 
-// One entry is {"int": n} with n a 32-bit integer or {"float": x} with x a 32-bit float.
+// The values of the file: each {"int": n} with n a 32-bit integer or {"float": x}
+// with x a 32-bit float.
 std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
     if (!v.is_object() || v.size() != 1) return std::nullopt;
     if (auto it = v.find("int"); it != v.end()) {
@@ -56,6 +58,24 @@ std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+// A value of the other kind, when it becomes one of `kind` without change:
+// {"float": 12.0} for an int key, {"int": 408} for a float key.
+std::optional<std::variant<int, float>> Exactly(const nlohmann::json& v, PrefsKind kind) {
+    if (kind == PrefsKind::Int) {
+        double d = v.begin()->get<double>();
+        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
+        return int(d);
+    }
+    int n = v.begin()->get<int>();
+    if (double(float(n)) != double(n)) return std::nullopt;
+    return float(n);
+}
+
+std::map<std::string, PrefsKind, std::less<>>& Declared() {
+    static std::map<std::string, PrefsKind, std::less<>> kinds;
+    return kinds;
+}
+
 long long Stamp(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
     long long n = 0;
@@ -67,6 +87,17 @@ long long Stamp(const std::string& name, const std::string& prefix) {
 }
 
 }  // namespace
+
+void DeclarePrefsKind(std::string_view key, PrefsKind kind) {
+    Declared().insert_or_assign(std::string(key), kind);
+}
+
+std::optional<PrefsKind> DeclaredPrefsKind(std::string_view key) {
+    if (FindSetting(key)) return PrefsKind::Float;
+    auto it = Declared().find(key);
+    if (it == Declared().end()) return std::nullopt;
+    return it->second;
+}
 
 std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_view text,
                                         PrefsValues& values) {
@@ -82,10 +113,30 @@ std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_vie
         return {{"", "\"values\" is missing or not an object"}};
     std::vector<PrefsProblem> bad;
     for (auto& [key, v] : all->items()) {
-        if (auto e = Entry(v))
-            values[key] = *e;
-        else
+        auto e = Entry(v);
+        if (!e) {
             bad.push_back({key, "value \"" + key + "\" is not {\"int\": n} or {\"float\": x}"});
+            continue;
+        }
+        auto kind = DeclaredPrefsKind(key);
+        bool isInt = std::holds_alternative<int>(*e);
+        if (!kind || isInt == (*kind == PrefsKind::Int)) {
+            values[key] = *e;
+            continue;
+        }
+        // The game would read the key as never written and later write over it.
+        std::string what = "value \"" + key + "\" is " + v.dump() + ", but \"" + key + "\" holds " +
+                           (isInt ? "a float" : "an int");
+        auto kept = Exactly(v, *kind);
+        if (!kept) {
+            bad.push_back({key, what});
+            continue;
+        }
+        values[key] = *kept;
+        nlohmann::json as = std::holds_alternative<int>(*kept)
+                                ? nlohmann::json{{"int", std::get<int>(*kept)}}
+                                : nlohmann::json{{"float", double(std::get<float>(*kept))}};
+        bad.push_back({key, what + "; it is read as " + as.dump(), true});
     }
     return bad;
 }
@@ -116,9 +167,8 @@ void PrefsStore::Load() {
     for (auto& p : problems)
         if (warn_)
             warn_("PREFS: " + path_ + ": " + p.what +
-                  "; it was dropped and its default is used (the "
-                  "file as it was is kept in " +
-                  aside + ")");
+                  (p.kept ? "" : "; it was dropped and its default is used") +
+                  " (the file as it was is kept in " + aside + ")");
     dirty_ = true;  // the valid values replace the file at the next flush
 }
 

@@ -59,7 +59,7 @@ void TakeEye::OnButtonPress() {
 // This one also logs the count every frame.
 void TakeEye::OnFrame() {
     EyePickup::OnFrame();
-    Log(std::to_string(Eye));
+    LogDebug(std::to_string(Eye));
 }
 
 // ---- TakeEyeHand -----------------------------------------------------------

@@ -88,6 +88,23 @@ TEST_F(PlayerSettingsTest, ThePausePanelsSettingsAreStoredUnderTheirOwnKeysAndSu
               "Captions: On");
 }
 
+TEST_F(PlayerSettingsTest, ThePictureQualityStepsFromAutoThroughItsLevels) {
+    ASSERT_TRUE(world().LoadNow(1));
+    Frames(2);
+    Click("HUD/PauseButton");
+    Click("HUD/PausePanel/Settings");
+    auto label = [&] {
+        return Find("HUD/SettingsPanel/Quality/Label").FindPtr<TextLabel>()->Text();
+    };
+    EXPECT_EQ(label(), "Picture quality: Auto")
+        << "nothing chosen before the first level is measured";
+    for (const char* next : {"Low", "Medium", "High", "Low"}) {
+        Click("HUD/SettingsPanel/Quality");
+        EXPECT_EQ(label(), std::string("Picture quality: ") + next);
+    }
+    EXPECT_FLOAT_EQ(SettingValue(world().prefs(), SettingKeys::kQuality), 0.0f);
+}
+
 TEST_F(PlayerSettingsTest, TheMenusOptionsReachTheSameSettings) {
     ASSERT_TRUE(world().LoadNow(0));
     Frames(2);
