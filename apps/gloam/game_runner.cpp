@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "backend/al/al_audio_device.h"
+#include "backend/game_setup.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -21,7 +22,6 @@
 #include "backend/sdl/sdl_window.h"
 #include "engine/services/player_settings.h"
 #include "frame_times.h"
-#include "game_setup.h"
 #include "platform/render.h"
 #include "replay/live_recording.h"
 #include "replay/replayer.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backend/game_setup.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "game/state/shared_flags.h"
-#include "game_setup.h"
 #include "layout_device.h"
 #include "platform/files.h"
 #include "platform/render.h"

@@ -19,9 +19,8 @@ add_custom_command(OUTPUT ${gloam_sounds_stamp}
                    COMMENT "Generating the sound clips into ${GLOAM_WEB_SOUNDS_BUILD}")
 add_custom_target(gloam_sounds DEPENDS ${gloam_sounds_stamp})
 
-# The page's own loop, with the game's start-up shared with the desktop executable.
+# The page's own loop; the game's start-up (backend/game_setup) is the desktop's too.
 file(GLOB GLOAM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backend/web/*.cpp)
-list(APPEND GLOAM_WEB_SOURCES ${CMAKE_SOURCE_DIR}/apps/gloam/game_setup.cpp)
 file(GLOB_RECURSE GLOAM_WEB_CONTENT CONFIGURE_DEPENDS ${GLOAM_WEB_CONTENT_DIR}/*)
 set(gloam_shell ${CMAKE_SOURCE_DIR}/src/backend/web/shell.html)
 set(gloam_page_js ${CMAKE_SOURCE_DIR}/src/backend/web/page.js)
@@ -30,7 +29,6 @@ set(gloam_finish ${CMAKE_SOURCE_DIR}/scripts/web/finish_page.py
 add_executable(gloam ${GLOAM_WEB_SOURCES})
 set_target_properties(gloam PROPERTIES SUFFIX ".html"
                       LINK_DEPENDS "${gloam_shell};${gloam_page_js};${gloam_finish};${gloam_sounds_stamp};${GLOAM_WEB_CONTENT}")
-target_include_directories(gloam PRIVATE ${CMAKE_SOURCE_DIR}/apps/gloam)
 target_link_libraries(gloam PRIVATE gloam_game gloam_backend gloam_engine gloam_warnings)
 target_link_options(gloam PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

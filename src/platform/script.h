@@ -67,13 +67,16 @@ public:
         return m;
     }
 
-    void SetMomentsFor(Moments m) { moments_ = m; }
     Script* AsScript() override { return this; }
 
 protected:
     void OnLiveChanged(bool live) override;
 
 private:
+    // Sets the moments when GameObject::Add makes the script.
+    template <class T>
+        requires std::is_base_of_v<Script, T>
+    friend void PrepareComponent(T& s);
     friend class World;
     friend class GameObject;
     friend class Scheduler;
@@ -87,7 +90,7 @@ private:
 template <class T>
     requires std::is_base_of_v<Script, T>
 void PrepareComponent(T& s) {
-    s.SetMomentsFor(Script::MomentsOf<T>());
+    s.moments_ = Script::MomentsOf<T>();
 }
 
 // Adds a script (or any component) of class T to an object; the script's

@@ -1,8 +1,8 @@
 #include "replay/live_recording.h"
 
+#include "backend/game_setup.h"
 #include "engine/core/world.h"
 #include "engine/input/input_feed.h"
-#include "game_setup.h"
 #include "platform/files.h"
 #include "replay/digest.h"
 #include "replay/replayer.h"

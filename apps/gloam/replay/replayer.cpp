@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "backend/game_setup.h"
 #include "backend/sample_room.h"
 #include "engine/core/world.h"
-#include "game_setup.h"
 #include "replay/digest.h"
 #include "stage.h"
 

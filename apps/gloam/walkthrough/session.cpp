@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backend/game_setup.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
-#include "game_setup.h"
 #include "platform/files.h"
 #include "platform/math.h"
 #include "replay/replayer.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "backend/game_setup.h"
 #include "engine/ui/ui_layout.h"
-#include "game_setup.h"
 #include "platform/ui.h"
 
 namespace gloam::web {

@@ -7,7 +7,8 @@
 
 namespace gloam::game {
 namespace {
-constexpr float kBannerCheckEvery = 0.5f;
+constexpr float kBannerCheckEvery = 0.5f;  // seconds between two looks for a ready banner
+// How long the hint button stays locked after a hint.
 constexpr float kHintLockedFor = 30.0f;
 }  // namespace
 

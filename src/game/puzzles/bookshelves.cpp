@@ -68,7 +68,22 @@ Sequence BookShelfStatue::Portal() {
     SetController(Player, true);
 }
 
-// ---- BookshelfOpen ---------------------------------------------------------
+// ---- the book doors --------------------------------------------------------
+
+void BookDoorShelf::OnZoneExit(Collider&) {
+    zones::Hide(canvas);
+}
+
+bool BookDoorShelf::OpenWithBook() {
+    if (!HoldsShelfItem(CanvasBook)) return false;
+    zones::Show(Book);
+    TakeBookShared::Key = false;
+    zones::Hide(Hand);
+    Maner->Play("Scene");
+    Door->Play("Scene");
+    UnlockLevel3Shared::Cheie = false;
+    return true;
+}
 
 void BookshelfOpen::OnCreate() {
     // An item held when this shelf appears is dropped.
@@ -81,26 +96,14 @@ void BookshelfOpen::OnZoneStay(Collider& other) {
     zones::ShowForPlayer(other, canvas);
 }
 
-void BookshelfOpen::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
-
 void BookshelfOpen::PortalButtonPressed() {
-    if (!HoldsShelfItem(CanvasBook)) return;
-    zones::Show(Book);
-    TakeBookShared::Key = false;
-    zones::Hide(Hand);
-    Maner->Play("Scene");
-    Door->Play("Scene");
-    UnlockLevel3Shared::Cheie = false;
+    if (!OpenWithBook()) return;
     isPressed = false;
     // Opens once: the shelf's script and panel go at the end of the frame.
     Destroy(&Object());
     Destroy(canvas);
     DoorSound->Play();
 }
-
-// ---- LVL5Bookshelf ---------------------------------------------------------
 
 void LVL5Bookshelf::OnCreate() {
     Door->SetSpeed("Scene", 0.5f);
@@ -111,19 +114,9 @@ void LVL5Bookshelf::OnZoneStay(Collider&) {
     zones::UsedFlagStay(isPressed, canvas);
 }
 
-void LVL5Bookshelf::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
-
 void LVL5Bookshelf::PortalButtonPressed() {
-    if (!HoldsShelfItem(CanvasBook)) return;
-    zones::Show(Book);
-    TakeBookShared::Key = false;
-    zones::Hide(Hand);
-    Maner->Play("Scene");
-    Door->Play("Scene");
+    if (!OpenWithBook()) return;
     isPressed = true;
-    UnlockLevel3Shared::Cheie = false;
     DoorSound->Play();
 }
 
@@ -170,13 +163,13 @@ GLOAM_SCRIPT(BookShelfStatue) {
 // The two book doors share one layout.
 template <class S>
 void DescribeBookDoor(ClassBuilder<S>& c) {
-    c.Field("canvas", &S::canvas);
-    c.Field("Door", &S::Door).Plays("Scene");
-    c.Field("Maner", &S::Maner).Plays("Scene");
-    c.Field("Hand", &S::Hand);
-    c.Field("Book", &S::Book);
-    c.Field("CanvasBook", &S::CanvasBook).Sets("Book");
-    c.Field("DoorSound", &S::DoorSound);
+    c.Field("canvas", &BookDoorShelf::canvas);
+    c.Field("Door", &BookDoorShelf::Door).Plays("Scene");
+    c.Field("Maner", &BookDoorShelf::Maner).Plays("Scene");
+    c.Field("Hand", &BookDoorShelf::Hand);
+    c.Field("Book", &BookDoorShelf::Book);
+    c.Field("CanvasBook", &BookDoorShelf::CanvasBook).Sets("Book");
+    c.Field("DoorSound", &BookDoorShelf::DoorSound);
     c.Handler("PortalButtonPressed", &S::PortalButtonPressed);
     c.Shared("isPressed", &S::isPressed);
 }

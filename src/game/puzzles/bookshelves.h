@@ -33,7 +33,8 @@ private:
     Sequence Portal();
 };
 
-class BookshelfOpen : public Script, public BookshelfOpenShared {
+// The two shelves that swing open for the book.
+class BookDoorShelf : public Script {
 public:
     Ref<GameObject> canvas;
     Ref<ClipPlayer> Door;
@@ -43,26 +44,27 @@ public:
     Ref<Animator> CanvasBook;
     Ref<SoundSource> DoorSound;
 
-    void OnCreate() override;
-    void OnZoneStay(Collider& other) override;
     void OnZoneExit(Collider& other) override;
-    void PortalButtonPressed();
+    virtual void PortalButtonPressed() = 0;
+
+protected:
+    // Puts the held book on the shelf and swings it open; false refuses.
+    bool OpenWithBook();
 };
 
-class LVL5Bookshelf : public Script, public LVL5BookshelfShared {
+// Opens once and goes; an item held when it appears is dropped.
+class BookshelfOpen final : public BookDoorShelf, public BookshelfOpenShared {
 public:
-    Ref<GameObject> canvas;
-    Ref<ClipPlayer> Door;
-    Ref<ClipPlayer> Maner;
-    Ref<GameObject> Hand;
-    Ref<GameObject> Book;
-    Ref<Animator> CanvasBook;
-    Ref<SoundSource> DoorSound;
-
     void OnCreate() override;
     void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void PortalButtonPressed();
+    void PortalButtonPressed() override;
+};
+
+class LVL5Bookshelf final : public BookDoorShelf, public LVL5BookshelfShared {
+public:
+    void OnCreate() override;
+    void OnZoneStay(Collider& other) override;
+    void PortalButtonPressed() override;
 };
 
 class Bookshelfanim : public Script, public BookshelfanimShared {

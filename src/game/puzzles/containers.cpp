@@ -5,76 +5,43 @@
 #include "platform/render.h"
 
 namespace gloam::game {
-// ---- ItemFull --------------------------------------------------------------
+// ---- the containers with a key ---------------------------------------------
 
-void ItemFull::OnCreate() {
+void KeyContainer::OnCreate() {
     isOpen = false;
 }
 
-void ItemFull::OnZoneEnter(Collider& other) {
+void KeyContainer::OnZoneEnter(Collider& other) {
     zones::TwoPanelEnter(other, isOpen, Canvas, KeyCanvas);
 }
 
-void ItemFull::OnZoneExit(Collider&) {
+void KeyContainer::OnZoneExit(Collider&) {
     zones::Hide(Canvas);
     zones::Hide(KeyCanvas);
 }
 
-void ItemFull::OnButtonPress() {
+void KeyContainer::OnButtonPress() {
     Item->Play("Scene");
     zones::Show(KeyCanvas);
     zones::Hide(Canvas);
-    DoorSound->Play();
+    Sound().Play();
     isOpen = true;
 }
 
-// Sets no held flag: a door that needs this key relies on another handler
-// bound to the same take button.
-void ItemFull::OnButtonTake() {
+void KeyContainer::HandOver(const Ref<SoundClip>& clip, float volume) {
     HandKey->SetActive(true);
     Destroy(Key);
     Destroy(Canvas);
     Destroy(KeyCanvas);
     Destroy(&Object());
-    DoorSound->PlayOneShot(KeySound, 2.5f);
+    Sound().PlayOneShot(clip, volume);
     Hint->Find<MeshDrawer>()->SetEnabled(false);
 }
 
-GLOAM_SCRIPT(ItemFull) {
-    c.Field("Item", &ItemFull::Item).Plays("Scene");
-    c.Field("Canvas", &ItemFull::Canvas);
-    c.Field("KeyCanvas", &ItemFull::KeyCanvas);
-    c.Field("HandKey", &ItemFull::HandKey);
-    c.Field("Key", &ItemFull::Key);
-    c.Field("DoorSound", &ItemFull::DoorSound);
-    c.Field("KeySound", &ItemFull::KeySound);
-    c.Field("Hint", &ItemFull::Hint);
-    c.Private("isOpen", &ItemFull::isOpen);
-    c.Handler("OnButtonPress", &ItemFull::OnButtonPress);
-    c.Handler("OnButtonTake", &ItemFull::OnButtonTake);
-}
-
-// ---- ItemFullEye -----------------------------------------------------------
-
-void ItemFullEye::OnCreate() {
-    isOpen = false;
-}
-
-void ItemFullEye::OnZoneEnter(Collider& other) {
-    zones::TwoPanelEnter(other, isOpen, Canvas, KeyCanvas);
-}
-
-void ItemFullEye::OnZoneExit(Collider&) {
-    zones::Hide(Canvas);
-    zones::Hide(KeyCanvas);
-}
-
-void ItemFullEye::OnButtonPress() {
-    Item->Play("Scene");
-    zones::Show(KeyCanvas);
-    zones::Hide(Canvas);
-    PickSound->Play();
-    isOpen = true;
+// Sets no held flag: a door that needs this key relies on another handler
+// bound to the same take button.
+void ItemFull::OnButtonTake() {
+    HandOver(KeySound, 2.5f);
 }
 
 void ItemFullEye::OnButtonTake() {
@@ -83,29 +50,38 @@ void ItemFullEye::OnButtonTake() {
         Keys->SetTrigger("Cheie");
         return;
     }
-    HandKey->SetActive(true);
-    Destroy(Key);
-    Destroy(Canvas);
-    Destroy(KeyCanvas);
-    Destroy(&Object());
-    PickSound->PlayOneShot(Pick, 2.0f);
-    Hint->Find<MeshDrawer>()->SetEnabled(false);
+    HandOver(Pick, 2.0f);
+}
+
+// The shared fields, the class's own (`own`) before Hint, and the handlers.
+template <class C, class Own>
+void DescribeKeyContainer(ClassBuilder<C>& c, Own own) {
+    c.Field("Item", &KeyContainer::Item).Plays("Scene");
+    c.Field("Canvas", &KeyContainer::Canvas);
+    c.Field("KeyCanvas", &KeyContainer::KeyCanvas);
+    c.Field("HandKey", &KeyContainer::HandKey);
+    c.Field("Key", &KeyContainer::Key);
+    own();
+    c.Field("Hint", &KeyContainer::Hint);
+    c.Private("isOpen", static_cast<bool C::*>(&KeyContainer::isOpen));
+    c.Handler("OnButtonPress", &KeyContainer::OnButtonPress);
+    c.Handler("OnButtonTake", &C::OnButtonTake);
+}
+
+GLOAM_SCRIPT(ItemFull) {
+    DescribeKeyContainer(c, [&] {
+        c.Field("DoorSound", &ItemFull::DoorSound);
+        c.Field("KeySound", &ItemFull::KeySound);
+    });
 }
 
 GLOAM_SCRIPT(ItemFullEye) {
-    c.Field("Item", &ItemFullEye::Item).Plays("Scene");
-    c.Field("Canvas", &ItemFullEye::Canvas);
-    c.Field("KeyCanvas", &ItemFullEye::KeyCanvas);
-    c.Field("HandKey", &ItemFullEye::HandKey);
-    c.Field("Key", &ItemFullEye::Key);
-    c.Field("HandEye", &ItemFullEye::HandEye);
-    c.Field("Keys", &ItemFullEye::Keys).Sets("Cheie");
-    c.Field("PickSound", &ItemFullEye::PickSound);
-    c.Field("Pick", &ItemFullEye::Pick);
-    c.Field("Hint", &ItemFullEye::Hint);
-    c.Private("isOpen", &ItemFullEye::isOpen);
-    c.Handler("OnButtonPress", &ItemFullEye::OnButtonPress);
-    c.Handler("OnButtonTake", &ItemFullEye::OnButtonTake);
+    DescribeKeyContainer(c, [&] {
+        c.Field("HandEye", &ItemFullEye::HandEye);
+        c.Field("Keys", &ItemFullEye::Keys).Sets("Cheie");
+        c.Field("PickSound", &ItemFullEye::PickSound);
+        c.Field("Pick", &ItemFullEye::Pick);
+    });
 }
 
 // ---- ItemEmpty -------------------------------------------------------------

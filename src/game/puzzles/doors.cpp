@@ -36,68 +36,47 @@ void LockedDoor::OnButtonPress() {
     DoorSound->Play();
 }
 
+void BlockedDoor::LetThrough() {
+    Col->Find<BoxCollider>()->SetEnabled(false);
+}
+
 bool& OpenDoor::HeldKey() {
     return TakeKey::Key;
 }
-
 bool& OpenDoorBack::HeldKey() {
     return TakeKey::Key;
 }
-void OpenDoorBack::LetThrough() {
-    Col->Find<BoxCollider>()->SetEnabled(false);
-}
-
 bool& OpenDoorEye::HeldKey() {
     return TakeKeyEye::Key;
 }
-
 bool& OpenDoorBackEye::HeldKey() {
     return TakeKeyEye::Key;
 }
-void OpenDoorBackEye::LetThrough() {
-    Col->Find<BoxCollider>()->SetEnabled(false);
+
+// The four locked doors register one layout; the blocked ones add Col.
+template <class C>
+void DescribeLockedDoor(ClassBuilder<C>& c) {
+    c.Field("CanvasKey", &LockedDoor::CanvasKey).Sets("Cheie");
+    c.Field("Canvas", &LockedDoor::Canvas);
+    c.Field("Hand", &LockedDoor::Hand);
+    c.Field("Door", &LockedDoor::Door).Plays("Scene");
+    if constexpr (std::is_base_of_v<BlockedDoor, C>) c.Field("Col", &BlockedDoor::Col);
+    c.Field("DoorSound", &LockedDoor::DoorSound);
+    c.Field("Open", &LockedDoor::Open);
+    c.Handler("OnButtonPress", &LockedDoor::OnButtonPress);
 }
 
 GLOAM_SCRIPT(OpenDoor) {
-    c.Field("CanvasKey", &OpenDoor::CanvasKey).Sets("Cheie");
-    c.Field("Canvas", &OpenDoor::Canvas);
-    c.Field("Hand", &OpenDoor::Hand);
-    c.Field("Door", &OpenDoor::Door).Plays("Scene");
-    c.Field("DoorSound", &OpenDoor::DoorSound);
-    c.Field("Open", &OpenDoor::Open);
-    c.Handler("OnButtonPress", &OpenDoor::OnButtonPress);
+    DescribeLockedDoor(c);
 }
-
 GLOAM_SCRIPT(OpenDoorBack) {
-    c.Field("CanvasKey", &OpenDoorBack::CanvasKey).Sets("Cheie");
-    c.Field("Canvas", &OpenDoorBack::Canvas);
-    c.Field("Hand", &OpenDoorBack::Hand);
-    c.Field("Door", &OpenDoorBack::Door).Plays("Scene");
-    c.Field("Col", &OpenDoorBack::Col);
-    c.Field("DoorSound", &OpenDoorBack::DoorSound);
-    c.Field("Open", &OpenDoorBack::Open);
-    c.Handler("OnButtonPress", &OpenDoorBack::OnButtonPress);
+    DescribeLockedDoor(c);
 }
-
 GLOAM_SCRIPT(OpenDoorEye) {
-    c.Field("CanvasKey", &OpenDoorEye::CanvasKey).Sets("Cheie");
-    c.Field("Canvas", &OpenDoorEye::Canvas);
-    c.Field("Hand", &OpenDoorEye::Hand);
-    c.Field("Door", &OpenDoorEye::Door).Plays("Scene");
-    c.Field("DoorSound", &OpenDoorEye::DoorSound);
-    c.Field("Open", &OpenDoorEye::Open);
-    c.Handler("OnButtonPress", &OpenDoorEye::OnButtonPress);
+    DescribeLockedDoor(c);
 }
-
 GLOAM_SCRIPT(OpenDoorBackEye) {
-    c.Field("CanvasKey", &OpenDoorBackEye::CanvasKey).Sets("Cheie");
-    c.Field("Canvas", &OpenDoorBackEye::Canvas);
-    c.Field("Hand", &OpenDoorBackEye::Hand);
-    c.Field("Door", &OpenDoorBackEye::Door).Plays("Scene");
-    c.Field("Col", &OpenDoorBackEye::Col);
-    c.Field("DoorSound", &OpenDoorBackEye::DoorSound);
-    c.Field("Open", &OpenDoorBackEye::Open);
-    c.Handler("OnButtonPress", &OpenDoorBackEye::OnButtonPress);
+    DescribeLockedDoor(c);
 }
 
 // ---- Usa -------------------------------------------------------------------

@@ -33,20 +33,24 @@ protected:
     virtual void LetThrough() {}
 };
 
+// A locked door whose box collider blocks the way until it opens.
+class BlockedDoor : public LockedDoor {
+public:
+    Ref<GameObject> Col;
+
+protected:
+    void LetThrough() override;
+};
+
 // Takes an ordinary key.
 class OpenDoor final : public LockedDoor {
 protected:
     bool& HeldKey() override;
 };
 
-// Takes an ordinary key and switches off the box collider that blocks the way.
-class OpenDoorBack final : public LockedDoor {
-public:
-    Ref<GameObject> Col;
-
+class OpenDoorBack final : public BlockedDoor {
 protected:
     bool& HeldKey() override;
-    void LetThrough() override;
 };
 
 // Takes the key of the eye doors.
@@ -55,13 +59,9 @@ protected:
     bool& HeldKey() override;
 };
 
-class OpenDoorBackEye final : public LockedDoor {
-public:
-    Ref<GameObject> Col;
-
+class OpenDoorBackEye final : public BlockedDoor {
 protected:
     bool& HeldKey() override;
-    void LetThrough() override;
 };
 
 // Opens with the book or the chest key and leaves UnlockLevel3::Cheie set, so

@@ -21,62 +21,48 @@ void ShowEyes(int count, const Ref<GameObject>& Hand, const Ref<GameObject>& Han
 
 }  // namespace
 
-// ---- TakeEye ---------------------------------------------------------------
+// ---- both pickups ----------------------------------------------------------
 
-void TakeEye::OnCreate() {
-    Eye = 0;
+void EyePickup::OnCreate() {
+    Count() = 0;
     PickSound->SetVolume(2);
 }
 
-void TakeEye::OnZoneStay(Collider& other) {
+void EyePickup::OnZoneStay(Collider& other) {
     zones::ShowForPlayer(other, canvas);
 }
 
-void TakeEye::OnZoneExit(Collider&) {
+void EyePickup::OnZoneExit(Collider&) {
     zones::Hide(canvas);
 }
 
-void TakeEye::OnButtonPress() {
+void EyePickup::Take() {
     if (isTrigger) return;
-    Eye += 1;
+    Count() += 1;
     zones::Hide(canvas);
     isTrigger = true;
-    Destroy(&Object());  // the eye and its zone go at the end of the frame
+    Destroy(&Object());
     PickSound->Play();
 }
 
-void TakeEye::OnFrame() {
-    ShowEyes(Eye, Hand, Hand2, Hand3, Hand4);
-    LogDebug(std::to_string(Eye));
+void EyePickup::OnFrame() {
+    ShowEyes(Count(), Hand, Hand2, Hand3, Hand4);
     isTrigger = false;
 }
 
-GLOAM_SCRIPT(TakeEye) {
-    c.Field("canvas", &TakeEye::canvas);
-    c.Field("Hand", &TakeEye::Hand);
-    c.Field("Hand2", &TakeEye::Hand2);
-    c.Field("Hand3", &TakeEye::Hand3);
-    c.Field("Hand4", &TakeEye::Hand4);
-    c.Field("PickSound", &TakeEye::PickSound);
-    c.Private("isTrigger", &TakeEye::isTrigger);
-    c.Handler("OnButtonPress", &TakeEye::OnButtonPress);
-    c.Shared("Eye", &TakeEye::Eye);
+// ---- TakeEye ---------------------------------------------------------------
+
+void TakeEye::OnButtonPress() {
+    Take();
+}
+
+// This one also logs the count every frame.
+void TakeEye::OnFrame() {
+    EyePickup::OnFrame();
+    LogDebug(std::to_string(Eye));
 }
 
 // ---- TakeEyeHand -----------------------------------------------------------
-
-void TakeEyeHand::OnCreate() {
-    Eye = 0;
-    PickSound->SetVolume(2);
-}
-
-void TakeEyeHand::OnZoneStay(Collider& other) {
-    zones::ShowForPlayer(other, canvas);
-}
-
-void TakeEyeHand::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
 
 void TakeEyeHand::OnButtonPress() {
     // A hand holding the key cannot take an eye.
@@ -84,31 +70,35 @@ void TakeEyeHand::OnButtonPress() {
         Key->SetTrigger("Cheie");
         return;
     }
-    if (isTrigger) return;
-    Eye += 1;
-    zones::Hide(canvas);
-    isTrigger = true;
-    Destroy(&Object());
-    PickSound->Play();
+    Take();
 }
 
-void TakeEyeHand::OnFrame() {
-    ShowEyes(Eye, Hand, Hand2, Hand3, Hand4);
-    isTrigger = false;
+// ---- registration ----------------------------------------------------------
+
+// The shared fields, the class's own (`own`), and the press and count.
+template <class C, class Own>
+void DescribeEyePickup(ClassBuilder<C>& c, Own own) {
+    c.Field("canvas", &EyePickup::canvas);
+    c.Field("Hand", &EyePickup::Hand);
+    c.Field("Hand2", &EyePickup::Hand2);
+    c.Field("Hand3", &EyePickup::Hand3);
+    c.Field("Hand4", &EyePickup::Hand4);
+    c.Field("PickSound", &EyePickup::PickSound);
+    own();
+    c.Private("isTrigger", static_cast<bool C::*>(&EyePickup::isTrigger));
+    c.Handler("OnButtonPress", &C::OnButtonPress);
+    c.Shared("Eye", &C::Eye);
+}
+
+GLOAM_SCRIPT(TakeEye) {
+    DescribeEyePickup(c, [] {});
 }
 
 GLOAM_SCRIPT(TakeEyeHand) {
-    c.Field("canvas", &TakeEyeHand::canvas);
-    c.Field("Hand", &TakeEyeHand::Hand);
-    c.Field("Hand2", &TakeEyeHand::Hand2);
-    c.Field("Hand3", &TakeEyeHand::Hand3);
-    c.Field("Hand4", &TakeEyeHand::Hand4);
-    c.Field("PickSound", &TakeEyeHand::PickSound);
-    c.Field("HandKey", &TakeEyeHand::HandKey);
-    c.Field("Key", &TakeEyeHand::Key).Sets("Cheie");
-    c.Private("isTrigger", &TakeEyeHand::isTrigger);
-    c.Handler("OnButtonPress", &TakeEyeHand::OnButtonPress);
-    c.Shared("Eye", &TakeEyeHand::Eye);
+    DescribeEyePickup(c, [&] {
+        c.Field("HandKey", &TakeEyeHand::HandKey);
+        c.Field("Key", &TakeEyeHand::Key).Sets("Cheie");
+    });
 }
 
 }  // namespace gloam::game

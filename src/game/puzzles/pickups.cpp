@@ -1,29 +1,30 @@
 #include "game/puzzles/pickups.h"
 
 #include "game/state/zones.h"
-#include "platform/registry.h"
 
 namespace gloam::game {
 
-// ---- TakeKey ---------------------------------------------------------------
+// ---- what every pickup does ------------------------------------------------
 
-void TakeKey::OnCreate() {
-    Key = false;
+void HeldPickup::OnCreate() {
+    Held() = false;
 }
 
-void TakeKey::OnZoneStay(Collider& other) {
-    zones::PickupStay(other, Key, canvas, [this] { Hands(); });
+void HeldPickup::OnZoneStay(Collider& other) {
+    zones::PickupStay(other, Held(), canvas, [this] { Hands(); });
 }
 
-void TakeKey::OnZoneExit(Collider&) {
+void HeldPickup::OnZoneExit(Collider&) {
     zones::Hide(canvas);
 }
 
-void TakeKey::Hands() {
+void HeldPickup::Hands() {
     Hand->SetActive(true);
-    cheie->SetActive(false);
+    Lying().SetActive(false);
     zones::Hide(canvas);
 }
+
+// ---- the presses -----------------------------------------------------------
 
 void TakeKey::OnButtonPress() {
     // A book and an ordinary key never share the hand.
@@ -33,37 +34,6 @@ void TakeKey::OnButtonPress() {
     }
     PickSound->PlayOneShot(KeySound, 2.5f);
     Key = true;
-}
-
-GLOAM_SCRIPT(TakeKey) {
-    c.Field("canvas", &TakeKey::canvas);
-    c.Field("Hand", &TakeKey::Hand);
-    c.Field("cheie", &TakeKey::cheie);
-    c.Field("KeyBook", &TakeKey::KeyBook).Sets("Cheie");
-    c.Field("PickSound", &TakeKey::PickSound);
-    c.Field("KeySound", &TakeKey::KeySound);
-    c.Handler("OnButtonPress", &TakeKey::OnButtonPress);
-    c.Shared("Key", &TakeKey::Key);
-}
-
-// ---- TakeKeyEye ------------------------------------------------------------
-
-void TakeKeyEye::OnCreate() {
-    Key = false;
-}
-
-void TakeKeyEye::OnZoneStay(Collider& other) {
-    zones::PickupStay(other, Key, canvas, [this] { Hands(); });
-}
-
-void TakeKeyEye::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
-
-void TakeKeyEye::Hands() {
-    Hand->SetActive(true);
-    cheie->SetActive(false);
-    zones::Hide(canvas);
 }
 
 void TakeKeyEye::OnButtonPress() {
@@ -76,38 +46,6 @@ void TakeKeyEye::OnButtonPress() {
     PickSound->PlayOneShot(KeySound, 2.5f);
 }
 
-GLOAM_SCRIPT(TakeKeyEye) {
-    c.Field("canvas", &TakeKeyEye::canvas);
-    c.Field("Hand", &TakeKeyEye::Hand);
-    c.Field("cheie", &TakeKeyEye::cheie);
-    c.Field("Keys", &TakeKeyEye::Keys).Sets("Cheie");
-    c.Field("HandEye", &TakeKeyEye::HandEye);
-    c.Field("PickSound", &TakeKeyEye::PickSound);
-    c.Field("KeySound", &TakeKeyEye::KeySound);
-    c.Handler("OnButtonPress", &TakeKeyEye::OnButtonPress);
-    c.Shared("Key", &TakeKeyEye::Key);
-}
-
-// ---- TakeBook --------------------------------------------------------------
-
-void TakeBook::OnCreate() {
-    Key = false;
-}
-
-void TakeBook::OnZoneStay(Collider& other) {
-    zones::PickupStay(other, Key, canvas, [this] { Hands(); });
-}
-
-void TakeBook::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
-
-void TakeBook::Hands() {
-    Hand->SetActive(true);
-    cheie->SetActive(false);
-    zones::Hide(canvas);
-}
-
 void TakeBook::OnButtonPress() {
     if (TakeKey::Key) {
         KeyBook->SetTrigger("Cheie");
@@ -118,37 +56,14 @@ void TakeBook::OnButtonPress() {
     Sound->PlayOneShot(PickSound, 2.5f);
 }
 
-GLOAM_SCRIPT(TakeBook) {
-    c.Field("canvas", &TakeBook::canvas);
-    c.Field("Hand", &TakeBook::Hand);
-    c.Field("cheie", &TakeBook::cheie);
-    c.Field("KeyBook", &TakeBook::KeyBook).Sets("Cheie");
-    c.Field("Sound", &TakeBook::Sound);
-    c.Field("PickSound", &TakeBook::PickSound);
-    c.Handler("OnButtonPress", &TakeBook::OnButtonPress);
-    c.Shared("Key", &TakeBook::Key);
-}
-
-// ---- TakeAxe ---------------------------------------------------------------
-
 void TakeAxe::OnCreate() {
-    Axe = false;
+    HeldPickup::OnCreate();
     PickSound->SetVolume(2);
-}
-
-void TakeAxe::OnZoneStay(Collider& other) {
-    zones::PickupStay(other, Axe, canvas, [this] { Hands(); });
-}
-
-void TakeAxe::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
 }
 
 // The axe sounds when it reaches the hand, not at the press.
 void TakeAxe::Hands() {
-    Hand->SetActive(true);
-    axe->SetActive(false);
-    zones::Hide(canvas);
+    HeldPickup::Hands();
     PickSound->Play();
 }
 
@@ -156,48 +71,48 @@ void TakeAxe::OnButtonPress() {
     Axe = true;
 }
 
-GLOAM_SCRIPT(TakeAxe) {
-    c.Field("canvas", &TakeAxe::canvas);
-    c.Field("Hand", &TakeAxe::Hand);
-    c.Field("axe", &TakeAxe::axe);
-    c.Field("PickSound", &TakeAxe::PickSound);
-    c.Handler("OnButtonPress", &TakeAxe::OnButtonPress);
-    c.Shared("Axe", &TakeAxe::Axe);
-}
-
-// ---- TakeHammer ------------------------------------------------------------
-
-void TakeHammer::OnCreate() {
-    Hammer = false;
-}
-
-void TakeHammer::OnZoneStay(Collider& other) {
-    zones::PickupStay(other, Hammer, canvas, [this] { Hands(); });
-}
-
-void TakeHammer::OnZoneExit(Collider&) {
-    zones::Hide(canvas);
-}
-
-void TakeHammer::Hands() {
-    Hand->SetActive(true);
-    hammer->SetActive(false);
-    zones::Hide(canvas);
-}
-
 void TakeHammer::OnButtonPress() {
     Hammer = true;
     PickSound->PlayOneShot(Pick, 2.0f);
 }
 
+// ---- registration ----------------------------------------------------------
+
+GLOAM_SCRIPT(TakeKey) {
+    DescribePickup(c, "cheie", &TakeKey::cheie, "Key", &TakeKey::Key, [&] {
+        c.Field("KeyBook", &TakeKey::KeyBook).Sets("Cheie");
+        c.Field("PickSound", &TakeKey::PickSound);
+        c.Field("KeySound", &TakeKey::KeySound);
+    });
+}
+
+GLOAM_SCRIPT(TakeKeyEye) {
+    DescribePickup(c, "cheie", &TakeKeyEye::cheie, "Key", &TakeKeyEye::Key, [&] {
+        c.Field("Keys", &TakeKeyEye::Keys).Sets("Cheie");
+        c.Field("HandEye", &TakeKeyEye::HandEye);
+        c.Field("PickSound", &TakeKeyEye::PickSound);
+        c.Field("KeySound", &TakeKeyEye::KeySound);
+    });
+}
+
+GLOAM_SCRIPT(TakeBook) {
+    DescribePickup(c, "cheie", &TakeBook::cheie, "Key", &TakeBook::Key, [&] {
+        c.Field("KeyBook", &TakeBook::KeyBook).Sets("Cheie");
+        c.Field("Sound", &TakeBook::Sound);
+        c.Field("PickSound", &TakeBook::PickSound);
+    });
+}
+
+GLOAM_SCRIPT(TakeAxe) {
+    DescribePickup(c, "axe", &TakeAxe::axe, "Axe", &TakeAxe::Axe,
+                   [&] { c.Field("PickSound", &TakeAxe::PickSound); });
+}
+
 GLOAM_SCRIPT(TakeHammer) {
-    c.Field("canvas", &TakeHammer::canvas);
-    c.Field("Hand", &TakeHammer::Hand);
-    c.Field("hammer", &TakeHammer::hammer);
-    c.Field("PickSound", &TakeHammer::PickSound);
-    c.Field("Pick", &TakeHammer::Pick);
-    c.Handler("OnButtonPress", &TakeHammer::OnButtonPress);
-    c.Shared("Hammer", &TakeHammer::Hammer);
+    DescribePickup(c, "hammer", &TakeHammer::hammer, "Hammer", &TakeHammer::Hammer, [&] {
+        c.Field("PickSound", &TakeHammer::PickSound);
+        c.Field("Pick", &TakeHammer::Pick);
+    });
 }
 
 }  // namespace gloam::game

@@ -10,9 +10,9 @@
 
 namespace gloam::game {
 
-struct TeleportDoorSteps;
-
-class DoorTeleport : public Script, public DoorTeleportShared {
+// What the two doors share: the same steps, differing in where they pull
+// the player and how they turn the player at the end.
+class TeleportDoor : public Script {
 public:
     Ref<GameObject> Player;
     Ref<GameObject> Door;  // shown at the end
@@ -29,40 +29,44 @@ public:
     void OnFrame() override;
     void PortalButtonPressed();
 
+protected:
+    // The way through, as this door takes it.
+    struct Way {
+        Vec3 target;      // where the player is pulled
+        float facing;     // the yaw held on the way
+        Vec3 exitFacing;  // turned toward at the end
+        float turnRate;
+    };
+    virtual Way TheWay() const = 0;
+    // The class-wide "used" flag of this door.
+    virtual bool& Pressed() = 0;
+
 private:
-    friend struct TeleportDoorSteps;
     friend struct TeleportDoorRegistration;
     Sequence Portal();
+    const Ref<GameObject>& HandModel(int i) const;
+    void TakeOver();
+    void HandBack();
     int Pos = 0;  // 1 while the player is pulled to the target
 };
 
-class DoorLVL11 : public Script, public DoorLVL11Shared {
+class DoorTeleport final : public TeleportDoor, public DoorTeleportShared {
+protected:
+    Way TheWay() const override { return {{-8.9f, 0.03f, -17.33f}, 180, {0, 60, 0}, 6}; }
+    bool& Pressed() override { return isPressed; }
+};
+
+class DoorLVL11 final : public TeleportDoor, public DoorLVL11Shared {
 public:
-    Ref<GameObject> Player;
-    Ref<GameObject> Door;
-    int Anim = 0;
-    Ref<ClipPlayer> Hand;
-    Ref<GameObject> Hands;
-    Ref<GameObject> Hand1, Hand2, Hand3, Hand4, Hand5;
-    Ref<GameObject> canvas;
-    Ref<GameObject> Camer;
     // The target point in the world and the facing held on the way.
     float x = -2.622f;
     float y = 0.85f;
     float z = 0.28f;
     float r = 90;
 
-    void OnCreate() override;
-    void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void OnFrame() override;
-    void PortalButtonPressed();
-
-private:
-    friend struct TeleportDoorSteps;
-    friend struct TeleportDoorRegistration;
-    Sequence Portal();
-    int Pos = 0;
+protected:
+    Way TheWay() const override { return {{x, y, z}, r, {0, 30, 0}, 15}; }
+    bool& Pressed() override { return isPressed; }
 };
 
 }  // namespace gloam::game

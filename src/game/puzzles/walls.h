@@ -9,44 +9,65 @@
 
 namespace gloam::game {
 
-class BrickWall : public Script {
+// What both walls share: one piece a hit while the tool is held, at most one
+// hit between two zone stays.
+class BreakableWall : public Script {
 public:
-    Ref<Animator> CanvasText;  // "Book" when the hammer is not held
+    Ref<Animator> CanvasText;  // "Book" when the tool is not held
     Ref<GameObject> Canvas;
-    Ref<ClipPlayer> Brick1, Brick2, Brick3, Brick4, Brick5;
-    Ref<ClipPlayer> Hand;  // the hammer hand, swings on every hit
+    Ref<ClipPlayer> Hand;  // the tool hand, swings on every hit
     Ref<GameObject> Hands;
-    Ref<SoundSource> BrickAudio;
 
     void OnZoneStay(Collider& other) override;
     void OnZoneExit(Collider& other) override;
     void OnButtonPress();
 
+protected:
+    virtual bool ToolHeld() const = 0;
+    // The pieces in the order they go.
+    virtual int PieceCount() const = 0;
+    virtual const Ref<ClipPlayer>& Piece(int knockedOut) const = 0;
+    virtual SoundSource& Audio() = 0;
+    // The hit that takes the last piece and removes the wall.
+    virtual void LastHit() = 0;
+    void Remove();
+
+    // A hit that takes a piece: none more until the next zone stay.
+    void CountHit() {
+        isPressed = true;
+        ++knockedOut;
+    }
+
 private:
     friend struct WallsRegistration;
-    const Ref<ClipPlayer>& Piece(int knockedOut) const;
-    int Brick = 0;           // bricks knocked out so far
+    int knockedOut = 0;      // pieces knocked out so far
     bool isPressed = false;  // a hit since the last zone stay
 };
 
-class WoodWall : public Script {
+class BrickWall final : public BreakableWall {
 public:
-    Ref<Animator> CanvasText;  // "Book" when the axe is not held
-    Ref<GameObject> Canvas;
+    Ref<ClipPlayer> Brick1, Brick2, Brick3, Brick4, Brick5;
+    Ref<SoundSource> BrickAudio;
+
+protected:
+    bool ToolHeld() const override;
+    int PieceCount() const override { return 5; }
+    const Ref<ClipPlayer>& Piece(int knockedOut) const override;
+    SoundSource& Audio() override { return *BrickAudio; }
+    void LastHit() override;
+};
+
+class WoodWall final : public BreakableWall {
+public:
     Ref<ClipPlayer> Wood1, Wood2, Wood3;
-    Ref<ClipPlayer> Hand;  // the axe hand, swings on every hit
-    Ref<GameObject> Hands;
     Ref<SoundSource> WoodAudio;
 
-    void OnZoneStay(Collider& other) override;
-    void OnZoneExit(Collider& other) override;
-    void OnButtonPress();
-
-private:
-    friend struct WallsRegistration;
-    const Ref<ClipPlayer>& Piece(int knockedOut) const;
-    int Wood = 0;            // planks knocked out so far
-    bool isPressed = false;  // a hit since the last zone stay
+protected:
+    bool ToolHeld() const override;
+    int PieceCount() const override { return 3; }
+    const Ref<ClipPlayer>& Piece(int knockedOut) const override;
+    SoundSource& Audio() override { return *WoodAudio; }
+    void LastHit() override;
 };
 
 }  // namespace gloam::game

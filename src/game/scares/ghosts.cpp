@@ -17,15 +17,17 @@ void GlideStep(const Ref<GameObject>& ghost, float target, float speed, float Ve
 
 }  // namespace
 
-// ---- GhostAnim --------------------------------------------------------------
+// ---- every ghost ------------------------------------------------------------
 
-void GhostAnim::OnCreate() {
+void ScareGhost::OnCreate() {
     trigger = false;
 }
 
-void GhostAnim::OnZoneEnter(Collider& other) {
+void ScareGhost::OnZoneEnter(Collider& other) {
     if (zones::PlayerEntered(other)) trigger = true;
 }
+
+// ---- GhostAnim --------------------------------------------------------------
 
 void GhostAnim::OnFrame() {
     if (trigger) StartSequence(Scare());
@@ -43,47 +45,15 @@ Sequence GhostAnim::Scare() {
 
 // ---- GhostMoveX and GhostMoveZ ----------------------------------------------
 
-void GhostMoveX::OnCreate() {
-    trigger = false;
-}
-
-void GhostMoveX::OnZoneEnter(Collider& other) {
-    if (zones::PlayerEntered(other)) trigger = true;
-}
-
-void GhostMoveX::OnFrame() {
+void GlidingGhost::OnFrame() {
     if (!trigger) return;
     GhostAudio->PlayOneShot(ghostsound, 0.2f);
     ghost->SetActive(true);
     StartSequence(Glide());
 }
 
-Sequence GhostMoveX::Glide() {
-    GlideStep(ghost, x, speed, &Vec3::x);
-    co_await WaitSeconds(2);
-    Destroy(ghost);
-    Destroy(Trigger);
-    trigger = false;
-    co_await WaitFrame();
-}
-
-void GhostMoveZ::OnCreate() {
-    trigger = false;
-}
-
-void GhostMoveZ::OnZoneEnter(Collider& other) {
-    if (zones::PlayerEntered(other)) trigger = true;
-}
-
-void GhostMoveZ::OnFrame() {
-    if (!trigger) return;
-    GhostAudio->PlayOneShot(ghostsound, 0.2f);
-    ghost->SetActive(true);
-    StartSequence(Glide());
-}
-
-Sequence GhostMoveZ::Glide() {
-    GlideStep(ghost, z, speed, &Vec3::z);
+Sequence GlidingGhost::Glide() {
+    GlideStep(ghost, Target(), speed, Axis());
     co_await WaitSeconds(2);
     Destroy(ghost);
     Destroy(Trigger);
@@ -95,13 +65,12 @@ Sequence GhostMoveZ::Glide() {
 
 void GhostTowards::OnCreate() {
     active = false;
-    trigger = false;
+    ScareGhost::OnCreate();
 }
 
 void GhostTowards::OnZoneEnter(Collider& other) {
-    if (!zones::PlayerEntered(other)) return;
-    active = true;
-    trigger = true;
+    if (zones::PlayerEntered(other)) active = true;
+    ScareGhost::OnZoneEnter(other);
 }
 
 void GhostTowards::OnFrame() {
@@ -161,24 +130,23 @@ GLOAM_SCRIPT(GhostAnim) {
     c.Field("ghostsound", &GhostAnim::ghostsound);
 }
 
-GLOAM_SCRIPT(GhostMoveX) {
-    c.Field("ghost", &GhostMoveX::ghost);
-    c.Field("Trigger", &GhostMoveX::Trigger);
-    c.Field("x", &GhostMoveX::x);
-    c.Field("speed", &GhostMoveX::speed);
-    c.Field("trigger", &GhostMoveX::trigger);
-    c.Field("GhostAudio", &GhostMoveX::GhostAudio);
-    c.Field("ghostsound", &GhostMoveX::ghostsound);
+// The two gliding ghosts differ only in the axis field.
+template <class C>
+void DescribeGlide(ClassBuilder<C>& c, const char* axisName, float C::*to) {
+    c.Field("ghost", &GlidingGhost::ghost);
+    c.Field("Trigger", &ScareGhost::Trigger);
+    c.Field(axisName, to);
+    c.Field("speed", &GlidingGhost::speed);
+    c.Field("trigger", &ScareGhost::trigger);
+    c.Field("GhostAudio", &ScareGhost::GhostAudio);
+    c.Field("ghostsound", &ScareGhost::ghostsound);
 }
 
+GLOAM_SCRIPT(GhostMoveX) {
+    DescribeGlide(c, "x", &GhostMoveX::x);
+}
 GLOAM_SCRIPT(GhostMoveZ) {
-    c.Field("ghost", &GhostMoveZ::ghost);
-    c.Field("Trigger", &GhostMoveZ::Trigger);
-    c.Field("z", &GhostMoveZ::z);
-    c.Field("speed", &GhostMoveZ::speed);
-    c.Field("trigger", &GhostMoveZ::trigger);
-    c.Field("GhostAudio", &GhostMoveZ::GhostAudio);
-    c.Field("ghostsound", &GhostMoveZ::ghostsound);
+    DescribeGlide(c, "z", &GhostMoveZ::z);
 }
 
 GLOAM_SCRIPT(GhostTowards) {

@@ -11,79 +11,81 @@
 
 namespace gloam::game {
 
-// Plays the ghost's clip "Ghost" with a sound; after 4 seconds destroys the
-// ghost and Trigger.
-class GhostAnim : public Script {
+// What every ghost shares: the hidden zone (Trigger) whose entry by the
+// player raises `trigger`, and the scare's sound.
+class ScareGhost : public Script {
 public:
-    Ref<ClipPlayer> ghost;
     Ref<GameObject> Trigger;
-    float y = 0;      // kept for the level data; not used
-    float y2 = 0;     // kept for the level data; not used
-    float speed = 3;  // kept for the level data; not used
     bool trigger = false;
     Ref<SoundSource> GhostAudio;
     Ref<SoundClip> ghostsound;
 
     void OnCreate() override;
     void OnZoneEnter(Collider& other) override;
+};
+
+// Plays the ghost's clip "Ghost" with a sound; after 4 seconds destroys the
+// ghost and Trigger.
+class GhostAnim final : public ScareGhost {
+public:
+    Ref<ClipPlayer> ghost;
+    float y = 0;      // kept for the level data; not used
+    float y2 = 0;     // kept for the level data; not used
+    float speed = 3;  // kept for the level data; not used
+
     void OnFrame() override;
 
 private:
     Sequence Scare();
 };
 
-// Shows the ghost and lets it glide toward the world x coordinate `x` for
-// 2 seconds, then destroys it and Trigger.
-class GhostMoveX : public Script {
+// Shows the ghost and lets it glide toward a world coordinate along one axis
+// for 2 seconds, then destroys it and Trigger.
+class GlidingGhost : public ScareGhost {
 public:
     Ref<GameObject> ghost;
-    Ref<GameObject> Trigger;
-    float x = 0;
     float speed = 3;  // fraction of the remaining distance per second
-    bool trigger = false;
-    Ref<SoundSource> GhostAudio;
-    Ref<SoundClip> ghostsound;
 
-    void OnCreate() override;
-    void OnZoneEnter(Collider& other) override;
     void OnFrame() override;
+
+protected:
+    // The axis of the glide and the coordinate it heads for.
+    virtual float Vec3::*Axis() const = 0;
+    virtual float Target() const = 0;
 
 private:
     Sequence Glide();
 };
 
-// As GhostMoveX, along z.
-class GhostMoveZ : public Script {
+// Glides toward the world x coordinate `x`.
+class GhostMoveX final : public GlidingGhost {
 public:
-    Ref<GameObject> ghost;
-    Ref<GameObject> Trigger;
+    float x = 0;
+
+protected:
+    float Vec3::*Axis() const override { return &Vec3::x; }
+    float Target() const override { return x; }
+};
+
+// As GhostMoveX, along z.
+class GhostMoveZ final : public GlidingGhost {
+public:
     float z = 0;
-    float speed = 3;
-    bool trigger = false;
-    Ref<SoundSource> GhostAudio;
-    Ref<SoundClip> ghostsound;
 
-    void OnCreate() override;
-    void OnZoneEnter(Collider& other) override;
-    void OnFrame() override;
-
-private:
-    Sequence Glide();
+protected:
+    float Vec3::*Axis() const override { return &Vec3::z; }
+    float Target() const override { return z; }
 };
 
 // Moves the ghost at constant speed to the target; on arrival hides it,
 // 2 seconds later shows the ghost face with a second sound, and 3 seconds
 // after that destroys Trigger and hides the face.
-class GhostTowards : public Script {
+class GhostTowards final : public ScareGhost {
 public:
     Ref<GameObject> ghost;
     Ref<GameObject> target;
-    Ref<GameObject> Trigger;
     Ref<GameObject> ghostface;
     float speed = 0.02f;  // world units per second
-    bool trigger = false;
-    Ref<SoundSource> GhostAudio;
-    Ref<SoundClip> ghostsound;
     Ref<SoundClip> ghostsound2;
     bool active = false;  // the approach is running
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/state/shared_flags.h"
@@ -40,7 +41,7 @@ protected:
 
     // Binds a handler of a script to the button on a panel, after its others.
     template <class S>
-    void Bind(GameObject& panel, S& script, void (S::*handler)()) {
+    void Bind(GameObject& panel, S& script, void (std::type_identity_t<S>::*handler)()) {
         ButtonOf(panel).AddHandler(script, handler);
     }
     // Events of a kind recorded by a sound source.

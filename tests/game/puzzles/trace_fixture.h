@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/devices/audio_device.h"
@@ -80,7 +81,8 @@ protected:
     }
     // A hidden panel whose button calls `handler` of `script`.
     template <class S>
-    GameObject& PanelFor(S& script, void (S::*handler)(), const std::string& name = "Panel") {
+    GameObject& PanelFor(S& script, void (std::type_identity_t<S>::*handler)(),
+                         const std::string& name = "Panel") {
         GameObject& p = MakePanel(name);
         ButtonOf(p).AddHandler(script, handler);
         return p;

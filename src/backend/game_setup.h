@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "backend/game_options.h"
 #include "engine/core/world.h"
-#include "game_runner.h"
 
 namespace gloam {
 

@@ -1,4 +1,4 @@
-#include "game_setup.h"
+#include "backend/game_setup.h"
 
 #include <memory>
 #include <string>
