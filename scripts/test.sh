@@ -67,10 +67,12 @@ stage() {
   pids+=($!)
 }
 
+# build_tree PRESET BUILD-ARGS...
 build_tree() {
-  cmake --preset "$1"
+  local preset="$1"
   shift
-  cmake --build --preset "$@"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" "$@"
 }
 
 # Every shipped level finished through the player's controls, both runs; a recorded run
