@@ -2,7 +2,8 @@
 # The fault campaign's tests under AddressSanitizer and UndefinedBehaviorSanitizer:
 # hostile files, the input storm (GLOAM_STORM_FRAMES per scene, 10,000 by
 # default), killed writers, full disks, hostile frame lengths, missing devices.
-# Run by ctest, side by side; GLOAM_JOBS bounds the build's and the tests' jobs.
+# Run by ctest, side by side; GLOAM_JOBS bounds the build's jobs, GLOAM_TEST_JOBS the
+# tests' (GLOAM_JOBS too by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GLOAM_JOBS:-$(nproc)}"
@@ -16,4 +17,4 @@ suites=(
   MissingDevices JsonFile PrefsTest SettingsTest ValidateCommand SceneValidateTest Table/BrokenFileTest
 )
 regex="^($(IFS='|'; echo "${suites[*]}"))\\."
-ctest --preset asan -j "$jobs" -R "$regex" --no-tests=error
+ctest --preset asan -j "${GLOAM_TEST_JOBS:-$jobs}" -R "$regex" --no-tests=error

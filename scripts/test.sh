@@ -94,9 +94,10 @@ one_process() {
   return "$rc"
 }
 
+# The browser build's own code compiles after the desktop trees are mostly done: more jobs.
 web_play() {
-  env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER GLOAM_JOBS="$(jobs 3)" \
-    GLOAM_WEB_JOBS="$(jobs 2)" bash tests/web/run.sh play
+  env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER GLOAM_JOBS="$(jobs 6)" \
+    GLOAM_WEB_JOBS="$(jobs 3)" bash tests/web/run.sh play
 }
 
 # The release tree: the browser's frame bench runs its game; the package test packs all of it.
@@ -124,7 +125,11 @@ if [ "$web" = 1 ]; then
     bash tests/web/run.sh bench
 fi
 # The fault campaign's short run under the sanitizers, and every file reader fuzzed for a minute.
-stage faults - env GLOAM_JOBS="$(jobs 5)" bash scripts/faults.sh
+# (With GLOAM_PRESET=asan the sanitizer tree is the tests' tree: built once, by its stage.)
+faults_needs=-
+[ "$preset" = asan ] && faults_needs="build-$preset"
+stage faults "$faults_needs" env GLOAM_JOBS="$(jobs 5)" GLOAM_TEST_JOBS="$(jobs 8)" \
+  bash scripts/faults.sh
 stage fuzz - env GLOAM_JOBS="$(jobs 4)" bash scripts/fuzz.sh
 # The Debian package built from the release tree, installed, run and removed.
 [ -n "$package" ] && stage package "$release_stage" bash scripts/package-test.sh

@@ -6,7 +6,8 @@
 #   play: the build and the play tests; bench: the frame bench alone, on a built page.
 # GLOAM_DESKTOP_BUILD names a desktop build tree already up to date (the test command's
 # release tree); without it the bench brings build/release up to date itself.
-# GLOAM_JOBS bounds the build's parallel jobs (all cores by default).
+# GLOAM_JOBS bounds the build's parallel jobs (all cores by default), GLOAM_WEB_JOBS those of
+# each of its third-party libraries (GLOAM_JOBS by default).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$(pwd)"
