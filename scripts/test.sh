@@ -61,6 +61,8 @@ stage() {
     start="$(date +%s)"
     rc=0
     "$@" >"$logs/$name.log" 2>&1 </dev/null || rc=$?
+    # The processor time of everything the stage ran, for the table.
+    times >"$logs/$name.cpu"
     echo "$rc $start $(date +%s)" >"$logs/$name.rc.part"
     mv "$logs/$name.rc.part" "$logs/$name.rc"
   ) &
@@ -135,6 +137,12 @@ stage fuzz - env GLOAM_JOBS="$(jobs 4)" bash scripts/fuzz.sh
 [ -n "$package" ] && stage package "$release_stage" bash scripts/package-test.sh
 
 clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+# The children's user and system time that `times` wrote, in whole seconds.
+cpu_seconds() {
+  [ -f "$1" ] || { echo 0; return; }
+  tail -n 1 "$1" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); s += a[1] * 60 + a[2] }
+    printf "%d\n", s }'
+}
 declare -A reported=()
 echo "test: ${#names[@]} stages on $cores cores; logs in $logs/"
 while [ ${#reported[@]} -lt ${#names[@]} ]; do
@@ -164,14 +172,18 @@ for name in "${names[@]}"; do
 done
 
 echo "===== stages: $(clock $(($(date +%s) - started))) in all; $(uptime) ====="
+total=0
 for name in "${names[@]}"; do
   read -r rc start end <"$logs/$name.rc"
   case "$rc" in 0) word=passed ;; -) word="not run" ;; *) word="FAILED ($rc)" ;; esac
   note=""
   case "$name" in ctest | faults) note="$(grep -E '^[0-9]+% tests passed' "$logs/$name.log" || true)" ;; esac
-  printf '  %-14s %-11s %6s  from %6s  %s\n' "$name" "$word" "$(clock $((end - start)))" \
-    "$(clock $((start - started)))" "$note"
+  cpu="$(cpu_seconds "$logs/$name.cpu")"
+  total=$((total + cpu))
+  printf '  %-14s %-11s %6s  from %6s  cpu %5ds  %s\n' "$name" "$word" "$(clock $((end - start)))" \
+    "$(clock $((start - started)))" "$cpu" "$note"
 done
+echo "  processor time of all stages: $(clock "$total")"
 for name in "${failed[@]}"; do
   echo "----- $name failed; the end of $logs/$name.log:"
   tail -n 15 "$logs/$name.log"
