@@ -102,13 +102,19 @@ web_play() {
     GLOAM_WEB_JOBS="$(jobs 3)" bash tests/web/run.sh play
 }
 
-# The release tree: the browser's frame bench runs its game; the package test packs all of it.
-release=(release -j "$(jobs 3)" --target gloam)
+# The release tree's game: the browser's frame bench runs it, and the package test packs it
+# with its packaging files.
 package=
-if [ -f scripts/package-test.sh ]; then
-  package=1
-  release=(release -j "$(jobs 3)")
-fi
+[ -f scripts/package-test.sh ] && package=1
+release_build() {
+  cmake --preset release
+  local targets=(gloam)
+  if [ -n "$package" ] && ninja -C build/release -t targets all 2>/dev/null |
+    grep -q '^gloam_packaging_files:'; then
+    targets+=(gloam_packaging_files)
+  fi
+  cmake --build --preset release -j "$(jobs 3)" --target "${targets[@]}"
+}
 release_stage=build-release
 [ "$preset" = release ] && release_stage="build-$preset"
 
@@ -118,7 +124,7 @@ stage tidy "build-$preset" env GLOAM_JOBS="$(jobs 6)" bash scripts/check-tidy.sh
 stage ctest "build-$preset" ctest --preset "$preset" -j "$(jobs 8)"
 stage play "build-$preset" play_checks
 stage one-process "build-$preset" one_process
-[ "$release_stage" = build-release ] && stage build-release - build_tree "${release[@]}"
+[ "$release_stage" = build-release ] && stage build-release - release_build
 if [ "$web" = 1 ]; then
   # The browser build, played through touch in headless Chromium; then its frame beside the
   # desktop build's.
