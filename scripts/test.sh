@@ -93,6 +93,7 @@ one_process() {
   local rc=0
   "build/$preset/tests/gloam_tests" --gtest_brief=1 >"$one" 2>&1 || rc=$?
   tail -n 30 "$one"
+  [ "$rc" -gt 128 ] && echo "one-process: gloam_tests was ended by signal $((rc - 128))"
   return "$rc"
 }
 
@@ -186,7 +187,7 @@ for name in "${names[@]}"; do
   case "$name" in ctest | faults) note="$(grep -E '^[0-9]+% tests passed' "$logs/$name.log" || true)" ;; esac
   cpu="$(cpu_seconds "$logs/$name.cpu")"
   total=$((total + cpu))
-  printf '  %-14s %-11s %6s  from %6s  cpu %5ds  %s\n' "$name" "$word" "$(clock $((end - start)))" \
+  printf '  %-14s %-12s %6s  from %6s  cpu %5ds  %s\n' "$name" "$word" "$(clock $((end - start)))" \
     "$(clock $((start - started)))" "$cpu" "$note"
 done
 echo "  processor time of all stages: $(clock "$total")"
@@ -196,5 +197,8 @@ for name in "${failed[@]}"; do
 done
 passed=$(grep -oP '^\[  PASSED  \] \K[0-9]+' "$one" 2>/dev/null || echo 0)
 failedn=$(grep -oP '^\[  FAILED  \] \K[0-9]+(?= tests?, listed)' "$one" 2>/dev/null || echo 0)
+if ! grep -q '^\[  PASSED  \]' "$one" 2>/dev/null; then
+  echo "one-process: the pass did not finish ($one)"
+fi
 echo "one-process: $passed passed, $failedn failed"
 [ ${#failed[@]} -eq 0 ]
