@@ -31,15 +31,35 @@ def prefab(name, cache={}):
     return cache[name]
 
 
-def collect(obj, out):
-    """The classes an object places, its prefab's and its children's included."""
-    if "prefab" in obj:
-        collect(prefab(obj["prefab"]), out)
+def build(obj):
+    """The object as placed: its name, the classes it carries and its children,
+    prefab expanded. A null script removes that class from this object only."""
+    node = build(prefab(obj["prefab"])) if "prefab" in obj else {"classes": set(), "children": []}
+    if "name" in obj:
+        node["name"] = obj["name"]
     for cls, fields in (obj.get("scripts") or {}).items():
-        (out.discard if fields is None else out.add)(cls)
-    for change in (obj.get("overrides") or {}).values():
-        collect(change, out)
-    for child in obj.get("children") or []:
+        (node["classes"].discard if fields is None else node["classes"].add)(cls)
+    node["children"] += [build(child) for child in obj.get("children") or []]
+    for path, change in (obj.get("overrides") or {}).items():
+        target = descendant(node, path.split("/"))
+        if target is not None:
+            for cls, fields in (change.get("scripts") or {}).items():
+                (target["classes"].discard if fields is None else target["classes"].add)(cls)
+            target["children"] += [build(child) for child in change.get("children") or []]
+    return node
+
+
+def descendant(node, names):
+    for name in names:
+        node = next((c for c in node["children"] if c.get("name") == name), None)
+        if node is None:
+            return None
+    return node
+
+
+def collect(node, out):
+    out |= node["classes"]
+    for child in node["children"]:
         collect(child, out)
 
 
@@ -52,7 +72,7 @@ def scene_classes():
             scene = json.load(f)
         used = set()
         for obj in scene["objects"]:
-            collect(obj, used)
+            collect(build(obj), used)
         out[entry["index"]] = used
     return out
 

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, when missing.
+# The icons' PNG sizes are drawn from their SVG by rsvg-convert (librsvg2-bin); the
+# Debian package takes its dependencies from dpkg-shlibdeps (dpkg-dev) and is checked
+# with desktop-file-validate and appstreamcli.
 set -euo pipefail
 
 packages=(
@@ -10,6 +13,7 @@ packages=(
   libpng-dev libspng-dev libturbojpeg0-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool ccache
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 # The browser build and its test: Debian's Emscripten, Chromium driven over its
 # DevTools protocol, and dpkg-dev to unpack the third-party libraries' sources.

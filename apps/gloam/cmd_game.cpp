@@ -20,7 +20,8 @@ void PrintHelp() {
         "  --scene N         start at the scene of build index N (0, the main menu, by default)\n"
         "  --content DIR     read scenes, prefabs and settings from DIR (found beside the\n"
         "                    executable or under the install prefix by default)\n"
-        "  --data-dir DIR    keep preferences, the log and screenshots in DIR\n"
+        "  --data-dir DIR    keep preferences, the log (gloam.log) and screenshots in DIR\n"
+        "                    (by default $XDG_DATA_HOME/gloam, else ~/.local/share/gloam)\n"
         "  --headless        no window: draw off-screen, no sound (tests and tools)\n"
         "  --frames N        stop after N frames (headless: 180 by default)\n"
         "  --size WxH        window or off-screen size in pixels (1280x720)\n"
@@ -33,9 +34,12 @@ void PrintHelp() {
         "  --replay FILE     play a recording back, without a window (--verify: compare the\n"
         "                    world at its checkpoints; --force: also another build's or "
         "content's)\n"
+        "  --version         the version of the game\n"
         "  --help            this text\n"
-        "\nin the game: F or Enter presses the button of the prompt on screen, Escape frees the\n"
-        "mouse, F11 switches full screen.\n");
+        "\nin the game: W A S D or the arrows walk, the mouse looks, F or Enter presses the\n"
+        "button of the prompt on screen, F11 switches full screen. Escape pauses (as the pause\n"
+        "button does), closes a panel or goes back one level in the panels, and in the main\n"
+        "menu asks before quitting.\n");
 }
 
 bool ParseInt(const std::string& s, long& out) {
@@ -58,6 +62,9 @@ int RunGameCommand(const std::vector<std::string>& args) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             PrintHelp();
+            return 0;
+        } else if (a == "--version") {
+            std::printf("gloam %s\n", GLOAM_VERSION);
             return 0;
         } else if (a == "--content") {
             if (!hasValue || !std::filesystem::is_directory(args[i + 1]))

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
+#include "engine/scene/validate.h"
 #include "engine/services/content.h"
 #include "platform/image.h"
 #include "platform/math.h"
@@ -237,7 +238,7 @@ private:
 };
 
 struct Options {
-    std::string scene, out, dataDir = gloam::ContentDir(), walkthrough;
+    std::string scene, out, dataDir, walkthrough;
     float pxPerMetre = 24;
 };
 
@@ -247,7 +248,7 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
         bool more = i + 1 < args.size();
         if (a == "--out" && more)
             o.out = args[++i];
-        else if (a == "--data" && more)
+        else if (a == "--content" && more)
             o.dataDir = args[++i];
         else if (a == "--walkthrough" && more)
             o.walkthrough = args[++i];
@@ -455,10 +456,15 @@ int RunMap(const std::vector<std::string>& args) {
     if (!ParseArgs(args, o)) {
         std::fprintf(
             stderr,
-            "usage: gloam map SCENE --out FILE.png [--data DIR] [--walkthrough FILE] "
+            "usage: gloam map SCENE --out FILE.png [--content DIR] [--walkthrough FILE] "
             "[--scale PX_PER_METRE]\n  SCENE: a build index, a scene file name or a path\n");
         return 2;
     }
+    // A scene file named by its path is drawn with the prefabs and walkthrough
+    // of the content it lies in, as `gloam validate` checks it.
+    if (o.dataDir.empty() && std::filesystem::is_regular_file(o.scene))
+        o.dataDir = gloam::ContentFolderOf(o.scene);
+    if (o.dataDir.empty()) o.dataDir = gloam::ContentDir();
     gloam::SceneLoader loader(o.dataDir);
     std::string path = ScenePath(loader, o.scene);
     gloam::ScenePlan plan;

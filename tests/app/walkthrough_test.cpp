@@ -133,7 +133,7 @@ TEST(WalkthroughBot, AWallInTheWayStopsTheWalkAsBlocked) {
     ASSERT_TRUE(failed);
     EXPECT_NE(
         failed->find(
-            "step 11 (go (0.0, -6.0): through the doorway): did not reach (0.0, -6.0): blocked at"),
+            "step 12 (go (0.0, -6.0): through the doorway): did not reach (0.0, -6.0): blocked at"),
         std::string::npos)
         << *failed;
 }

@@ -59,25 +59,25 @@ TEST(ContentDir, ACopyNamedWithContentIsValidatedAndPlayed) {
 TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {
     TempDir dir;
     const std::string d = dir.path();
-    // Installed under a prefix: bin/gloam, share/gloam/{data,sounds}.
+    // Installed under a prefix: games/gloam, share/games/gloam/{data,sounds}.
     Outcome install = RunCommand(std::string(GLOAM_CMAKE_COMMAND) + " --install " +
                                      GLOAM_TEST_BINARY_DIR + " --prefix " + d + "/prefix",
                                  d);
     ASSERT_EQ(install.status, 0) << install.text;
-    ASSERT_TRUE(fs::exists(d + "/prefix/share/gloam/data/scenes/index.json"));
-    EXPECT_FALSE(fs::is_empty(d + "/prefix/share/gloam/sounds"));
-    CopyContent(d + "/prefix/share/gloam/data");
+    ASSERT_TRUE(fs::exists(d + "/prefix/share/games/gloam/data/scenes/index.json"));
+    EXPECT_FALSE(fs::is_empty(d + "/prefix/share/games/gloam/sounds"));
+    CopyContent(d + "/prefix/share/games/gloam/data");
     // Moved: the executable with a data folder beside it.
     fs::create_directories(d + "/moved");
     fs::copy_file(GLOAM_GLOAM_EXE, d + "/moved/gloam");
     CopyContent(d + "/moved/data");
-    for (const std::string& exe : {d + "/prefix/bin/gloam", d + "/moved/gloam"}) {
+    for (const std::string& exe : {d + "/prefix/games/gloam", d + "/moved/gloam"}) {
         Outcome r =
             RunCommand(exe + " --headless --scene 99 --frames 5 --data-dir " + d + "/player", d);
         EXPECT_EQ(r.status, 0) << exe << "\n" << r.text;
         EXPECT_EQ(r.text.find(kMissing), std::string::npos) << exe << "\n" << r.text;
     }
-    Outcome valid = RunCommand(d + "/prefix/bin/gloam validate", d);
+    Outcome valid = RunCommand(d + "/prefix/games/gloam validate", d);
     EXPECT_EQ(valid.status, 0) << valid.text;
 }
 

@@ -12,7 +12,8 @@
 namespace gloam::testing {
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir =
+    std::filesystem::path(GLOAM_TEST_SOURCE_DIR) / "backend" / "golden";
 
 class Render : public GlTest {
 protected:

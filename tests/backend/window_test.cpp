@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "backend/gl_fixture.h"
@@ -352,7 +353,8 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     auto knob = at.At("StickBase/Knob");
     MoveTo(knob);
     Do({"mousedown", "1"});
-    for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second - 20 * i});  // up: forward
+    // Down: back, away from the key's table that the walk forward ended at.
+    for (int i = 1; i <= 5; ++i) MoveTo({knob.first, knob.second + 20 * i});
     double walked = WaitForChange(before, "played_stick_after.png", 0.03, 5);
     Do({"mouseup", "1"});
     EXPECT_GT(walked, 0.03) << "dragging the stick did not walk";
@@ -480,6 +482,46 @@ TEST_F(FullScreenWindow, TheSettingAndF11CoverTheScreenAndARestartKeepsIt) {
     ASSERT_TRUE(FindWindow());
     EXPECT_EQ(WaitFor(full, 5), full);
     EXPECT_GT(CornerLit("full_restart.png"), 0.5);
+}
+
+// A ghost that whispers at every frame for four seconds, around the player's
+// start in a copy of level 1: its caption is one line, not a racing counter.
+TEST_F(PlayedWindow, ASoundPlayedEveryFrameStaysOneCaptionLine) {
+    TempDir content;
+    fs::copy(GLOAM_DATA_DIR, content.path(), fs::copy_options::recursive);
+    std::string levelFile = content.path() + "/scenes/level1.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+    level["objects"].push_back(
+        {{"prefab", "ghost"}, {"name", "StartGhost"}, {"position", {0, 1.2, 0.8}}});
+    level["objects"].push_back(
+        {{"name", "StartGhostZone"},
+         {"position", {0, 1.2, 2.5}},
+         {"components",
+          {{"zone", {{"halfExtents", {1.5, 1.5, 1.5}}}}, {"sound_source", {{"volume", 1}}}}},
+         {"scripts",
+          {{"GhostAnim",
+            {{"ghost", "/StartGhost"},
+             {"Trigger", "/StartGhostZone"},
+             {"GhostAudio", "/StartGhostZone"},
+             {"ghostsound", "ghost_whisper"}}}}}});
+    std::ofstream(levelFile) << level.dump(1);
+    std::ofstream(data_.path() + "/prefs.json")
+        << R"({"format": "gloam-prefs", "version": 1, "values": {"SettingCaptions": {"float": 1}}})";
+
+    StartGame({"--scene", "1", "--content", content.path()});
+    ASSERT_GT(WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / "caption_start.png").string(), 30),
+              0.05);
+    ASSERT_TRUE(WaitForLog("AUDIO: caption [ghost whispers]", 10)) << Read("gloam.log");
+    // Well past the 1.2 s in which the old counter reached x124.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    Picture("caption_every_frame.png");
+    std::string log = Read("gloam.log");
+    size_t lines = 0;
+    for (size_t at = log.find("AUDIO: caption [ghost whispers]"); at != std::string::npos;
+         at = log.find("AUDIO: caption [ghost whispers]", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << "the whisper's caption came up more than once:\n" << log;
+    EXPECT_TRUE(game_->Running());
 }
 
 TEST_F(Window, FrameLimitEndsTheGameWithSuccess) {

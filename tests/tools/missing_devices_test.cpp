@@ -3,6 +3,8 @@
 // status 1, never a signal.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "support/child_process.h"
 #include "support/world_fixture.h"
 
@@ -23,11 +25,21 @@ int Lines(const std::string& text, const std::string& part) {
 
 TEST(MissingDevices, NoSoundDeviceRunsSilentWithOneWarning) {
     TempDir dir;
-    Outcome r = RunGloam("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=no-such-driver", "--frames 30",
-                         dir.path());
-    ASSERT_EQ(r.status, 0) << r.text;
-    EXPECT_EQ(Lines(r.text, "no sound device"), 1) << r.text;
-    EXPECT_EQ(Lines(r.text, "warning:"), 1) << r.text;
+    // An empty ALSA configuration has no default device, as on a machine with
+    // no sound card: ALSA and OpenAL Soft would print their own lines.
+    std::ofstream(dir.path() + "/alsa.conf") << "";
+    const std::string envs[] = {
+        "ALSOFT_DRIVERS=no-such-driver",
+        "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + dir.path() + "/alsa.conf",
+    };
+    for (const std::string& env : envs) {
+        Outcome r = RunGloam("SDL_VIDEODRIVER=offscreen " + env, "--frames 30", dir.path());
+        ASSERT_EQ(r.status, 0) << env << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, "no sound device"), 1) << env << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, "warning:"), 1) << env << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, "ALSA lib"), 0) << env << "\n" << r.text;
+        EXPECT_EQ(Lines(r.text, "AL lib:"), 0) << env << "\n" << r.text;
+    }
 }
 
 TEST(MissingDevices, NoOpenGlEs3ContextEndsWithOneClearLine) {

@@ -36,7 +36,8 @@ TEST(SoundGen, EveryClipIsThereMonoOfItsLengthAndAudible) {
     };
     const Case cases[] = {
         {"knock", 0.3f, 1.0f},        {"creak", 0.8f, 2.5f},         {"key_pickup", 0.2f, 1.0f},
-        {"chest", 0.8f, 2.5f},        {"brick_hit", 0.2f, 1.0f},     {"wood_hit", 0.2f, 1.0f},
+        {"chest", 0.8f, 2.5f},        {"eye_take", 0.3f, 1.0f},      {"drawer", 0.5f, 1.5f},
+        {"cabinet", 0.4f, 1.5f},      {"brick_hit", 0.2f, 1.0f},     {"wood_hit", 0.2f, 1.0f},
         {"lever", 0.4f, 1.5f},        {"statue_rumble", 1.5f, 4.0f}, {"ghost_whisper", 0.8f, 3.0f},
         {"ghost_scream", 0.6f, 2.5f}, {"footsteps", 1.0f, 3.0f},     {"drone", 4.0f, 20.0f},
     };

@@ -103,6 +103,42 @@ Buffer Chest() {
     return out;
 }
 
+// A wet, soft pull: a glass eye prised from its socket.
+Buffer EyeTake() {
+    Noise n(13);
+    Buffer out = Silence(0.55f);
+    MixAt(out, DullHit(n, 700, 0.25f, 16), 0, 1.0f);
+    MixAt(out, NoiseHit(n, 900, 3, 0.18f, 22), 0.05f, 0.6f);
+    Buffer pop = Partial(260, 0.12f, 40);
+    MixAt(pop, NoiseHit(n, 1800, 5, 0.05f, 90), 0, 0.5f);
+    MixAt(out, pop, 0.28f, 0.9f);
+    return out;
+}
+
+// Wood sliding on wood, ending in a stop.
+Buffer Drawer() {
+    Noise n(14);
+    Buffer out = Silence(0.9f);
+    Buffer slide = NoiseHit(n, 240, 2, 0.6f, 2);
+    MixAt(out, slide, 0, 0.8f);
+    MixAt(out, Creak(n, 0.6f, 60, 380), 0, 0.3f);
+    Buffer stop = Partial(140, 0.25f, 25);
+    MixAt(stop, DullHit(n, 900, 0.2f, 30), 0, 1.5f);
+    MixAt(out, stop, 0.6f, 1.0f);
+    return out;
+}
+
+// A small hinge squeak and a latch: a cabinet or box door.
+Buffer Cabinet() {
+    Noise n(15);
+    Buffer out = Silence(0.8f);
+    Buffer click = NoiseHit(n, 3200, 6, 0.04f, 120);
+    MixAt(out, click, 0, 1.0f);
+    MixAt(out, Creak(n, 0.5f, 90, 1300), 0.08f, 0.8f);
+    MixAt(out, Partial(520, 0.2f, 30), 0.6f, 0.4f);
+    return out;
+}
+
 Buffer BrickHit() {
     Noise n(5);
     Buffer out = DullHit(n, 1300, 0.6f, 11);
@@ -285,6 +321,9 @@ const std::vector<Recipe>& Recipes() {
         {"creak", CreakSound},
         {"key_pickup", KeyPickup},
         {"chest", Chest},
+        {"eye_take", EyeTake},
+        {"drawer", Drawer},
+        {"cabinet", Cabinet},
         {"brick_hit", BrickHit},
         {"wood_hit", WoodHit},
         {"lever", Lever},

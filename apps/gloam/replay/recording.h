@@ -16,7 +16,7 @@
 namespace gloam::replay {
 
 // Changes to the game that make old recordings play differently bump this.
-constexpr int kReplayRevision = 1;
+constexpr int kReplayRevision = 2;  // 2: the slide keeps its skin off walls
 std::string BuildVersion();
 
 struct Header {

@@ -73,7 +73,7 @@ float IntField(Script& s, const char* className, const char* field, float fallba
 }  // namespace
 
 Bot::Bot(World& world, InputFeed& feed, BotOptions options)
-    : world_(world), feed_(feed), o_(std::move(options)) {}
+    : world_(world), feed_(feed), o_(std::move(options)), clearance_(world) {}
 
 void Bot::Advance() {
     o_.advance();
@@ -296,6 +296,8 @@ std::optional<std::string> Bot::Go(const Step& s) {
             float off = Wrap(std::atan2(d.x, d.y) * kRadToDeg - v.facing);
             if (std::fabs(off) > kWalkFaceSlack) Turn(off);
             Advance();
+            if (o_.checkClearance)
+                if (auto tight = clearance_.Walked(d * (1.0f / dist))) return Fail(*tight);
             Vec2 now = SeePlayer(world_).at;
             stuck = Len(now - v.at) < 0.002f ? stuck + o_.frameSeconds : 0;
         }

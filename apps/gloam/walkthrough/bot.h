@@ -11,6 +11,7 @@
 
 #include "engine/input/input_feed.h"
 #include "platform/ref.h"
+#include "walkthrough/clearance.h"
 #include "walkthrough/walkthrough.h"
 
 namespace gloam {
@@ -27,6 +28,9 @@ struct BotOptions {
     std::function<void()> advance;
     // After each step that completed, with its number (from 1).
     std::function<void(int step)> stepDone;
+    // Walks fail where the way is too narrow for the player or the view
+    // comes too close to a wall (walkthrough/clearance.h).
+    bool checkClearance = true;
 };
 
 class Bot {
@@ -75,6 +79,7 @@ private:
     World& world_;
     InputFeed& feed_;
     BotOptions o_;
+    ClearanceCheck clearance_;
     Finger stick_, look_;
     float stickRange_ = 100;      // pixels of knob travel for a full axis
     float degreesPerPixel_ = 2;   // measured on each look field

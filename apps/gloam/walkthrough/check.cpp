@@ -59,11 +59,14 @@ struct Checker {
         const std::string* f = index.Find(b);
         return f ? *f : "build index " + std::to_string(b);
     }
+    // A scene that does not build has had its problem reported already; what
+    // the steps look for in it cannot be told, so it is not reported again.
+    bool Unknown(int own) { return !scenes.Get(scene) || !scenes.Get(own); }
     // An object path is looked up in the scene the step is in, then in the walkthrough's own.
     bool HasObject(const std::string& path, int own) {
         for (int b : {scene, own})
             if (World* w = scenes.Get(b); w && FindByPath(*w, path)) return true;
-        return false;
+        return Unknown(own);
     }
     void Object(const std::string& path, const std::string& pointer, int own) {
         if (!HasObject(path, own)) Error(pointer, "no object " + path + " in " + SceneName(scene));
@@ -110,6 +113,7 @@ struct Checker {
         for (int b : {scene, own})
             if (World* w = scenes.Get(b); w && !FindButtons(*w, t, 1 << 16, 1 << 16, false).empty())
                 return;
+        if (Unknown(own)) return;
         static const char* by[] = {"handler", "caption", "button"};
         Error(pointer + "/" + by[int(t.by)],
               std::string(t.by == PressTarget::By::Handler ? "no button bound to "

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/entity_pool.h"
 #include "engine/core/world.h"
 #include "platform/physics.h"
 #include "platform/script.h"
@@ -133,15 +134,24 @@ size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
+// What the objects hold: the heap's growth less the pool's new chunks, plus the
+// pool blocks they took, so a block reused from an earlier round still counts.
+double HeldBytes() {
+    EntityPoolStats pool = EntityPoolStatsOnThisThread();
+    return double(HeapInUse()) - double(pool.chunkBytes) + double(pool.blockBytes);
+}
+
 void BM_WorldMemory(benchmark::State& state) {
     for (auto _ : state) {
         World w(BenchOptions());
         w.FlushPending();
-        size_t before = HeapInUse();
+        double before = HeldBytes();
         for (int i = 0; i < state.range(0); ++i) w.CreateObject("object").Add<Idle>();
         w.FlushPending();
         w.Frame(0.016f);
-        state.counters["bytes"] = double(HeapInUse() - before);
+        double held = HeldBytes() - before;
+        state.counters["bytes"] = held;
+        state.counters["bytes_per_object"] = held / double(state.range(0));
     }
 }
 BENCHMARK(BM_WorldMemory)->Arg(10000)->Unit(benchmark::kMillisecond);

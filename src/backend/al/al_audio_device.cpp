@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/al/stderr_capture.h"
 #include "engine/core/world.h"
 #include "engine/services/player_settings.h"
 #include "platform/audio.h"
@@ -27,6 +28,19 @@ constexpr float kSilentDecibels = -80.0f;
 
 uint64_t KeyOf(Handle h) {
     return uint64_t(h.index) << 32 | h.generation;
+}
+
+// The reason in the last error line OpenAL Soft wrote ("AL lib: (EE) func: why"),
+// or empty.
+std::string LibraryReason(const std::string& text) {
+    const std::string tag = "AL lib: (EE) ";
+    size_t at = text.rfind(tag);
+    if (at == std::string::npos) return {};
+    size_t end = text.find('\n', at);
+    std::string line =
+        text.substr(at + tag.size(), end == std::string::npos ? end : end - at - tag.size());
+    size_t colon = line.find(": ");
+    return colon == std::string::npos ? line : line.substr(colon + 2);
 }
 
 // The first mixer, in name order, that exposes the parameter.
@@ -59,8 +73,17 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
                  ALC_FALSE,
                  0};
     } else {
+        // With no sound card the library and ALSA write a screenful of their own
+        // lines; the one warning below says it for the player.
+        StderrCapture quiet;
         device = alcOpenDevice(nullptr);
         attrs = {ALC_HRTF_SOFT, ALC_FALSE, 0};
+        if (!device) {
+            std::string why = LibraryReason(quiet.Take());
+            world.Warn("AUDIO: no sound device could be opened; the game runs silent" +
+                       (why.empty() ? std::string() : " (" + why + ")"));
+            return nullptr;
+        }
     }
     if (!device) {
         world.Warn("AUDIO: no sound device could be opened; the game runs silent");

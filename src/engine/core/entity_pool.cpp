@@ -1,5 +1,7 @@
 // Objects and components come and go by the thousand with every scene: they
 // take their memory from per-size free lists instead of the general heap.
+#include "engine/core/entity_pool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -44,6 +46,7 @@ std::mutex& ChunksLock() {
 
 struct Lists {
     FreeBlock* head[kClasses] = {};
+    std::ptrdiff_t blockBytes = 0;  // a plain per-thread count keeps the hot path lock-free
 };
 thread_local Lists tLists;
 
@@ -75,6 +78,7 @@ void* Entity::operator new(std::size_t size) {
     if (!tLists.head[cls]) Refill(cls);
     FreeBlock* b = tLists.head[cls];
     tLists.head[cls] = b->next;
+    tLists.blockBytes += std::ptrdiff_t((cls + 1) * kGrain);
     return b;
 }
 
@@ -85,6 +89,17 @@ void Entity::operator delete(void* p, std::size_t size) noexcept {
     const std::size_t cls = ClassOf(size);
     b->next = tLists.head[cls];
     tLists.head[cls] = b;
+    tLists.blockBytes -= std::ptrdiff_t((cls + 1) * kGrain);
+}
+
+EntityPoolStats EntityPoolStatsOnThisThread() {
+    EntityPoolStats s;
+    {
+        std::lock_guard<std::mutex> lock(ChunksLock());
+        s.chunkBytes = Chunks().size() * kChunkBytes;
+    }
+    s.blockBytes = tLists.blockBytes;
+    return s;
 }
 
 void* Entity::operator new(std::size_t size, std::align_val_t align) {

@@ -68,6 +68,15 @@ struct Mover {
             SweepHit hit;
             float travel = Reach(c, dir, len, hit);
             c += dir * travel;
+            if (hit.hit && horizontal && std::fabs(hit.normal.y) < 0.5f) {
+                // Keep the skin off a wall itself, not only along the way: a slanting
+                // move stopped a skin short lies closer than that, and the slide
+                // along the wall from there catches at once (a door jamb's edge).
+                Vec3 away{hit.normal.x, 0, hit.normal.z};
+                away = away.Normalized();
+                if (Dot(away, dir) > 0) away = -away;
+                c += away * (kSkin * (1.0f - std::fabs(Dot(away, dir))));
+            }
             if (!hit.hit) break;
             Vec3 n = hit.normal;
             if (Dot(n, dir) > 0) n = -n;

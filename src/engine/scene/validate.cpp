@@ -292,6 +292,16 @@ void Settings(const std::string& path, std::vector<std::string>& out) {
 
 }  // namespace
 
+std::string ContentFolderOf(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(file, ec).lexically_normal();
+    for (p = p.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "scenes" / "index.json", ec)) return p.string();
+        if (p == p.root_path()) break;
+    }
+    return {};
+}
+
 void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
     std::string text;
     if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");

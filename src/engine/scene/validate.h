@@ -15,6 +15,10 @@ namespace gloam {
 // The problems of a preferences file, one line each.
 void ValidatePrefs(const std::string& path, std::vector<std::string>& out);
 
+// The content folder a file lies in: the nearest folder above it that holds
+// scenes/index.json; empty when none does.
+std::string ContentFolderOf(const std::string& file);
+
 // Validates scene files (every scene of the list, the prefabs and the data
 // folder's settings.json when `files` is empty). Files named settings.json,
 // prefs.json or index.json are checked as such. Returns one line per problem.

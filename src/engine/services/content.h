@@ -2,7 +2,7 @@
 // Where the game finds its content at run time: the data folder (scenes/
 // with index.json, prefabs/, settings.json) and the generated sound clips.
 // A folder set for the process (the --content flag) wins; then data/ and
-// sounds/ beside the executable; then the install prefix's share/gloam/;
+// sounds/ beside the executable; then the install prefix's share/games/gloam/;
 // last, for a development build, the build tree's own (so a moved or
 // installed game never reads the source tree).
 

@@ -3,7 +3,8 @@
 // shows its caption (from the captions file, by clip name) at the bottom of
 // the screen for the clip's length of game time (paused, it stays), marked on the left or right
 // when the sound is beside or behind the player. Several stack; a repeat of a caption still shown
-// folds into it ("x3") and keeps it longer.
+// (a sound started every frame) stays that one line, kept up while it lasts. The stack sits
+// above any prompt or panel that would be under it.
 
 #include <string>
 

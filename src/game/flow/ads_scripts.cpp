@@ -1,12 +1,13 @@
 #include "game/flow/ads_scripts.h"
 
+#include <utility>
+
 #include "game/state/prefs_keys.h"
 #include "platform/files.h"
 
 namespace gloam::game {
 namespace {
 constexpr float kBannerCheckEvery = 0.5f;
-constexpr float kHintShownFor = 10.0f;
 constexpr float kHintLockedFor = 30.0f;
 }  // namespace
 
@@ -34,32 +35,58 @@ GLOAM_SCRIPT(Banner) {
 
 void Hint::OnCreate() {
     myButton = Object().Find<Button>();
-    if (myButton.IsSet())
-        myButton->AddHandler(*this, &Hint::ShowRewardedVideo, "Hint.ShowRewardedVideo");
+    if (myButton.IsSet()) myButton->AddHandler(*this, &Hint::Ask, "Hint.Ask");
+    // The question is part of every HUD; its buttons answer the hint that showed it.
+    if (Question.IsSet()) {
+        if (Ref<GameObject> b = Question->FindPath("Watch"); b.IsSet())
+            if (Ref<Button> button = b->Find<Button>(); button.IsSet())
+                button->AddHandler(*this, &Hint::OnButtonWatch, "Hint.OnButtonWatch");
+        if (Ref<GameObject> b = Question->FindPath("Leave"); b.IsSet())
+            if (Ref<Button> button = b->Find<Button>(); button.IsSet())
+                button->AddHandler(*this, &Hint::OnButtonLeave, "Hint.OnButtonLeave");
+    }
     Ads().AddListener(*this);
     Ads().Initialise(gameId, true);
 }
 
+void Hint::Ask() {
+    if (!Question.IsSet()) {
+        ShowRewardedVideo();
+        return;
+    }
+    Question->SetActive(true);
+}
+
+void Hint::OnButtonWatch() {
+    if (Question.IsSet()) Question->SetActive(false);
+    ShowRewardedVideo();
+}
+
+void Hint::OnButtonLeave() {
+    Question->SetActive(false);
+}
+
 void Hint::ShowRewardedVideo() {
+    asked = true;
     Ads().Show(myPlacementId);
 }
 
-// Any finished advertisement counts, whichever script asked for it.
 void Hint::OnAdFinish(const std::string&, AdResult result) {
+    bool mine = std::exchange(asked, false);
     if (result == AdResult::Failed) {
         LogWarning("The ad did not finish due to an error.");
-    } else if (result == AdResult::Finished && !timer) {
+    } else if (result == AdResult::Finished && mine && !timer) {
         StartSequence(HintSequence());
         StartSequence(LockSequence());
     }
 }
 
+// The markers stay: each goes dark when its step is done.
 Sequence Hint::HintSequence() {
     timer = true;
     if (myButton.IsSet()) myButton->SetInteractable(false);
     for (const Ref<GameObject>& h : hint) h->SetActive(true);
-    co_await WaitSeconds(kHintShownFor);
-    for (const Ref<GameObject>& h : hint) h->SetActive(false);
+    co_return;
 }
 
 Sequence Hint::LockSequence() {
@@ -74,6 +101,10 @@ void Hint::Describe(ClassBuilder<Hint>& c) {
     c.Private("gameId", &Hint::gameId);
     c.Private("myButton", &Hint::myButton);
     c.Field("myPlacementId", &Hint::myPlacementId);
+    c.Field("Question", &Hint::Question);
+    c.Handler("OnButtonWatch", &Hint::OnButtonWatch);
+    c.Handler("OnButtonLeave", &Hint::OnButtonLeave);
+    c.Private("asked", &Hint::asked);
 }
 
 GLOAM_SCRIPT(Hint) {

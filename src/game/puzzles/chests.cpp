@@ -28,6 +28,7 @@ void Chest::OnFrame() {
 
 void Chest::CufarButtonPressed() {
     if (isTrigger) return;
+    if (Animator* empty = EmptyText.TryGet()) empty->SetTrigger("Empty");
     Cufar->Play("AOpen");
     isTrigger = true;
     Destroy(Object().Find<ChestEmpty>()->Canvas);
@@ -40,6 +41,7 @@ GLOAM_SCRIPT(Chest) {
     c.Field("Cufar", &Chest::Cufar).Plays("AOpen");
     c.Field("ChestSound", &Chest::ChestSound);
     c.Field("isTrigger", &Chest::isTrigger);
+    c.Field("EmptyText", &Chest::EmptyText).Sets("Empty");
     c.Handler("CufarButtonPressed", &Chest::CufarButtonPressed);
 }
 

@@ -24,7 +24,8 @@ public:
     // On other objects than this one, which goes at the end of the press frame.
     Ref<ClipPlayer> Cufar;
     Ref<SoundSource> ChestSound;
-    bool isTrigger = false;  // a press already acted this frame
+    bool isTrigger = false;   // a press already acted this frame
+    Ref<Animator> EmptyText;  // "Empty": this chest holds nothing
 
     void OnFrame() override;
     void CufarButtonPressed();

@@ -119,6 +119,7 @@ void ItemEmpty::OnZoneExit(Collider&) {
 }
 
 void ItemEmpty::OnButtonPress() {
+    if (Animator* empty = EmptyText.TryGet()) empty->SetTrigger("Empty");
     Item->Play("Scene");
     Destroy(Canvas);
     Destroy(&Object());
@@ -131,6 +132,7 @@ GLOAM_SCRIPT(ItemEmpty) {
     c.Field("Canvas", &ItemEmpty::Canvas);
     c.Field("DoorSound", &ItemEmpty::DoorSound);
     c.Field("hint", &ItemEmpty::hint);
+    c.Field("EmptyText", &ItemEmpty::EmptyText).Sets("Empty");
     c.Handler("OnButtonPress", &ItemEmpty::OnButtonPress);
 }
 

@@ -60,6 +60,7 @@ public:
     Ref<GameObject> Canvas;
     Ref<SoundSource> DoorSound;
     std::vector<Ref<GameObject>> hint;
+    Ref<Animator> EmptyText;  // "Empty": tells the player there was nothing inside
 
     void OnZoneEnter(Collider& other) override;
     void OnZoneExit(Collider& other) override;

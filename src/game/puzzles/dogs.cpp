@@ -1,5 +1,6 @@
 #include "game/puzzles/dogs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/state/zones.h"
@@ -17,8 +18,22 @@ const Ref<GameObject>& EyeOf(const D& dog, int n) {
     return *eyes[n - 1];
 }
 
+constexpr int kEyesWanted = 4;
+
+// What the dog has had, beside its prompt, while the player is near it.
+template <class D>
+void ShowCount(D& dog, bool near) {
+    TextLabel* label = dog.EyeCount.TryGet();
+    if (!label) return;
+    int had = std::clamp(D::Eyes, 0, kEyesWanted);
+    label->SetText(near ? "The dog has had " + std::to_string(had) + " of " +
+                              std::to_string(kEyesWanted) + " eyes"
+                        : std::string());
+}
+
 template <class D>
 void EyeStay(D& dog, const Collider& other) {
+    if (zones::IsPlayer(other)) ShowCount(dog, true);
     // Only the eye matching the count is shown; earlier ones stay shown.
     for (int n = 1; n <= 4; ++n)
         if (D::Eyes == n) zones::Show(EyeOf(dog, n));
@@ -52,6 +67,7 @@ void Dog::OnZoneStay(Collider& other) {
     EyeStay(*this, other);
 }
 void Dog::OnZoneExit(Collider&) {
+    ShowCount(*this, false);
     zones::Hide(CanvasDog);
 }
 void Dog::OnFrame() {
@@ -70,6 +86,7 @@ void DogHand::OnZoneStay(Collider& other) {
     EyeStay(*this, other);
 }
 void DogHand::OnZoneExit(Collider&) {
+    ShowCount(*this, false);
     zones::Hide(CanvasDog);
 }
 void DogHand::OnButtonPress() {
@@ -86,6 +103,7 @@ GLOAM_SCRIPT(Dog) {
     c.Field("CanvasDog", &Dog::CanvasDog);
     c.Field("CanvasEyes", &Dog::CanvasEyes).Sets("Eyes");
     c.Field("Door", &Dog::Door);
+    c.Field("EyeCount", &Dog::EyeCount);
     c.Handler("OnButtonPress", &Dog::OnButtonPress);
     c.Shared("Eyes", &Dog::Eyes);
 }
@@ -99,6 +117,7 @@ GLOAM_SCRIPT(DogHand) {
     c.Field("Hand", &DogHand::Hand);
     c.Field("CanvasEyes", &DogHand::CanvasEyes).Sets("Eyes");
     c.Field("Door", &DogHand::Door);
+    c.Field("EyeCount", &DogHand::EyeCount);
     c.Handler("OnButtonPress", &DogHand::OnButtonPress);
     c.Shared("Eyes", &DogHand::Eyes);
 }

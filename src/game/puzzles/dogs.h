@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 
 namespace gloam::game {
 
@@ -15,6 +16,7 @@ public:
     Ref<GameObject> CanvasDog;
     Ref<Animator> CanvasEyes;  // "Eyes" when none is carried
     Ref<GameObject> Door;
+    Ref<TextLabel> EyeCount;  // "The dog has had 2 of 4 eyes" while the player is near
 
     void OnCreate() override;
     void OnZoneStay(Collider& other) override;
@@ -33,6 +35,7 @@ public:
     Ref<GameObject> Hand;  // level data keeps it; nothing reads it
     Ref<Animator> CanvasEyes;
     Ref<GameObject> Door;
+    Ref<TextLabel> EyeCount;
 
     void OnCreate() override;
     void OnZoneStay(Collider& other) override;

@@ -1,8 +1,12 @@
 #include "game/puzzles/levers.h"
 
+#include <cmath>
+#include <string>
+
 #include "game/state/zones.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace gloam::game {
 
@@ -49,7 +53,8 @@ void LeverStatue::OnCreate() {
     isPressed = false;
 }
 
-void LeverStatue::OnZoneStay(Collider&) {
+void LeverStatue::OnZoneStay(Collider& other) {
+    if (zones::IsPlayer(other)) player = Ref<GameObject>(&other.Object());
     zones::UsedFlagStay(isPressed, canvas);
 }
 
@@ -63,8 +68,40 @@ void LeverStatue::PortalButtonPressed() {
     Statue->Play("Scene");
     DoorSound->Play();
     DoorSound->PlayOneShot(StatueSound, 1);
+    TellWhereTheStatueMoved();
     Hint->Find<MeshDrawer>()->SetEnabled(false);
     for (const Ref<GameObject>& h : HintDoor) h->Find<MeshDrawer>()->SetEnabled(false);
+}
+
+namespace {
+
+// Where `to` lies for someone at `from` looking along `facing`, in words.
+std::string DirectionWords(Vec3 from, Quat facing, Vec3 to) {
+    Vec3 d = to - from;
+    Vec3 local = facing.Normalized().Inverse() * d;
+    float along = std::sqrt(local.x * local.x + local.z * local.z);
+    if (along < 3) return "right beside you";
+    float degrees = std::atan2(local.x, local.z) * kRadToDeg;
+    const char* side = degrees > 0 ? "right" : "left";
+    float a = std::fabs(degrees);
+    if (a < 25) return "ahead of you";
+    if (a < 70) return std::string("ahead, to your ") + side;
+    if (a < 110) return std::string("to your ") + side;
+    if (a < 155) return std::string("behind you, to your ") + side;
+    return "behind you";
+}
+
+}  // namespace
+
+void LeverStatue::TellWhereTheStatueMoved() {
+    Animator* note = Note.TryGet();
+    GameObject* who = player.TryGet();
+    if (!note || !who || !Statue.IsAlive()) return;
+    std::string where =
+        DirectionWords(who->Position(), who->Rotation(), Statue->Object().Position());
+    if (TextLabel* text = note->Object().Find<TextLabel>().TryGet())
+        text->SetText("Stone grinds " + where + ": something heavy has moved.");
+    note->SetTrigger("Note");
 }
 
 // ---- registration ----------------------------------------------------------
@@ -90,6 +127,7 @@ GLOAM_SCRIPT(LeverStatue) {
     c.Field("StatueSound", &LeverStatue::StatueSound);
     c.Field("Hint", &LeverStatue::Hint);
     c.Field("HintDoor", &LeverStatue::HintDoor);
+    c.Field("Note", &LeverStatue::Note).Sets("Note");
     c.Handler("PortalButtonPressed", &LeverStatue::PortalButtonPressed);
     c.Shared("isPressed", &LeverStatue::isPressed);
 }

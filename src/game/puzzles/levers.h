@@ -38,11 +38,19 @@ public:
     Ref<SoundClip> StatueSound;
     Ref<GameObject> Hint;
     std::vector<Ref<GameObject>> HintDoor;
+    // The statue may move out of sight: this message says from where it was heard.
+    Ref<Animator> Note;
 
     void OnCreate() override;
     void OnZoneStay(Collider& other) override;
     void OnZoneExit(Collider& other) override;
     void PortalButtonPressed();
+
+    // State, not set by the level data: the player last seen at the lever.
+    Ref<GameObject> player;
+
+private:
+    void TellWhereTheStatueMoved();
 };
 
 }  // namespace gloam::game

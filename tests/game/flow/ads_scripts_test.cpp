@@ -23,14 +23,26 @@ protected:
         ads().config().rewardedLength = 0.1f;
         ads().config().interstitialCloseAfter = 0.1f;
     }
-    // A hint button with two markers, hidden until a reward.
+    // A hint button with two markers, hidden until a reward, and its question.
     Hint& MakeHint(bool withButton = true) {
         GameObject& o = Make("HintButton");
         if (withButton) o.Add<Button>();
         auto& h = o.Add<Hint>();
         for (const char* name : {"MarkerA", "MarkerB"})
             h.hint.push_back(Ref<GameObject>(MakeInactive(name)));
+        GameObject& q = MakeInactive("HintQuestion");
+        Make("Watch", &q).Add<Button>();
+        Make("Leave", &q).Add<Button>();
+        h.Question = Ref<GameObject>(q);
         return h;
+    }
+    // The hint's button, then the question's "Watch".
+    void AskAndWatch(Hint& h) {
+        PressNow(h.Object());
+        ASSERT_TRUE(h.Question->ActiveSelf());
+        EXPECT_FALSE(ads().Showing());
+        PressNow(*h.Question->FindChild("Watch"));
+        EXPECT_FALSE(h.Question->ActiveSelf());
     }
     // A secret star with its panel, whose ad button carries PlayAd.
     PlayAd& MakeStar() {
@@ -90,35 +102,46 @@ TEST_F(AdsScriptsTest, HintButtonShowsTheRewardedPlacementWithoutAskingIfReady) 
     ads().SetLoadDelay("rewardedVideo", 1e6f);
     Hint& h = MakeHint();
     Frame();
-    PressNow(h.Object());
+    AskAndWatch(h);
     EXPECT_FALSE(ads().Showing());
     Frame();
     EXPECT_EQ(Warnings(kAdFailed), 1);  // the service answered with a failed finish
     EXPECT_TRUE(Hidden(h));
 }
 
-TEST_F(AdsScriptsTest, FinishedRewardShowsMarkersForTenSecondsAndLocksTheButtonForThirty) {
+TEST_F(AdsScriptsTest, LeavingTheQuestionPlaysNothingAndSpendsNothing) {
+    Hint& h = MakeHint();
+    Frame();
+    PressNow(h.Object());
+    ASSERT_TRUE(h.Question->ActiveSelf());
+    PressNow(*h.Question->FindChild("Leave"));
+    Frame();
+    EXPECT_FALSE(h.Question->ActiveSelf());
+    EXPECT_FALSE(ads().Showing());
+    EXPECT_TRUE(Hidden(h));
+    EXPECT_FALSE(Locked(h));
+}
+
+TEST_F(AdsScriptsTest, WatchedHintShowsMarkersUntilTheirStepsAndLocksTheButtonForThirty) {
     Hint& h = MakeHint();
     PlayAd& star = MakeStar();
     Frame();
-    PressNow(h.Object());
+    AskAndWatch(h);
     ASSERT_EQ(ads().ShowingPlacement(), "rewardedVideo");
     EndAd(AdResult::Finished);
     EXPECT_TRUE(h.timer);
     EXPECT_TRUE(Shown(h));
     EXPECT_TRUE(Locked(h));
-    RunFor(9.9f);
+    // The markers stay past the old ten seconds: their steps switch them off.
+    RunFor(10.5f);
     EXPECT_TRUE(Shown(h));
-    RunFor(0.2f);
-    EXPECT_TRUE(Hidden(h));
     EXPECT_TRUE(Locked(h));
 
-    // At 20 seconds a reward from the star is refused by the hint.
-    RunFor(9.9f - 2 * kPhysicsStep);
+    // At 20 seconds the star's reward is the star's alone.
+    RunFor(9.5f - 2 * kPhysicsStep);
     star.ShowRewardedVideo();
     Frame();
     EndAd(AdResult::Finished);
-    EXPECT_TRUE(Hidden(h));
     EXPECT_EQ(Prefs::GetInt("Secret", 0), 1);
 
     RunFor(9.8f);
@@ -127,14 +150,15 @@ TEST_F(AdsScriptsTest, FinishedRewardShowsMarkersForTenSecondsAndLocksTheButtonF
     EXPECT_FALSE(Locked(h));
     EXPECT_FALSE(h.timer);
 
-    // At 31 seconds a reward counts again.
+    // At 31 seconds the hint can be bought again.
     RunFor(0.9f);
-    Reward();
-    EXPECT_TRUE(Shown(h));
+    AskAndWatch(h);
+    EndAd(AdResult::Finished);
+    EXPECT_TRUE(h.timer);
     EXPECT_TRUE(Locked(h));
 }
 
-TEST_F(AdsScriptsTest, OneFinishedAdRewardsEveryHintAndStar) {
+TEST_F(AdsScriptsTest, OneFinishedAdRewardsEveryStarButNoHintThatDidNotAsk) {
     Hint& a = MakeHint();
     Hint& b = MakeHint(false);
     PlayAd& s1 = MakeStar();
@@ -144,9 +168,9 @@ TEST_F(AdsScriptsTest, OneFinishedAdRewardsEveryHintAndStar) {
     s1.ShowRewardedVideo();
     Frame();
     EndAd(AdResult::Finished);
-    EXPECT_TRUE(Shown(a));
-    EXPECT_TRUE(Shown(b));
-    EXPECT_TRUE(b.timer);
+    EXPECT_TRUE(Hidden(a));
+    EXPECT_TRUE(Hidden(b));
+    EXPECT_FALSE(a.timer);
     EXPECT_EQ(Prefs::GetInt("Secret", 0), 6);
     EXPECT_FALSE(s1.Star->ActiveSelf());
     EXPECT_FALSE(s2.Canvas->ActiveSelf());
@@ -189,7 +213,8 @@ TEST_F(AdsScriptsTest, HiddenStarCollectsNoMore) {
     EXPECT_EQ(Prefs::GetInt("Secret", 0), 10);
 }
 
-TEST_F(AdsScriptsTest, FinishedExitAdReachesTheNextLevelsListeners) {
+// The next level's star counts the exit advertisement; its hint starts unused.
+TEST_F(AdsScriptsTest, FinishedExitAdReachesTheNextLevelsStarButNotItsHint) {
     Scene(6, [this] {
         GameObject& e = Make("Exit");
         AddZone(e);
@@ -209,7 +234,9 @@ TEST_F(AdsScriptsTest, FinishedExitAdReachesTheNextLevelsListeners) {
     Frame();
     EXPECT_TRUE(ads().Card().IsAlive());  // the card outlives the level it was shown in
     EndAd(AdResult::Finished);
-    EXPECT_TRUE(Shown(*hint));
+    EXPECT_TRUE(Hidden(*hint));
+    EXPECT_FALSE(hint->timer);
+    EXPECT_TRUE(hint->Object().Find<Button>()->Interactable());
     EXPECT_EQ(Prefs::GetInt("Secret", 0), 1);
 }
 
@@ -225,15 +252,11 @@ TEST_F(AdsScriptsTest, ListenersOfAnUnloadedLevelHearNothing) {
     EXPECT_EQ(ads().ListenerCount(), 0u);
 }
 
-TEST_F(AdsScriptsTest, HintWithoutAButtonStillShowsItsMarkers) {
+TEST_F(AdsScriptsTest, HintWithoutAButtonTakesNoOneElsesReward) {
     Hint& h = MakeHint(false);
     Frame();
     Reward();
-    EXPECT_TRUE(Shown(h));
-    RunFor(10.1f);
     EXPECT_TRUE(Hidden(h));
-    EXPECT_TRUE(h.timer);
-    RunFor(20);
     EXPECT_FALSE(h.timer);
     EXPECT_EQ(Warnings(), 0);
 }
@@ -244,7 +267,8 @@ TEST_F(AdsScriptsTest, EmptyHintEntryStopsThatStepThereAndTheLockStillEnds) {
     h.hint.insert(h.hint.begin() + 1, Ref<GameObject>());  // A, empty, B
     h.hint.push_back(Ref<GameObject>(after));
     Frame();
-    Reward();
+    AskAndWatch(h);
+    EndAd(AdResult::Finished);
     EXPECT_TRUE(h.timer);
     EXPECT_TRUE(Locked(h));
     EXPECT_TRUE(h.hint[0]->ActiveSelf());

@@ -44,7 +44,9 @@ TEST(FlowRegistry, ListsTheFifteenClassesWithFieldsInOrderAndHandlers) {
           {"OnButtonPress", "OnButtonBack", "OnButtonPressControls", "OnButtonPressBackControls"}}},
         {"SetVolume", {{"mixer", "slider", "mixer2"}, {"SetLevel"}}},
         {"Banner", {{"gameId", "placementId", "testMode"}, {}}},
-        {"Hint", {{"hint", "timer", "-gameId", "-myButton", "myPlacementId"}, {}}},
+        {"Hint",
+         {{"hint", "timer", "-gameId", "-myButton", "myPlacementId", "Question", "-asked"},
+          {"OnButtonWatch", "OnButtonLeave"}}},
         {"PlayAd", {{"-gameId", "myPlacementId", "Star", "Canvas"}, {"ShowRewardedVideo"}}},
     };
     nlohmann::json j = ScriptsJson();

@@ -105,6 +105,18 @@ TEST_F(ChestTest, PressedTwiceInOneFrameOpensOnceAndGoes) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(ChestTest, AnEmptyChestSaysSoOncePerOpening) {
+    Animator& notes = Make("Notes").Add<Animator>();
+    chest.EmptyText = notes;
+    Frame();
+    Enter(player, zone);
+    Press(canvas);
+    Press(canvas);
+    Frame();
+    EXPECT_EQ(notes.TriggerCount("Empty"), 1);
+    EXPECT_EQ(lid.StartCount("AOpen"), 1);
+}
+
 class ChestFullTest : public PuzzleTest {
 protected:
     ChestFull& chest = Add<ChestFull>(Make("KeyChest"));

@@ -148,6 +148,9 @@ TEST_P(ItemEmptyTest, OpensGoesAndSwitchesOffEveryHint) {
         cupboard.hint.push_back(*hints.back());
     }
     cupboard.Item = clip, cupboard.Canvas = canvas, cupboard.DoorSound = sound;
+    // With a message set, the player is told there is nothing inside; without, it only opens.
+    Animator& notes = Make("Notes").Add<Animator>();
+    if (GetParam() > 0) cupboard.EmptyText = notes;
     Bind(canvas, cupboard, &ItemEmpty::OnButtonPress);
     Frame();
     Enter(player, zone);
@@ -158,6 +161,7 @@ TEST_P(ItemEmptyTest, OpensGoesAndSwitchesOffEveryHint) {
     EXPECT_FALSE(canvasRef.IsAlive());
     EXPECT_FALSE(zoneRef.IsAlive());
     EXPECT_EQ(sound.CountOf(SoundEvent::Play), 1);
+    EXPECT_EQ(notes.TriggerCount("Empty"), GetParam() > 0 ? 1 : 0);
     for (GameObject* h : hints) EXPECT_FALSE(MeshOn(*h));
     Leave(player);
     EXPECT_EQ(Warnings(), 0);

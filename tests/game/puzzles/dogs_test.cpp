@@ -36,6 +36,23 @@ protected:
 using DogKinds = ::testing::Types<Dog, DogHand>;
 TYPED_TEST_SUITE(DogsTest, DogKinds);
 
+TYPED_TEST(DogsTest, ShowsHowManyEyesItHasHadWhileThePlayerIsNear) {
+    TypeParam& dog = this->MakeDog();
+    TextLabel& count = this->Make("DogCount").template Add<TextLabel>();
+    dog.EyeCount = count;
+    GameObject& player = this->MakePlayer();
+    this->Enter(player, dog.Object());
+    EXPECT_EQ(count.Text(), "The dog has had 0 of 4 eyes");
+    this->Carried() = 2;
+    this->PressNow(*dog.CanvasDog);
+    this->Frame();
+    EXPECT_EQ(count.Text(), "The dog has had 1 of 4 eyes");
+    this->Leave(player);
+    EXPECT_EQ(count.Text(), "");
+    this->Enter(player, dog.Object());
+    EXPECT_EQ(count.Text(), "The dog has had 1 of 4 eyes") << "the count is the dog's, kept";
+}
+
 TYPED_TEST(DogsTest, RefusesWithEyesUntilTheDoorShowsAndThenSilently) {
     TypeParam& dog = this->MakeDog();
     GameObject& player = this->MakePlayer();

@@ -159,6 +159,35 @@ TEST_F(LeverStatueTest, APressMovesTheStatueAndTheFlagHidesThePanelForGood) {
     EXPECT_FALSE(s.canvas->ActiveSelf());
 }
 
+TEST_F(LeverStatueTest, ThePressSaysWhereTheStatueWasHeardMoving) {
+    struct Case {
+        Vec3 statue;  // from the player, who looks along +z
+        const char* words;
+    } cases[] = {{{0, 0, 9}, "ahead of you"},
+                 {{8, 0, 1}, "to your right"},
+                 {{-6, 0, -6}, "behind you, to your left"},
+                 {{0, 0, -9}, "behind you"},
+                 {{1, 0, 1}, "right beside you"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        game::LeverStatueShared::isPressed = false;
+        LeverStatue& s = MakeStatueLever();
+        Animator& notes = Make("Notes").Add<Animator>();
+        TextLabel& text = notes.Object().Add<TextLabel>();
+        s.Note = notes;
+        GameObject& player = MakePlayer();
+        Enter(player, s.Object());
+        s.Statue->Object().SetPosition(player.Position() + c.statue);
+        PressNow(*s.canvas);
+        EXPECT_EQ(notes.TriggerCount("Note"), 1);
+        EXPECT_EQ(text.Text(),
+                  std::string("Stone grinds ") + c.words + ": something heavy has moved.");
+        Destroy(&s.Object());
+        Destroy(&player);
+        Frame();
+    }
+}
+
 TEST_F(LeverStatueTest, AnEmptyHintListEntryStopsThePressAfterTheEarlierOnes) {
     LeverStatue& s = MakeStatueLever();
     s.HintDoor.insert(s.HintDoor.begin() + 1, Ref<GameObject>());

@@ -51,7 +51,7 @@ const std::map<std::string, Expected>& Classes() {
            "Hint", "-isOpen"},
           {"OnButtonPress", "OnButtonTake"},
           {}}},
-        {"ItemEmpty", {{"Item", "Canvas", "DoorSound", "hint"}, press, {}}},
+        {"ItemEmpty", {{"Item", "Canvas", "DoorSound", "hint", "EmptyText"}, press, {}}},
         {"AxeWardrobe",
          {{},
           {"OnButtonPressAxe", "OnButtonPressBook", "OnButtonPressKey", "OnButtonPressHammer",
@@ -69,7 +69,7 @@ const std::map<std::string, Expected>& Classes() {
           {}}},
         {"Carpet", {{"CarpetAnim", "Canvas", "Key", "Sound", "Hint"}, press, {}}},
         {"ChestEmpty", {{"Canvas"}, {}, {}}},
-        {"Chest", {{"Cufar", "ChestSound", "isTrigger"}, {"CufarButtonPressed"}, {}}},
+        {"Chest", {{"Cufar", "ChestSound", "isTrigger", "EmptyText"}, {"CufarButtonPressed"}, {}}},
         {"ChestFull",
          {{"Cufar", "ChestSound", "Hint", "isTrigger"}, {"CufarButtonPressed"}, {"Open"}}},
     };
