@@ -58,6 +58,9 @@ stage() {
         exit 0
       fi
     done
+    # The browser stages pace their touches and frames by the clock: the other stages, whose
+    # tests count game time, make way for them.
+    case "$name" in web | web-bench) ;; *) renice -n 5 -p "$BASHPID" >/dev/null ;; esac
     start="$(date +%s)"
     rc=0
     "$@" >"$logs/$name.log" 2>&1 </dev/null || rc=$?
