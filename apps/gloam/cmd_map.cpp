@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/scene/reader.h"
 #include "engine/scene/validate.h"
 #include "engine/services/content.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/math.h"
 
@@ -282,7 +282,7 @@ std::string ScenePath(const gloam::SceneLoader& loader, const std::string& scene
 std::vector<Vec3> Route(const std::string& path) {
     std::vector<Vec3> out;
     std::string text;
-    if (!gloam::ReadTextFile(path, text)) return out;
+    if (!gloam::ReadTextFile(path, text, nullptr, gloam::FileKinds::Walkthrough)) return out;
     Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) return out;
     auto point = [&](const Json& p) {
@@ -446,9 +446,11 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
         std::fprintf(stderr, "gloam map: %s\n", error.c_str());
         return false;
     }
-    std::ofstream f(o.out, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(f);
+    if (!gloam::WriteWholeFile(o.out, {gloam::Bytes(png)}, &error)) {
+        std::fprintf(stderr, "gloam map: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int RunMap(const std::vector<std::string>& args) {

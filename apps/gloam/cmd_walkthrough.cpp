@@ -1,7 +1,9 @@
 // gloam walkthrough SCENE|all: plays walkthroughs through the real controls.
 #include <cstdio>
+#include <filesystem>
 
 #include "commands.h"
+#include "engine/services/content.h"
 #include "walkthrough/session.h"
 
 namespace {
@@ -27,6 +29,11 @@ int RunWalkthrough(const std::vector<std::string>& args) {
             o.renderDir = args[++i];
         } else if (a == "--content") {
             o.content = args[++i];
+            if (!std::filesystem::is_directory(o.content)) {
+                std::fprintf(stderr, "gloam walkthrough: --content needs a directory\n");
+                return 2;
+            }
+            gloam::SetContentDir(o.content);  // its settings and captions too
         } else if (a == "--record") {
             o.recordFile = args[++i];
         } else if (a == "--log") {

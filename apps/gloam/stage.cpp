@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
@@ -11,6 +10,7 @@
 #include "game/state/shared_flags.h"
 #include "game_setup.h"
 #include "layout_device.h"
+#include "platform/files.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -45,7 +45,10 @@ struct Stage::Devices {
 Stage::Stage(const StageOptions& o) : o_(o), dataDir_(FreshDataDir()), devices_(new Devices) {
     game::ResetSharedFlags();  // class-wide values start afresh in every run
     SeedRandom(o.seed);
-    if (!o.prefs.empty()) std::ofstream(dataDir_ + "/prefs.json", std::ios::binary) << o.prefs;
+    if (!o.prefs.empty())
+        WriteWholeFile(dataDir_ + "/prefs.json",
+                       {Bytes(reinterpret_cast<const uint8_t*>(o.prefs.data()), o.prefs.size())},
+                       nullptr, FileAccess::Private);
     WorldOptions wo;
     wo.dataDir = dataDir_;
     wo.echoLog = o.echoLog;
@@ -96,10 +99,9 @@ bool Stage::Picture(const std::string& path) {
     int w = devices_->screen->Width(), h = devices_->screen->Height();
     std::vector<uint8_t> rgb;
     if (!devices_->renderer->ReadPixels(*devices_->screen, 0, 0, w, h, rgb)) return false;
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << w << " " << h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
-    return bool(out);
+    std::string header = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    return WriteWholeFile(
+        path, {Bytes(reinterpret_cast<const uint8_t*>(header.data()), header.size()), Bytes(rgb)});
 }
 
 }  // namespace gloam

@@ -17,11 +17,13 @@ enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, Count
+    LeftShift, RightShift, LeftCtrl, RightCtrl,
+    Back,  // the phone's back button and a gamepad's back button; Escape is the keyboard's
+    Count
 };
 // clang-format on
 
-bool KeyPressed(Key k);   // went down in this frame (Escape is the phone's back button)
+bool KeyPressed(Key k);   // went down in this frame
 bool KeyHeld(Key k);      // is down
 bool KeyReleased(Key k);  // went up in this frame
 
@@ -46,6 +48,11 @@ Vec2 DesktopLook();
 // The player's factors for a finger's look travel (x, y): (1, 1) by default,
 // y negative when the vertical look is inverted.
 Vec2 TouchLookScale();
+
+// The kind of input the player used last: on-screen words name its keys or
+// buttons, and the on-screen touch controls show only for touch.
+enum class InputMode { Keyboard, Touch, Gamepad };
+InputMode CurrentInput();
 
 void SetCursorLocked(bool locked);
 void SetCursorVisible(bool visible);

@@ -13,4 +13,9 @@ float GetFloat(std::string_view key, float defaultValue);
 void SetFloat(std::string_view key, float value);
 bool HasKey(std::string_view key);
 
+enum class Kind { Int, Float };
+// Declares the kind a key always holds, before the store opens; a stored
+// value of the other kind is then a damaged value, warned about and set aside.
+void DeclareKind(std::string_view key, Kind kind);
+
 }  // namespace gloam::Prefs

@@ -56,8 +56,16 @@ public:
     // One of a set of choices (a hand swatch): made non-interactable it is
     // the chosen one, so it is drawn marked rather than greyed out.
     bool choice = false;
-    // The back key presses this button while its panel is the top-most one.
+    // The back key (the phone's, a gamepad's, and the keyboard's Escape)
+    // presses this button while its panel is the top-most one.
     bool backKey = false;
+    // Only the keyboard's Escape presses it: a panel the phone's back button
+    // leaves some other way (the menu's options quit on it).
+    bool escapeKey = false;
+    // A letter key ("H") that presses it on a keyboard while it is on screen,
+    // game time runs and no panel that wants a click is shown: a HUD button
+    // the captured cursor cannot reach (the hint).
+    std::string hotkey;
     Vec3 normalColour{0.25f, 0.22f, 0.2f};
     Vec3 pressedColour{0.45f, 0.4f, 0.35f};
     Vec3 disabledColour{0.15f, 0.15f, 0.15f};
@@ -133,6 +141,12 @@ public:
     // A panel over the others: while it is shown the cursor is free and only
     // it, its children and what is drawn over it take pointers.
     bool modal = false;
+    // A panel that wants a click but leaves the screen behind it live (a
+    // secret star's offer, the main menu's buttons): while it is shown the
+    // cursor is free and the keyboard moves its focus, not the player.
+    bool panel = false;
+    // Where the keyboard's or gamepad's focus is, for its mark.
+    bool focused = false;
     // An on-screen touch control: on a desktop it is neither drawn nor hit
     // until the first touch arrives (or while the player frees the cursor).
     bool touchOnly = false;

@@ -63,10 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Entry{"Level30", 30, "level30.json"}),
     [](const ::testing::TestParamInfo<Entry>& info) { return std::string(info.param.handler); });
 
-TEST(LevelSelectReset, TheResetEntryWritesTheFirstLevelAndBringsBackANewGame) {
+TEST(LevelSelectReset, TheResetEntryAsksThenWritesTheFirstLevelAndBringsBackANewGame) {
     Stage stage(StageOptions{});
     ASSERT_TRUE(stage.world().LoadNow(0));
-    json steps = SelectSteps("Level0");
+    stage.world().prefs().SetInt("Level", 7);
+    json steps = {{"steps",
+                   {{{"press", {{"handler", "MenuButtons.OnButtonPress"}}}},
+                    {{"press", {{"button", "Menu/Options/Reset"}}}},
+                    {{"expect", {{"shown", "Menu/ResetConfirm/Panel"}}}},
+                    {{"expect", {{"pref", "Level"}, {"is", 7}}}},  // nothing yet
+                    {{"press", {{"caption", "Keep it"}}}},
+                    {{"expect", {{"hidden", "Menu/ResetConfirm/Panel"}}}},
+                    {{"expect", {{"pref", "Level"}, {"is", 7}}}},
+                    {{"press", {{"button", "Menu/Options/Reset"}}}},
+                    {{"press", {{"handler", "MENU.Level0"}}}}}}};
     steps["steps"].push_back({{"expect", {{"pref", "Level"}, {"is", 1}}}});
     steps["steps"].push_back({{"wait", {{"until", {{"hidden", "Menu/Options"}}}}}, {"timeout", 2}});
     steps["steps"].push_back({{"expect", {{"shown", "Menu/Main/Continue/NewCaption"}}}});

@@ -1,6 +1,7 @@
 // The walkthrough bot on the shipped data and on broken copies of it.
 #include "walkthrough/walkthrough.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +161,13 @@ TEST(WalkthroughFile, ProblemsNameTheFileAndThePointer) {
         {R"({"steps": [)", "/", "not valid JSON at line 1, column 12: unexpected end of input"},
         {"{\"steps\": " + std::string(300, '[') + std::string(300, ']') + "}", "/",
          "not valid JSON at line 1, column 266: nested deeper than 256"},
+        // Read as an int, these once passed as build index 1 and as -1.
+        {R"({"steps": [{"expect": {"scene": 4294967297}}]})", "/steps/0/expect/scene",
+         "build index from 0 to 2147483647"},
+        {R"({"steps": [{"expect": {"scene": 18446744073709551615}}]})", "/steps/0/expect/scene",
+         "build index from 0 to 2147483647"},
+        {R"({"steps": [{"wait": 1, "wait": 2}]})", "/",
+         "not valid JSON at line 1, column 24: duplicate key \"wait\""},
     };
     for (const Case& c : cases) {
         std::vector<walkthrough::Problem> problems;
@@ -213,6 +221,23 @@ TEST(WalkthroughCheck, MissingObjectsHandlersAndScenesAreRejectedWithTheirPointe
             std::string::npos)
             << r.errors[0];
     }
+}
+
+TEST(WalkthroughCheck, AWalkthroughLinkedFromOutsideTheContentIsRefusedByCheckAndPlay) {
+    ContentCopy copy;
+    TempDir away;
+    const std::string walk = copy.path() + "/walkthroughs/level1.json";
+    fs::copy_file(walk, away.path() + "/level1.json");
+    fs::remove(walk);
+    fs::create_symlink(away.path() + "/level1.json", walk);
+    const std::string says = walk + ": /: resolves to " + fs::canonical(away.path()).string() +
+                             "/level1.json, outside the content folder " +
+                             fs::canonical(copy.path()).string();
+    auto r = walkthrough::CheckWalkthroughs(copy.path());
+    EXPECT_THAT(r.errors, ::testing::ElementsAre(says));
+    auto failed = PlayScene(copy.path(), 1, "level1.json");
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->find(says), std::string::npos) << *failed;
 }
 
 TEST(WalkthroughCheck, APlayableSceneWithoutAWalkthroughIsWarnedAbout) {

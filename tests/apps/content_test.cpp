@@ -1,6 +1,8 @@
 // Where the game reads its content: a folder named with --content, a data
 // folder beside the executable, or an installed prefix; never the source
 // tree once one of those holds content.
+#include "engine/services/content.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,54 @@ TEST(ContentDir, ACopyNamedWithContentIsValidatedAndPlayed) {
     Outcome broken = RunCommand(exe + " validate --content " + d + "/copy", d);
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.text.find(d + "/copy/scenes/level1.json"), std::string::npos) << broken.text;
+}
+
+// Links are followed before a content file is read: only what stays inside counts.
+TEST(ContentDir, FilesAreInsideOnlyWhereTheirLinksLead) {
+    TempDir dir;
+    const std::string d = fs::canonical(dir.path()).string();
+    fs::create_directories(d + "/content/scenes");
+    fs::create_directories(d + "/away");
+    std::ofstream(d + "/content/scenes/a.json") << "{}";
+    std::ofstream(d + "/away/b.json") << "{}";
+    fs::create_symlink(d + "/content/scenes/a.json", d + "/content/scenes/in.json");
+    fs::create_symlink(d + "/away/b.json", d + "/content/scenes/out.json");
+    fs::create_symlink(d + "/away", d + "/content/scenes/folder");
+    fs::create_symlink(d + "/content", d + "/linked");  // the folder itself through a link
+    const std::string out = ", outside the content folder " + d + "/content";
+    struct Case {
+        std::string root, path, says;  // says: empty when the file may be read
+    } cases[] = {
+        {d + "/content", d + "/content/scenes/a.json", ""},
+        {d + "/content", d + "/content/scenes/in.json", ""},
+        {d + "/content", d + "/content/scenes/missing.json", ""},
+        {d + "/content/", d + "/content//./scenes/a.json", ""},
+        {d + "/content", d + "/content/scenes/out.json", "resolves to " + d + "/away/b.json" + out},
+        {d + "/content", d + "/content/scenes/folder/b.json",
+         "resolves to " + d + "/away/b.json" + out},
+        {d + "/content", d + "/content/scenes/folder/../away/b.json",
+         "resolves to " + d + "/away/b.json" + out},
+        {d + "/linked", d + "/linked/scenes/a.json", ""},
+        {d + "/linked", d + "/linked/scenes/out.json", "resolves to " + d + "/away/b.json" + out},
+        {d + "/content", d + "/away/b.json", ""},  // named from outside: not the content's file
+    };
+    for (const Case& c : cases) EXPECT_EQ(ContentRoot(c.root).Outside(c.path), c.says) << c.path;
+}
+
+TEST(ContentDir, AWalkthroughOfACopyReadsTheCopysSettings) {
+    TempDir dir;
+    const std::string d = dir.path();
+    CopyContent(d + "/copy");
+    std::ofstream(d + "/copy/settings.json", std::ios::trunc) << "not settings";
+    Outcome walked = RunCommand(
+        std::string(GLOAM_GLOAM_EXE) + " walkthrough level1 --content " + d + "/copy --log", d);
+    EXPECT_EQ(walked.status, 0) << walked.text;
+    EXPECT_NE(walked.text.find("SETTINGS: " + d + "/copy/settings.json: not valid JSON"),
+              std::string::npos)
+        << walked.text;
+    Outcome missing = RunCommand(
+        std::string(GLOAM_GLOAM_EXE) + " walkthrough level1 --content " + d + "/none", d);
+    EXPECT_EQ(missing.status, 2) << missing.text;
 }
 
 TEST(ContentDir, AMovedOrInstalledGameReadsTheContentBesideIt) {

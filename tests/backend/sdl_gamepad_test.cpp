@@ -105,13 +105,13 @@ TEST_F(GamepadTest, BackOpensThePausePanelTheDpadAndSouthWorkItAndUnpluggingLets
     Plug();
     Tap(SDL_CONTROLLER_BUTTON_B);
     ASSERT_TRUE(Find("HUD/PausePanel").ActiveInScene());
-    Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the first button: Resume
+    EXPECT_EQ(pad->Focused(), Find("HUD/PausePanel/Resume").FindPtr<Button>());  // at once
     Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // then Controls below it
     EXPECT_EQ(pad->Focused(), Find("HUD/PausePanel/Controls").FindPtr<Button>());
     Tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(Find("HUD/ControlsPanel").ActiveInScene());
     EXPECT_FALSE(Find("HUD/PausePanel").ActiveInScene());
-    Tap(SDL_CONTROLLER_BUTTON_B);  // back to the pause panel, as Escape does
+    Tap(SDL_CONTROLLER_BUTTON_B);  // back to the pause panel, as the phone's back button does
     EXPECT_TRUE(Find("HUD/PausePanel").ActiveInScene());
 
     SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/input/pointers.h"
+#include "engine/services/player_settings.h"
 #include "platform/ui.h"
 #include "support/world_fixture.h"
 
@@ -64,11 +65,17 @@ TEST_F(SdlInputTest, KeysByTheirLetters) {
     struct Case {
         SDL_Keycode sdl;
         gloam::Key key;
-    } cases[] = {{SDLK_f, Key::F},           {SDLK_e, Key::E},
-                 {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
-                 {SDLK_ESCAPE, Key::Escape}, {SDLK_3, Key::Num3},
-                 {SDLK_F11, Key::F11},       {SDLK_LSHIFT, Key::LeftShift},
-                 {SDLK_SPACE, Key::Space},   {SDLK_CAPSLOCK, Key::Unknown}};
+    } cases[] = {{SDLK_f, Key::F},
+                 {SDLK_e, Key::E},
+                 {SDLK_RETURN, Key::Enter},
+                 {SDLK_KP_ENTER, Key::Enter},
+                 {SDLK_ESCAPE, Key::Escape},
+                 {SDLK_AC_BACK, Key::Back},
+                 {SDLK_3, Key::Num3},
+                 {SDLK_F11, Key::F11},
+                 {SDLK_LSHIFT, Key::LeftShift},
+                 {SDLK_SPACE, Key::Space},
+                 {SDLK_CAPSLOCK, Key::Unknown}};
     for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
     Key(SDL_KEYDOWN, SDLK_w);
     EXPECT_TRUE(world().input().Pressed(Key::W));
@@ -79,10 +86,13 @@ TEST_F(SdlInputTest, KeysByTheirLetters) {
     EXPECT_TRUE(world().input().Released(Key::W));
 }
 
-TEST_F(SdlInputTest, EscapeFreesTheCursor) {
+TEST_F(SdlInputTest, EscapeLeavesTheCursorToThePanelsItOpens) {
+    // Escape pauses; the pause panel frees the cursor while it is shown and
+    // the cursor is captured again when it goes.
     world().input().cursorLocked = true;
     Key(SDL_KEYDOWN, SDLK_ESCAPE);
-    EXPECT_FALSE(world().input().cursorLocked);
+    EXPECT_TRUE(world().input().Pressed(Key::Escape));
+    EXPECT_TRUE(world().input().cursorLocked);
 }
 
 TEST_F(SdlInputTest, MouseIsPointerMinusOneInPixelsYUp) {
@@ -156,12 +166,17 @@ TEST_F(SdlInputTest, APanelThatNeedsThePointerFreesTheCursorUntilItCloses) {
     input->AfterFrame(false);  // focus away
     EXPECT_FALSE(input->Captured());
 
-    Key(SDL_KEYDOWN, SDLK_TAB);  // freed by the player for the on-screen controls
+    input->AfterFrame(true);
+    Key(SDL_KEYDOWN, SDLK_TAB);  // Tab changes nothing: no hidden mode
+    input->AfterFrame(true);
+    EXPECT_TRUE(input->Captured());
+    EXPECT_EQ(world().input().mode, InputMode::Keyboard);
+    Key(SDL_KEYUP, SDLK_TAB);
+    // The on-screen controls turned on for the mouse keep the cursor free.
+    world().prefs().SetFloat(SettingKeys::kTouchControls.key, 1);
     input->AfterFrame(true);
     EXPECT_FALSE(input->Captured());
-    EXPECT_TRUE(world().input().pointerMode);
-    Key(SDL_KEYUP, SDLK_TAB);
-    Key(SDL_KEYDOWN, SDLK_TAB);
+    world().prefs().SetFloat(SettingKeys::kTouchControls.key, 0);
     input->AfterFrame(true);
     EXPECT_TRUE(input->Captured());
 }
@@ -170,7 +185,7 @@ TEST_F(SdlInputTest, OnePointerPerFingerKeptWhileItIsDown) {
     Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f);
     ASSERT_EQ(FingerIds(), (std::vector<int>{0}));
     EXPECT_EQ(world().input().Touches()[0].position, (Vec2{160, 135}));
-    EXPECT_TRUE(world().input().touchSeen);  // the touch controls come back
+    EXPECT_EQ(world().input().mode, InputMode::Touch);  // the touch controls come back
     Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f);
     EXPECT_EQ(FingerIds(), (std::vector<int>{0, 1}));
     Finger(SDL_FINGERMOTION, 7, 0.2f, 0.5f);

@@ -312,6 +312,7 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     Layout at;
     ASSERT_TRUE(LayOut(1, "HUD",
                        {"StickBase/Knob", "PauseButton", "PausePanel/Controls", "PausePanel/Resume",
+                        "PausePanel/Settings", "SettingsPanel/TouchControls", "SettingsPanel/Back",
                         "ControlsPanel/Volume", "ControlsPanel/Back"},
                        at))
         << "level 1 lacks one of its controls";
@@ -346,8 +347,15 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     EXPECT_GT(WaitForChange(before, "played_look_after.png", 0.05, 5), 0.05)
         << "the view did not turn";
 
-    // Tab frees the cursor for the on-screen controls: the stick walks with a mouse drag.
-    Do({"key", "Tab"});
+    // The on-screen stick turned on in the settings keeps the cursor free: it
+    // walks with a mouse drag.
+    Do({"key", "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const char* path : {"PausePanel/Settings", "SettingsPanel/TouchControls",
+                             "SettingsPanel/Back", "PausePanel/Resume"}) {
+        ClickAt(at.At(path));
+        EXPECT_TRUE(WaitForLog(std::string("UI: pressed HUD/") + path, 5)) << path;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     before = Picture("played_stick_before.png");
     auto knob = at.At("StickBase/Knob");
@@ -379,6 +387,141 @@ TEST_F(PlayedWindow, AMouseAndKeysPlayTheLevelsControls) {
     ClickAt(at.At("PausePanel/Resume"));
     EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/Resume", 5));
     EXPECT_TRUE(game_->Running());
+}
+
+// A desktop player's Escape and keyboard, and a click on a panel that
+// appears while the cursor is captured. The development mode logs each press.
+class DeskWindow : public PlayedWindow {
+protected:
+    // Keys by their X names ("Down", "Return", "Escape"), a moment apart.
+    void Keys(std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            Do({"key", "--window", window_, k});
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    bool Start(std::vector<std::string> args, const char* shot) {
+        StartGame(std::move(args));
+        if (WaitForLitFrame((fs::path(GLOAM_TEST_BINARY_DIR) / shot).string(), 30) < 0.05)
+            return false;
+        if (!FindWindow()) return false;
+        Do({"windowfocus", "--sync", window_});
+        return true;
+    }
+    // Waits up to `seconds` for the game to end on its own.
+    bool Ended(double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (game_->Running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return !game_->Running();
+    }
+};
+
+TEST_F(DeskWindow, EscapePausesALevelClosesOptionsAndAsksBeforeQuitting) {
+    ASSERT_TRUE(Start({"--scene", "1", "--editor"}, "desk_level.png"));
+    MoveTo({640, 360});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Paused, a held W walks nowhere: the picture stands still.
+    Keys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<uint8_t> paused = Picture("desk_paused.png");
+    Do({"keydown", "--window", window_, "w"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::vector<uint8_t> held = Picture("desk_paused_held_w.png");
+    Do({"keyup", "--window", window_, "w"});
+    EXPECT_LT(Changed(paused, held), 0.002) << "the level went on behind the pause panel";
+    // Escape again is back to the game, where W walks.
+    Keys({"Escape"});
+    Do({"keydown", "--window", window_, "w"});
+    double walked = WaitForChange(held, "desk_resumed_w.png", 0.05, 5);
+    Do({"keyup", "--window", window_, "w"});
+    EXPECT_GT(walked, 0.05) << "Escape did not resume the level";
+    game_.reset();
+
+    // In the menu: Escape closes Options, then asks before quitting.
+    Layout at;
+    ASSERT_TRUE(LayOut(0, "Menu", {"Main/OptionsButton", "QuitConfirm/Panel/Yes"}, at));
+    ASSERT_TRUE(Start({"--editor"}, "desk_menu.png"));
+    ClickAt(at.At("Main/OptionsButton"));
+    ASSERT_TRUE(WaitForLog("UI: pressed Menu/Main/OptionsButton", 5));
+    Keys({"Escape"});
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/Options/Back", 5)) << "Escape did not close Options";
+    Keys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Picture("desk_quit_question.png");
+    EXPECT_TRUE(game_->Running()) << "Escape quit without asking";
+    Keys({"Escape"});  // stay
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/QuitConfirm/Panel/No", 5));
+    Keys({"Escape"});
+    ClickAt(at.At("QuitConfirm/Panel/Yes"));
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/QuitConfirm/Panel/Yes", 5));
+    EXPECT_TRUE(Ended(10)) << "the question's Quit did not end the game";
+}
+
+TEST_F(DeskWindow, TheStarPanelTakesAClickFromACapturedCursor) {
+    // A copy of the game whose level 19 keeps its star a step ahead of the start.
+    TempDir content;
+    fs::copy(GLOAM_DATA_DIR, content.path(), fs::copy_options::recursive);
+    std::string level = content.path() + "/scenes/level19.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    bool placed = false;
+    for (auto& o : scene["objects"])
+        if (o.value("name", "") == "Star") o["position"] = {0, 1.1, 1.2}, placed = true;
+    ASSERT_TRUE(placed) << "level 19 has no star";
+    std::ofstream(level) << scene.dump();
+    Layout at;
+    ASSERT_TRUE(LayOut(19, "HUD", {"StarPanel/ButtonAd"}, at));
+
+    ASSERT_TRUE(
+        Start({"--content", content.path(), "--scene", "19", "--editor"}, "desk_star_start.png"));
+    MoveTo({640, 360});
+    // The cursor is captured: the mouse turns the view.
+    std::vector<uint8_t> before = Picture("desk_star_look_before.png");
+    for (int i = 0; i < 4; ++i) Do({"mousemove_relative", "--", "40", "0"});
+    EXPECT_GT(WaitForChange(before, "desk_star_look_after.png", 0.03, 5), 0.03)
+        << "the cursor was not captured";
+    for (int i = 0; i < 4; ++i) Do({"mousemove_relative", "--", "-40", "0"});
+    // A step forward into the star's zone: its panel frees the cursor for a click.
+    Do({"keydown", "--window", window_, "w"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    Do({"keyup", "--window", window_, "w"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Picture("desk_star_panel.png");
+    ClickAt(at.At("StarPanel/ButtonAd"));
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/StarPanel/ButtonAd", 5, [&] {
+        ClickAt(at.At("StarPanel/ButtonAd"));
+    })) << "the star panel's button took no click";
+}
+
+TEST_F(DeskWindow, TheMainMenuAndThePausePanelByTheKeyboardAlone) {
+    ASSERT_TRUE(Start({"--editor"}, "desk_keys_menu.png"));  // it logs every press
+    MoveTo({5, 5});                                          // out of the way: the keys alone
+    // Options and back, then New game.
+    Keys({"Down", "Return"});
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/Main/OptionsButton", 5));
+    Picture("desk_keys_options.png");
+    Keys({"Escape"});
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/Options/Back", 5));
+    Keys({"Up", "Return"});
+    ASSERT_TRUE(WaitForLog("UI: pressed Menu/Main/Continue", 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));  // the fade and the load
+    // The pause panel: settings and back, then the way to the main menu, asked first.
+    Keys({"Escape", "Down", "Down", "Return"});
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/Settings", 5));
+    Picture("desk_keys_settings.png");
+    Keys({"Escape"});
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/SettingsPanel/Back", 5));
+    Keys({"Down", "Return"});
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/PausePanel/MainMenu", 5));
+    Picture("desk_keys_menu_question.png");
+    Keys({"Right", "Return"});
+    EXPECT_TRUE(WaitForLog("UI: pressed HUD/MenuConfirm/Panel/Yes", 5));
+    // Back in the menu: Escape asks, and the question's Quit ends the game.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Keys({"Escape", "Right", "Return"});
+    EXPECT_TRUE(WaitForLog("UI: pressed Menu/QuitConfirm/Panel/Yes", 5));
+    EXPECT_TRUE(Ended(10)) << "the keys did not quit through the question";
 }
 
 class FullScreenWindow : public PlayedWindow {

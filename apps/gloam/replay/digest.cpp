@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "engine/services/json_file.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 namespace gloam::replay {
@@ -72,10 +71,9 @@ void Shared(Mixer& m) {
 }
 
 std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return in ? s.str() : std::string();
+    std::string text;
+    if (ReadWholeFile(path, FileKinds::Scene, text) != ReadResult::Read) text.clear();
+    return text;
 }
 
 // Prefab names used anywhere in a scene or prefab file.

@@ -1,11 +1,9 @@
 #include "replay/live_recording.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/world.h"
 #include "engine/input/input_feed.h"
 #include "game_setup.h"
+#include "platform/files.h"
 #include "replay/digest.h"
 #include "replay/replayer.h"
 #include "stage.h"
@@ -21,10 +19,9 @@ bool LiveRecording::Start(World& world, InputFeed& feed, const std::string& path
     h.width = s.width;
     h.height = s.height;
     h.adsFail = s.adsFail;
-    std::ifstream prefs(world.prefs().Path(), std::ios::binary);
-    std::stringstream text;
-    text << prefs.rdbuf();
-    h.prefs = text.str();
+    // The preferences as the run starts; none (or a refused file) records as empty.
+    if (ReadWholeFile(world.prefs().Path(), FileKinds::Preferences, h.prefs) != ReadResult::Read)
+        h.prefs.clear();
     if (!recorder_.Open(path, h, error)) return false;
     world_ = &world;
     feed_ = &feed;

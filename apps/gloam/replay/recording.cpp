@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -264,11 +263,13 @@ uint64_t Hash(const std::string& s, uint64_t h) {
 }
 
 bool Recorder::Open(const std::string& path, const Header& h, std::string* error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        if (error) *error = "cannot write " + path;
+    std::string why;
+    if (!file_.Create(path, FileAccess::Shared, &why)) {
+        if (error) *error = "cannot write " + path + " (" + why + ")";
         return false;
     }
+    pending_.clear();
+    failed_ = false;
     sum_ = Hash("", 0);
     Line(kMagic);
     Line("build " + h.build);
@@ -283,16 +284,23 @@ bool Recorder::Open(const std::string& path, const Header& h, std::string* error
     return true;
 }
 
-Recorder::~Recorder() {
-    if (file_) std::fclose(file_);  // unclosed: the file stays truncated, and is refused
-}
+// Lines are handed to the file in blocks of this many bytes.
+constexpr size_t kDrainAt = size_t(64) << 10;
+
+Recorder::~Recorder() = default;  // unclosed: the temporary file goes, no recording is left
 
 void Recorder::Line(const std::string& text) {
-    if (!file_) return;
+    if (!file_.IsOpen()) return;
     std::string l = text + "\n";
     sum_ = Hash(l, sum_);
-    std::fwrite(l.data(), 1, l.size(), file_);
+    pending_ += l;
     ++lines_;
+    if (pending_.size() >= kDrainAt) Drain();
+}
+
+void Recorder::Drain() {
+    if (!failed_ && !pending_.empty() && !file_.Write(pending_)) failed_ = true;
+    pending_.clear();
 }
 
 void Recorder::Event(const InputEvent& e) {
@@ -343,25 +351,24 @@ void Recorder::Checkpoint(uint64_t digest) {
 }
 
 bool Recorder::Close(const std::vector<ContentItem>& content) {
-    if (!file_) return false;
+    if (!file_.IsOpen()) return false;
     for (const ContentItem& c : content) Line("content " + c.name + " " + Hex(c.hash));
-    std::string end = "end " + std::to_string(lines_) + " " + Hex(sum_) + "\n";
-    std::fwrite(end.data(), 1, end.size(), file_);
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
+    pending_ += "end " + std::to_string(lines_) + " " + Hex(sum_) + "\n";
+    Drain();
+    if (failed_) {
+        file_.Abandon();
+        return false;
+    }
+    return file_.Replace();
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    std::string text, why;
+    if (ReadWholeFile(path, FileKinds::Recording, text, &why) != ReadResult::Read) {
+        if (error) *error = path + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
-    std::stringstream all;
-    all << in.rdbuf();
-    return ReadRecordingText(all.str(), path, error);
+    return ReadRecordingText(text, path, error);
 }
 
 std::optional<Recording> ReadRecordingText(const std::string& text, const std::string& path,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/input_feed.h"
+#include "platform/files.h"
 
 namespace gloam::replay {
 
@@ -55,7 +56,8 @@ struct Recording {
     std::vector<ContentItem> content;
 };
 
-// Writes as the run goes; Close ends the file (a run that never closes is a truncated file).
+// Writes as the run goes, under a temporary name beside the file's; Close ends
+// it and gives it its name (a run that never closes leaves no recording).
 class Recorder {
 public:
     bool Open(const std::string& path, const Header& h, std::string* error);
@@ -69,11 +71,14 @@ public:
     void Checkpoint(uint64_t digest);
     long framesWritten() const { return next_; }
     bool Close(const std::vector<ContentItem>& content);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
 private:
     void Line(const std::string& text);
-    FILE* file_ = nullptr;
+    void Drain();
+    NewFile file_;
+    std::string pending_;  // lines not yet handed to the file
+    bool failed_ = false;
     uint64_t sum_ = 0;
     long next_ = 0, lines_ = 0;
     int width_ = 0, height_ = 0;

@@ -153,7 +153,7 @@ CheckResult CheckWalkthroughs(const std::string& contentDir) {
                 continue;
             }
             std::vector<Problem> found;
-            auto w = Read(path, found);
+            auto w = Read(path, found, contentDir);
             for (const Problem& p : found) r.errors.push_back(p.Line());
             if (!w) continue;
             Checker c{scenes, index, path, r.errors};

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "game_setup.h"
+#include "platform/files.h"
 #include "platform/math.h"
 #include "replay/replayer.h"
 #include "stage.h"
@@ -182,7 +182,7 @@ std::string WalkthroughPath(const std::string& content, const std::string& scene
 std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFile,
                                   const std::string& label, bool report) {
     std::vector<Problem> problems;
-    auto w = Read(walkthroughFile, problems);
+    auto w = Read(walkthroughFile, problems, ContentDir(stage.options().content));
     if (!w) {
         std::string all = label + ": no walkthrough that can be played:";
         for (const Problem& p : problems) all += "\n  " + p.Line();
@@ -215,7 +215,7 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
                      ContentDir(o.content).c_str());
         return 1;
     }
-    if (!o.renderDir.empty()) fs::create_directories(o.renderDir);
+    if (!o.renderDir.empty()) CreateDirectories(o.renderDir);
     if (target == "all") return PlayAll(o, index);
     auto b = index.Of(target);
     if (!b) {

@@ -1,10 +1,11 @@
 #include "walkthrough/walkthrough.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/services/content.h"
 #include "engine/services/json_file.h"
 
 namespace gloam::walkthrough {
@@ -78,8 +79,11 @@ struct Reader {
         std::string bodyAt = at + "/" + found;
         switch (c.kind) {
             case Condition::Kind::Scene:
-                if (!body.is_number_integer() || body.get<int>() < 0)
-                    return Fail(bodyAt, "expected a build index");
+                // Read as an int first, 4294967297 would pass as 1.
+                if (!body.is_number_integer() || body.get<long long>() < 0 ||
+                    (body.is_number_unsigned() ? body.get<unsigned long long>() > INT32_MAX
+                                               : body.get<long long>() > INT32_MAX))
+                    return Fail(bodyAt, "expected a build index from 0 to 2147483647");
                 c.scene = body.get<int>();
                 return true;
             case Condition::Kind::Shown:
@@ -275,15 +279,19 @@ std::optional<Walkthrough> Parse(const std::string& file, const std::string& tex
     return r.Top(doc);
 }
 
-std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path, "/", "cannot be read"});
+std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems,
+                                const std::string& contentDir) {
+    std::string why = contentDir.empty() ? "" : OutsideContent(contentDir, path);
+    if (!why.empty()) {
+        problems.push_back({path, "/", why});
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(path, text.str(), problems);
+    std::string text;
+    if (ReadWholeFile(path, FileKinds::Walkthrough, text, &why) != ReadResult::Read) {
+        problems.push_back({path, "/", "cannot be read (" + why + ")"});
+        return std::nullopt;
+    }
+    return Parse(path, text, problems);
 }
 
 std::optional<Key> KeyByName(const std::string& name) {

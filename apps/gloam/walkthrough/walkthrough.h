@@ -58,7 +58,9 @@ struct Problem {
 };
 
 // Reads and checks the form of a walkthrough; problems carry file and JSON pointer.
-std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems);
+// A file inside `contentDir` that links out of it is refused.
+std::optional<Walkthrough> Read(const std::string& path, std::vector<Problem>& problems,
+                                const std::string& contentDir = "");
 std::optional<Walkthrough> Parse(const std::string& file, const std::string& text,
                                  std::vector<Problem>& problems);
 

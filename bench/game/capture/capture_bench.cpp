@@ -124,7 +124,8 @@ double RawWriteSpeed(const std::string& dir, size_t bytes, int files) {
     for (auto& b : buffers) std::fill(b.begin(), b.end(), uint8_t(b[0] + 1));
     auto t = std::chrono::steady_clock::now();
     for (int i = 0; i < files; ++i)
-        WriteWholeFile(dir + "/raw_" + std::to_string(i) + ".bin", {buffers[size_t(i % kBuffers)]});
+        WriteWholeFile(dir + "/raw_" + std::to_string(i) + ".bin", {buffers[size_t(i % kBuffers)]},
+                       nullptr, FileAccess::Shared, Durability::Unsynced);  // as captures are
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     for (int i = 0; i < files; ++i) RemoveFile(dir + "/raw_" + std::to_string(i) + ".bin");
     return double(bytes) * files / s;

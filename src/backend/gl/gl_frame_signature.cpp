@@ -8,7 +8,10 @@ namespace gloam::gl {
 namespace {
 
 void AddLooks(Fingerprint& f, const GameObject& o) {
-    if (const auto* e = o.FindPtr<UiElement>()) f.Add(e->size);
+    if (const auto* e = o.FindPtr<UiElement>()) {
+        f.Add(e->size);
+        f.Add(e->focused);
+    }
     if (const auto* i = o.FindPtr<Image>(); i && i->IsLive()) {
         f.Add(i->colour);
         f.Add(i->alpha);

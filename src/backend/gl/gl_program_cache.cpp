@@ -5,10 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace gloam::gl {
 namespace {
@@ -143,16 +143,22 @@ GLuint ProgramCache::Link(const std::string& vertex, const std::string& fragment
 }
 
 GLuint ProgramCache::Load(const std::string& path, const std::string& stamp) {
-    std::ifstream in(path, std::ios::binary);
+    std::string file, why;
+    ReadResult r = ReadWholeFile(path, FileKinds::ShaderCache, file, &why);
+    if (r == ReadResult::Refused && stats_.refused++ == 0)
+        std::fprintf(stderr,
+                     "warning: RENDER: shader cache entry %s refused (%s); compiled afresh\n",
+                     path.c_str(), why.c_str());
     BinaryHeader h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.stampLength != stamp.size()) return 0;
-    std::string storedStamp(h.stampLength, '\0');
-    std::vector<char> binary(h.length);
-    if (!in.read(storedStamp.data(), std::streamsize(h.stampLength)) || storedStamp != stamp ||
-        !in.read(binary.data(), std::streamsize(h.length)))
+    if (r != ReadResult::Read || file.size() < sizeof h) return 0;
+    std::memcpy(&h, file.data(), sizeof h);
+    // The lengths come from the file: checked against what it holds before use.
+    if (h.stampLength != stamp.size() || file.size() - sizeof h < h.stampLength ||
+        file.size() - sizeof h - h.stampLength != h.length ||
+        file.compare(sizeof h, h.stampLength, stamp) != 0)
         return 0;
     GLuint p = glCreateProgram();
-    glProgramBinary(p, h.format, binary.data(), GLsizei(h.length));
+    glProgramBinary(p, h.format, file.data() + sizeof h + h.stampLength, GLsizei(h.length));
     if (!Linked(p, nullptr)) {
         glDeleteProgram(p);  // the driver refused it: compile afresh
         return 0;
@@ -168,19 +174,12 @@ void ProgramCache::Store(GLuint program, const std::string& path, const std::str
     GLenum format = 0;
     glGetProgramBinary(program, length, nullptr, &format, binary.data());
     if (glGetError() != GL_NO_ERROR) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
     // Written aside and renamed, so a reader never sees half a binary.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        BinaryHeader h{uint32_t(stamp.size()), format, uint32_t(length)};
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(stamp.data(), std::streamsize(stamp.size()));
-        out.write(binary.data(), std::streamsize(length));
-        if (!out) return;
-    }
-    std::filesystem::rename(temp, path, ec);
+    if (!CreateDirectories(dir_)) return;
+    BinaryHeader h{uint32_t(stamp.size()), format, uint32_t(length)};
+    WriteWholeFile(path, {Bytes(reinterpret_cast<const uint8_t*>(&h), sizeof h),
+                          Bytes(reinterpret_cast<const uint8_t*>(stamp.data()), stamp.size()),
+                          Bytes(reinterpret_cast<const uint8_t*>(binary.data()), binary.size())});
 }
 
 }  // namespace gloam::gl

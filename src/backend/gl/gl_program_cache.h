@@ -16,6 +16,7 @@ public:
         int compiled = 0;      // programs compiled from source
         double compileMs = 0;  // time spent compiling and linking
         double loadMs = 0;     // time spent loading binaries
+        int refused = 0;       // entries that were no regular file, or too large
     };
 
     // Keeps binaries in `dir` (created when needed); empty keeps none.

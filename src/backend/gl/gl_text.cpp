@@ -2,8 +2,7 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/files.h"
 
 namespace gloam::gl {
 namespace {
@@ -25,11 +24,10 @@ TextAtlas::~TextAtlas() {
 }
 
 bool TextAtlas::Load(const std::string& fontFile) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (font.empty()) return false;
+    std::string font;
+    if (ReadWholeFile(fontFile, FileKinds::Font, font) != ReadResult::Read || font.empty())
+        return false;
+    const auto* fontData = reinterpret_cast<const unsigned char*>(font.data());
     int total = 0;
     for (auto& r : kRanges) total += r.count;
     glyphs_.assign(size_t(total) * sizeof(stbtt_packedchar), 0);
@@ -49,11 +47,11 @@ bool TextAtlas::Load(const std::string& fontFile) {
     std::vector<unsigned char> pixels(size_t(width_) * size_t(height_));
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, pixels.data(), width_, height_, 0, 1, nullptr)) return false;
-    int ok = stbtt_PackFontRanges(&pc, font.data(), 0, ranges.data(), int(ranges.size()));
+    int ok = stbtt_PackFontRanges(&pc, fontData, 0, ranges.data(), int(ranges.size()));
     stbtt_PackEnd(&pc);
     if (!ok) return false;
     float a, d, gap;
-    stbtt_GetScaledFontVMetrics(font.data(), 0, 1.0f, &a, &d, &gap);
+    stbtt_GetScaledFontVMetrics(fontData, 0, 1.0f, &a, &d, &gap);
     ascent_ = a;
     descent_ = d;
 

@@ -178,6 +178,7 @@ void UiPainter::Draw(World& world, int width, int height) {
         }
         if (e && CoversCanvas(el, *entry.canvas)) r = screen;
         float scale = UiScale(o);
+        if (e && e->focused) FocusMark(r, scale);
         const Image* img = o.FindPtr<Image>();
         const Button* button = o.FindPtr<Button>();
         if (img && !img->IsLive()) img = nullptr;
@@ -212,6 +213,16 @@ void UiPainter::Draw(World& world, int width, int height) {
     if (brightness != 1.0f) Brighten(screen, brightness);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void UiPainter::FocusMark(const UiRect& r, float scale) {
+    // A pale cold frame round the keyboard's or gamepad's focus (a chosen item
+    // wears a warm one), and a dark inside so that an item without a fill of
+    // its own still reads as framed.
+    float pad = 5.0f * scale, radius = 10.0f * scale;
+    Rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}}, {0.82f, 0.9f, 1.0f},
+         1.0f, radius + pad);
+    Rect(r, {0.08f, 0.07f, 0.06f}, 1.0f, radius);
 }
 
 void UiPainter::Brighten(const UiRect& screen, float factor) {

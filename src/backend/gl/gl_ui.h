@@ -41,6 +41,7 @@ public:
     void Draw(World& world, int width, int height);
 
 private:
+    void FocusMark(const UiRect& r, float scale);
     void Brighten(const UiRect& screen, float factor);
     void Rect(const UiRect& r, Vec3 colour, float alpha, float radius);
     void Text(const GameObject& o, const TextLabel& t);

@@ -92,7 +92,7 @@ void SdlGamepad::Axis(SDL_GameControllerAxis axis, float v) {
 }
 
 Button* SdlGamepad::Focused() const {
-    return feed_.padFocus().Focused();
+    return world_.pointers().focus().FocusedButton();
 }
 
 void SdlGamepad::Press(SDL_GameControllerButton button, bool down) {

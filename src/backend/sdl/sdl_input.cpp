@@ -14,8 +14,9 @@ Key KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
             return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Back;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return Key::Enter;
@@ -159,8 +160,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
 
 bool SdlInput::WantsCapture(bool focused) {
     const InputState& in = world_.input();
-    // A panel that needs the pointer frees the cursor while it is shown.
-    return in.cursorLocked && focused && !in.pointerMode && !TopModalPanel(world_);
+    // A panel that wants a click frees the cursor while it is shown, and so do
+    // the on-screen controls when the player turned them on for the mouse.
+    return in.cursorLocked && focused && !TouchControlsShown(world_) && !TopFocusPanel(world_);
 }
 
 void SdlInput::AfterFrame(bool focused) {

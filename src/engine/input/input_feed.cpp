@@ -1,5 +1,7 @@
 #include "engine/input/input_feed.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 
 namespace gloam {
@@ -17,20 +19,20 @@ void InputFeed::Apply(const InputEvent& e) {
     PointerRouter& router = world_.pointers();
     switch (e.type) {
         case InputEvent::Type::KeyDown:
+            if (e.key != Key::Back) in.mode = InputMode::Keyboard;
+            // Keys given to a panel move its focus and nothing else.
+            if (router.focus().TakeKey(e.key)) break;
             if (e.key != Key::Unknown) in.KeyDown(e.key);
-            if (e.key == Key::Escape) in.cursorLocked = false;  // Escape always frees the cursor
-            // Tab frees the cursor for the on-screen controls, and takes it back.
-            if (e.key == Key::Tab) in.pointerMode = !in.pointerMode;
             break;
         case InputEvent::Type::KeyUp:
             if (e.key != Key::Unknown) in.KeyUp(e.key);
             break;
         case InputEvent::Type::PointerDown:
-            if (e.pointer >= 0) in.touchSeen = true;  // the on-screen touch controls come back
+            in.mode = e.pointer >= 0 ? InputMode::Touch : InputMode::Keyboard;
             router.Down(e.pointer, e.position);
             break;
         case InputEvent::Type::PointerMove:
-            if (e.pointer >= 0) in.touchSeen = true;
+            if (e.pointer >= 0) in.mode = InputMode::Touch;
             router.Move(e.pointer, e.position);
             break;
         case InputEvent::Type::PointerUp:
@@ -38,9 +40,11 @@ void InputFeed::Apply(const InputEvent& e) {
             break;
         case InputEvent::Type::MouseLook:
             in.AddMouseLook(e.position);
+            in.mode = InputMode::Keyboard;
             break;
         case InputEvent::Type::MouseButtonDown:
             in.MouseDown(e.pointer);
+            in.mode = InputMode::Keyboard;
             break;
         case InputEvent::Type::MouseButtonUp:
             in.MouseUp(e.pointer);
@@ -60,6 +64,9 @@ void InputFeed::Apply(const InputEvent& e) {
 
 void InputFeed::ApplyPad(const InputEvent& e) {
     InputState& in = world_.input();
+    // A stick pushed well off centre, or any button, makes the gamepad the input in use.
+    if (e.type != InputEvent::Type::PadAxis || std::abs(e.position.x) > 0.5f)
+        in.mode = InputMode::Gamepad;
     if (e.type == InputEvent::Type::PadAxis) {
         float v = e.position.x;
         switch (PadAxis(e.pointer)) {
@@ -81,25 +88,25 @@ void InputFeed::ApplyPad(const InputEvent& e) {
     bool down = e.type == InputEvent::Type::PadButtonDown;
     switch (PadButton(e.pointer)) {
         case PadButton::South:
-            if (down) padFocus_.PressSouth();
+            if (down) world_.pointers().focus().PressSouth();
             break;
         case PadButton::Back:
             if (down)
-                in.KeyDown(Key::Escape);
+                in.KeyDown(Key::Back);
             else
-                in.KeyUp(Key::Escape);
+                in.KeyUp(Key::Back);
             break;
         case PadButton::Up:
-            if (down) padFocus_.Move(0, 1);
+            if (down) world_.pointers().focus().TakeKey(Key::Up);
             break;
         case PadButton::Down:
-            if (down) padFocus_.Move(0, -1);
+            if (down) world_.pointers().focus().TakeKey(Key::Down);
             break;
         case PadButton::Left:
-            if (down) padFocus_.Move(-1, 0);
+            if (down) world_.pointers().focus().TakeKey(Key::Left);
             break;
         case PadButton::Right:
-            if (down) padFocus_.Move(1, 0);
+            if (down) world_.pointers().focus().TakeKey(Key::Right);
             break;
     }
 }

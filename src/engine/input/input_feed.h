@@ -7,7 +7,6 @@
 
 #include <functional>
 
-#include "engine/ui/pad_focus.h"
 #include "platform/input.h"
 
 namespace gloam {
@@ -82,14 +81,10 @@ public:
     // Sees every event before it is applied (recording).
     std::function<void(const InputEvent&)> observer;
 
-    // Where the gamepad's d-pad has got to in a panel.
-    const PadFocus& padFocus() const { return padFocus_; }
-
 private:
     void ApplyPad(const InputEvent& e);
 
     World& world_;
-    PadFocus padFocus_{world_};
 };
 
 }  // namespace gloam

@@ -81,6 +81,9 @@ Vec2 TouchLookScale() {
     float touch = SettingValue(p, SettingKeys::kLookTouch);
     return {touch, SettingOn(p, SettingKeys::kInvertLook) ? -touch : touch};
 }
+InputMode CurrentInput() {
+    return World::Current().input().mode;
+}
 void SetCursorLocked(bool locked) {
     World::Current().input().cursorLocked = locked;
 }

@@ -52,11 +52,12 @@ public:
 
     bool cursorLocked = false;
     bool cursorVisible = true;
-    // A finger has touched the screen since the game started: the on-screen
-    // touch controls are shown from then on.
-    bool touchSeen = false;
-    // The player freed the cursor in a level to use the on-screen controls.
+    // The input the player used last: fingers, the keyboard and mouse, or a gamepad.
+    InputMode mode = InputMode::Keyboard;
+    // The player turned the on-screen controls on for the mouse: the cursor stays free.
     bool pointerMode = false;
+    // A panel that wants a click is shown: the keyboard moves its focus, never the player.
+    bool keysToPanel = false;
 
     // Named virtual axes and buttons, with the keyboard's share.
     VirtualInputStore& virtuals() { return virtuals_; }

@@ -132,6 +132,11 @@ Slider* PointerRouter::FocusedSlider() const {
     return s && s->IsLive() && s->Object().ActiveInScene() ? s : nullptr;
 }
 
+Button* PointerRouter::Hovered() const {
+    Button* b = hovered_.TryGet();
+    return b && b->IsLive() && b->Object().ActiveInScene() ? b : nullptr;
+}
+
 void PointerRouter::Hover(Vec2 p) {
     Button* now = nullptr;
     if (UiElement* hit = HitTest(p))

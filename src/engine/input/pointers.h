@@ -28,6 +28,7 @@
 #include <map>
 #include <string>
 
+#include "engine/ui/panel_focus.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -53,8 +54,11 @@ public:
     // The object a pointer that is down stays with, or null.
     GameObject* Holder(int pointerId) const;
     bool IsDown(int pointerId) const { return down_.count(pointerId) != 0; }
-    // The slider a pointer moved last; the keyboard's arrows move it.
+    // The slider a pointer moved last, and the button the mouse is over.
     Slider* FocusedSlider() const;
+    Button* Hovered() const;
+    // The keyboard's and gamepad's focus in the panels.
+    PanelFocus& focus() { return focus_; }
 
 private:
     enum class Kind { Down, Drag, Up };
@@ -76,6 +80,7 @@ private:
     std::map<std::string, int> virtualHolds_;  // pointers holding each virtual button
     Ref<Button> hovered_;
     Ref<Slider> focusedSlider_;
+    PanelFocus focus_{world_};
 };
 
 }  // namespace gloam

@@ -20,6 +20,8 @@ constexpr KeyAxis kKeyAxes[] = {
 constexpr std::string_view kJump = "Jump";
 
 float KeyboardShare(std::string_view name, const InputState& keys) {
+    // A panel's keys (and a gamepad's stick) move its focus, never the player.
+    if (keys.keysToPanel) return 0;
     for (const KeyAxis& a : kKeyAxes)
         if (a.name == name) {
             float v = 0;
@@ -97,12 +99,12 @@ float VirtualInputStore::AxisValue(std::string_view name, const InputState& keys
 
 bool VirtualInputStore::ButtonHeld(std::string_view name, const InputState& keys) const {
     const VirtualButton* b = FindButton(name);
-    return (b && b->Held()) || (name == kJump && keys.Held(Key::Space));
+    return (b && b->Held()) || (name == kJump && !keys.keysToPanel && keys.Held(Key::Space));
 }
 
 bool VirtualInputStore::ButtonPressed(std::string_view name, const InputState& keys) const {
     const VirtualButton* b = FindButton(name);
-    return (b && b->Pressed()) || (name == kJump && keys.Pressed(Key::Space));
+    return (b && b->Pressed()) || (name == kJump && !keys.keysToPanel && keys.Pressed(Key::Space));
 }
 
 void VirtualInputStore::EndFrame() {

@@ -36,6 +36,7 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("order", &UiElement::order);
     c.Field("receivesPointer", &UiElement::receivesPointer);
     c.Field("modal", &UiElement::modal);
+    c.Field("panel", &UiElement::panel);
     c.Field("touchOnly", &UiElement::touchOnly);
     c.Field("editorOnly", &UiElement::editorOnly);
     c.Field("shortcut", &UiElement::shortcut);
@@ -129,6 +130,8 @@ void DescribeButton(ComponentBuilder<Button>& c) {
     c.Colour("hoverColour", &Button::hoverColour);
     c.Field("choice", &Button::choice);
     c.Field("backKey", &Button::backKey);
+    c.Field("escapeKey", &Button::escapeKey);
+    c.Field("hotkey", &Button::hotkey);
     c.Custom(
         "onPress", BindingsSchema(),
         [](const json& j, FieldCheck& out) { CheckBindings(j, out, false); }, &SetBindings<Button>,

@@ -1,6 +1,9 @@
 #include "engine/scene/loader.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 
 #include "engine/core/world.h"
 #include "engine/scene/builder.h"
@@ -18,9 +21,10 @@ const std::string* SceneIndex::Find(int buildIndex) const {
 
 bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
     scenes.clear();
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        out.push_back({path, "", "cannot read the scene list"});
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        out.push_back(
+            {path, "", "cannot read the scene list" + (why.empty() ? "" : " (" + why + ")")});
         return false;
     }
     return ReadText(path, text, out);
@@ -29,6 +33,8 @@ bool SceneIndex::Read(const std::string& path, std::vector<SceneProblem>& out) {
 bool SceneIndex::ReadText(const std::string& path, const std::string& text,
                           std::vector<SceneProblem>& out) {
     scenes.clear();
+    entry_.clear();
+    path_ = path;
     size_t before = out.size();
     nlohmann::json j;
     JsonError error;
@@ -48,11 +54,24 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
             out.push_back({path, p, "a scene entry is {\"index\": n, \"file\": \"name.json\"}"});
             continue;
         }
-        int index = e["index"].get<int>();
+        // Read as an int, 4294967297 would become 1.
+        const nlohmann::json& n = e["index"];
+        if (n.is_number_unsigned() ? n.get<unsigned long long>() > INT32_MAX
+                                   : (n.get<long long>() < 0 || n.get<long long>() > INT32_MAX)) {
+            out.push_back(
+                {path, p + "/index",
+                 "build index " + n.dump() + " is not from 0 to " + std::to_string(INT32_MAX)});
+            continue;
+        }
+        int index = n.get<int>();
         std::string file = e["file"].get<std::string>();
         if (file.find("..") != std::string::npos || file.empty() || file[0] == '/') {
             out.push_back(
                 {path, p + "/file", "a scene file is a name inside the scenes directory"});
+            continue;
+        }
+        if (HasControlCharacter(file)) {  // a NUL would open the name before it
+            out.push_back({path, p + "/file", "a scene file name cannot hold control characters"});
             continue;
         }
         if (Find(index)) {
@@ -61,9 +80,26 @@ bool SceneIndex::ReadText(const std::string& path, const std::string& text,
             continue;
         }
         scenes.emplace_back(index, file);
+        entry_.emplace_back(index, i);
     }
     std::sort(scenes.begin(), scenes.end());
     return out.size() == before;
+}
+
+std::string SceneIndex::PathOf(int buildIndex, std::vector<SceneProblem>& out) const {
+    const std::string* file = Find(buildIndex);
+    if (!file) return {};
+    // The scenes folder holds the list; the content folder holds the scenes folder.
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    std::string path = (folder / *file).string();
+    std::string why = ContentRoot(folder.parent_path().string()).Outside(path);
+    if (why.empty()) return path;
+    size_t at = 0;
+    for (auto& [i, e] : entry_)
+        if (i == buildIndex) at = e;
+    out.push_back(
+        {path_, "/scenes/" + std::to_string(at) + "/file", "scene file '" + *file + "' " + why});
+    return {};
 }
 
 SceneLoader::SceneLoader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -79,9 +115,9 @@ bool SceneLoader::PrepareText(const std::string& file, const std::string& text, 
 
 bool SceneLoader::Prepare(const std::string& path, ScenePlan& plan,
                           std::vector<SceneProblem>& out) const {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        out.push_back({path, "", "cannot read the file"});
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        out.push_back({path, "", "cannot read the file" + (why.empty() ? "" : " (" + why + ")")});
         return false;
     }
     return PrepareText(path, text, plan, out);
@@ -122,13 +158,12 @@ bool SceneLoader::LoadIndex(World& world, int buildIndex) const {
     SceneIndex index;
     std::vector<SceneProblem> problems;
     index.Read(ScenesDir() + "/index.json", problems);
-    const std::string* file = index.Find(buildIndex);
     ScenePlan plan;
-    if (!file)
+    if (!index.Find(buildIndex))
         problems.push_back({ScenesDir() + "/index.json", "",
                             "no scene has build index " + std::to_string(buildIndex)});
-    else
-        Prepare(ScenesDir() + "/" + *file, plan, problems);
+    else if (std::string path = index.PathOf(buildIndex, problems); !path.empty())
+        Prepare(path, plan, problems);
     if (!Finish(world, plan, problems, "scene " + std::to_string(buildIndex))) return false;
     world.SetActiveBuildIndex(buildIndex);
     return true;

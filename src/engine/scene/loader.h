@@ -23,6 +23,14 @@ struct SceneIndex {
     bool Read(const std::string& path, std::vector<SceneProblem>& out);
     // The same for a list's text; `path` names it.
     bool ReadText(const std::string& path, const std::string& text, std::vector<SceneProblem>& out);
+    // The path of the scene file of a listed build index; empty, with the
+    // problem at its entry, when it links out of the content folder (the
+    // folder holding the list's folder). Checked as each file is read.
+    std::string PathOf(int buildIndex, std::vector<SceneProblem>& out) const;
+
+private:
+    std::string path_;                           // of the list
+    std::vector<std::pair<int, size_t>> entry_;  // build index -> its place in "scenes"
 };
 
 class SceneLoader {

@@ -1,11 +1,12 @@
 #include "engine/scene/reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "engine/scene/json_kinds.h"
+#include "engine/services/content.h"
 #include "engine/services/json_file.h"
 
 namespace gloam {
@@ -48,6 +49,13 @@ bool SafePrefabName(const std::string& n) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '_' || c == '-' || c == '/';
     });
+}
+
+// The content folder, which holds the prefab folder.
+std::string ContentOf(const std::string& prefabDir) {
+    std::filesystem::path p = std::filesystem::path(prefabDir).lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();
+    return p.parent_path().string();
 }
 
 // The node at a '/'-separated path of names below `node`; -1 when there is none.
@@ -104,13 +112,12 @@ const PlanScript* PlanNode::FindScript(std::string_view cls) const {
     return nullptr;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why,
+                  const FileKind& kind) {
+    std::string reason;
+    ReadResult r = ReadWholeFile(path, kind, out, &reason);
+    if (why) *why = r == ReadResult::Missing ? std::string() : reason;
+    return r == ReadResult::Read;
 }
 
 SceneReader::SceneReader(std::string prefabDir, std::vector<SceneProblem>& problems)
@@ -287,6 +294,8 @@ void SceneReader::PatchNode(int node, const Doc& j, const std::string& ptr, Ctx&
         if (isNew && !j.contains("name")) Problem(ctx.file, ptr, "an object needs a name");
         if (j.contains("name") && n.name.find('/') != std::string::npos)
             Problem(ctx.file, ptr + "/name", "a name cannot hold '/'");
+        if (HasControlCharacter(n.name))
+            Problem(ctx.file, ptr + "/name", "a name cannot hold control characters");
         text("tag", n.tag);
         if (j.contains("active")) {
             if (j["active"].is_boolean())
@@ -484,9 +493,16 @@ const SceneReader::Template* SceneReader::Prefab(const std::string& name, const 
         return it->second.ok ? &it->second : nullptr;
     std::string path = prefabDir_ + "/" + name + ".json";
     Template& t = prefabs_[name];
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        Problem(ctx.file, ptr, "no prefab named '" + name + "'");
+    if (!content_) content_.emplace(ContentOf(prefabDir_));
+    if (std::string why = content_->Outside(path); !why.empty()) {
+        Problem(ctx.file, ptr, "prefab '" + name + "' " + why);
+        return nullptr;
+    }
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        Problem(ctx.file, ptr,
+                why.empty() ? "no prefab named '" + name + "'"
+                            : "prefab '" + name + "' cannot be read (" + why + ")");
         return nullptr;
     }
     int fi = FileIndex(path);

@@ -4,10 +4,13 @@
 // values of the wrong kind, missing prefabs and prefab cycles.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/plan.h"
+#include "engine/services/content.h"
+#include "platform/files.h"
 
 namespace gloam {
 
@@ -59,13 +62,17 @@ private:
     int FileIndex(const std::string& file);
 
     std::string prefabDir_;
+    std::optional<ContentRoot> content_;  // resolved at the first prefab
     std::vector<SceneProblem>& problems_;
     std::vector<std::string>* files_ = nullptr;
     std::map<std::string, Template> prefabs_;
     std::vector<std::string> loading_;  // prefabs being read, for cycles
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
+// Reads a whole file of `kind` (scenes, prefabs and the scene list unless
+// told); false when it is missing (`why` left empty), cannot be read or is
+// refused unread (a pipe, a device, over the kind's limit: `why` says).
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why = nullptr,
+                  const FileKind& kind = FileKinds::Scene);
 
 }  // namespace gloam

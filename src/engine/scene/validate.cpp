@@ -290,6 +290,19 @@ void Settings(const std::string& path, std::vector<std::string>& out) {
     if (!problem.empty()) out.push_back(problem);
 }
 
+// The scene files of the list, each as the game would read it (a link out of
+// the content folder is a problem instead).
+std::vector<std::string> ListedScenes(const SceneLoader& loader,
+                                      std::vector<SceneProblem>& problems) {
+    SceneIndex index;
+    std::vector<SceneProblem> ignored;  // already reported by the validator
+    index.Read(loader.ScenesDir() + "/index.json", ignored);
+    std::vector<std::string> list;
+    for (auto& [i, f] : index.scenes)
+        if (std::string path = index.PathOf(i, problems); !path.empty()) list.push_back(path);
+    return list;
+}
+
 }  // namespace
 
 std::string ContentFolderOf(const std::string& file) {
@@ -303,8 +316,10 @@ std::string ContentFolderOf(const std::string& file) {
 }
 
 void ValidatePrefs(const std::string& path, std::vector<std::string>& out) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return out.push_back(path + ": cannot read the file");
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why, FileKinds::Preferences))
+        return out.push_back(path + ": cannot read the file" +
+                             (why.empty() ? "" : " (" + why + ")"));
     PrefsValues values;
     for (const PrefsProblem& p : ReadPrefsText(path, text, values))
         out.push_back(path + ": " + p.what);
@@ -316,12 +331,7 @@ std::vector<std::string> ValidateScenes(const SceneLoader& loader,
     Validator v(loader, out);
     std::vector<std::string> list = files;
     std::vector<SceneProblem> problems;
-    if (list.empty()) {
-        SceneIndex index;
-        std::vector<SceneProblem> ignored;  // already reported by the validator
-        index.Read(loader.ScenesDir() + "/index.json", ignored);
-        for (auto& [i, f] : index.scenes) list.push_back(loader.ScenesDir() + "/" + f);
-    }
+    if (list.empty()) list = ListedScenes(loader, problems);
     for (const std::string& f : list) {
         // Files the game reads besides scenes are told apart by their names.
         if (BaseName(f) == "settings.json")

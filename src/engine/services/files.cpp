@@ -1,4 +1,4 @@
-// Directories, listing and whole-file writes for the platform's files services.
+// Directories and listing for the platform's files services.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -38,12 +38,32 @@ bool IsDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-bool CreateDirectories(const std::string& path, std::string* error) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (fs::is_directory(path)) return true;
-    SetError(error, "cannot create the directory " + path + ": " +
-                        (ec ? ec.message() : std::string("a file is in the way")));
+bool CreateDirectories(const std::string& path, std::string* error, FileAccess access) {
+    const mode_t mode = access == FileAccess::Private ? 0700 : 0755;
+    std::string clean = path;
+    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    // The missing folders, innermost first; each made gets its mode whatever the umask.
+    std::vector<std::string> missing;
+    for (fs::path p = clean; !p.empty(); p = p.parent_path()) {
+        struct stat st;
+        if (::stat(p.c_str(), &st) == 0) break;
+        missing.push_back(p.string());
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), mode) != 0) {
+            if (errno == EEXIST) continue;  // made meanwhile, or a file: checked below
+            SetError(error, Errno("cannot create the directory", *it));
+            return false;
+        }
+        int fd = ::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, mode);
+            ::close(fd);
+        }
+    }
+    if (IsDirectory(clean)) return true;
+    SetError(error, "cannot create the directory " + path + ": a file is in the way");
     return false;
 }
 
@@ -81,80 +101,13 @@ std::vector<std::string> ListFiles(const std::string& dir, std::string_view patt
     return names;
 }
 
-CreateResult CreateNewFile(const std::string& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) return CreateResult::Exists;
-        SetError(error, Errno("cannot create", path));
-        return CreateResult::Failed;
-    }
-    ::close(fd);
-    return CreateResult::Created;
-}
-
-namespace {
-bool WriteParts(const std::string& path, int flags, std::initializer_list<Bytes> parts,
-                std::string* error) {
-    int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) {
-        SetError(error, Errno("cannot open", path));
-        return false;
-    }
-    for (Bytes part : parts) {
-        const uint8_t* p = part.data();
-        size_t left = part.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                SetError(error, Errno("cannot write", path));
-                ::close(fd);
-                return false;
-            }
-            p += n;
-            left -= size_t(n);
-        }
-    }
-    if (::close(fd) != 0) {
-        SetError(error, Errno("cannot finish writing", path));
-        return false;
-    }
-    return true;
-}
-}  // namespace
-
-bool WriteWholeFile(const std::string& path, std::initializer_list<Bytes> parts,
-                    std::string* error) {
-    return WriteParts(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, parts, error);
-}
-
-bool FillNewFile(const std::string& path, std::initializer_list<Bytes> parts, std::string* error) {
-    return WriteParts(path, O_WRONLY | O_CLOEXEC, parts, error);
-}
-
 bool RemoveFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
 bool FileExists(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-bool PublishFile(const std::string& from, const std::string& to, std::string* error) {
-    // A hard link refuses an existing name; the file's blocks are already written.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return true;
-    }
-    if (errno == EEXIST) {
-        SetError(error, "cannot name " + to + ": a file of that name appeared");
-        return false;
-    }
-    // File systems without hard links: a rename, after checking the name is free.
-    if (!FileExists(to) && ::rename(from.c_str(), to.c_str()) == 0) return true;
-    SetError(error, Errno("cannot name", to));
-    return false;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace gloam

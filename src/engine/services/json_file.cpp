@@ -1,9 +1,7 @@
 #include "engine/services/json_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <vector>
 
 namespace gloam {
 namespace {
@@ -52,35 +50,81 @@ std::string Reason(const std::string& what) {
     return m;
 }
 
-// Builds the value as nlohmann's own DOM builder does, refusing depth on the way down.
-template <class J>
-class DepthLimitedSax {
+// Hands the parser one byte at a time and remembers the last one handed over,
+// so that a key's callback can tell where in the text the key stands.
+class TrackedChars {
 public:
-    explicit DepthLimitedSax(J& out) : dom_(out, false) {}
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    TrackedChars(const char* p, const char** last) : p_(p), last_(last) {}
+    reference operator*() const {
+        *last_ = p_;
+        return *p_;
+    }
+    TrackedChars& operator++() {
+        ++p_;
+        return *this;
+    }
+    TrackedChars operator++(int) {
+        TrackedChars was = *this;
+        ++p_;
+        return was;
+    }
+    bool operator==(const TrackedChars& o) const { return p_ == o.p_; }
+    bool operator!=(const TrackedChars& o) const { return p_ != o.p_; }
+
+private:
+    const char* p_;
+    const char** last_;
+};
+
+// A new key of an object; false, with `key` untouched, when the object has it already.
+template <class J>
+J* AddKey(typename J::object_t& object, typename J::string_t& key) {
+    if constexpr (requires { object.try_emplace(std::move(key)); }) {
+        auto [it, fresh] = object.try_emplace(std::move(key));
+        return fresh ? &it->second : nullptr;
+    } else {
+        auto [it, fresh] = object.emplace(std::move(key), J());
+        return fresh ? &it->second : nullptr;
+    }
+}
+
+// Builds the value, refusing depth on the way down and a key that its object
+// already holds (the last would silently win).
+template <class J>
+class CheckedBuilder {
+public:
+    // `last`, when given, tells where the parser has read to (see TrackedChars).
+    CheckedBuilder(J& out, const char* const* last) : root_(out), last_(last) {}
     using number_integer_t = typename J::number_integer_t;
     using number_unsigned_t = typename J::number_unsigned_t;
     using number_float_t = typename J::number_float_t;
     using string_t = typename J::string_t;
     using binary_t = typename J::binary_t;
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
-    bool string(string_t& v) { return dom_.string(v); }
-    bool binary(binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
-    bool key(string_t& v) { return dom_.key(v); }
-    bool end_object() {
-        --depth_;
-        return dom_.end_object();
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(number_integer_t v) { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) { return Put(v); }
+    bool string(string_t& v) { return Put(std::move(v)); }
+    bool binary(binary_t& v) { return Put(J::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Deeper() && Open(J::value_t::object); }
+    bool key(string_t& k) {
+        slot_ = AddKey<J>(*stack_.back()->template get_ptr<typename J::object_t*>(), k);
+        if (slot_) return true;
+        duplicate_ = k;
+        duplicated_ = true;
+        if (last_) duplicateEnd_ = *last_;  // the key's closing quote
+        return false;
     }
-    bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
-    bool end_array() {
-        --depth_;
-        return dom_.end_array();
-    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Deeper() && Open(J::value_t::array); }
+    bool end_array() { return Close(); }
     bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
         failed_ = true;
         byte_ = byte;
@@ -92,27 +136,79 @@ public:
     bool failed() const { return failed_; }
     size_t byte() const { return byte_; }
     const std::string& reason() const { return reason_; }
+    // The key given twice, and where its second copy ends (when told where the parser is).
+    bool duplicated() const { return duplicated_; }
+    const std::string& duplicate() const { return duplicate_; }
+    const char* duplicateEnd() const { return duplicateEnd_; }
 
 private:
+    template <class V>
+    J* Store(V&& v) {
+        if (stack_.empty()) {
+            root_ = J(std::forward<V>(v));
+            return &root_;
+        }
+        J& top = *stack_.back();
+        if (top.is_array()) {
+            auto& array = *top.template get_ptr<typename J::array_t*>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        *slot_ = J(std::forward<V>(v));
+        return slot_;
+    }
+    template <class V>
+    bool Put(V&& v) {
+        Store(std::forward<V>(v));
+        return true;
+    }
+    bool Open(typename J::value_t kind) {
+        stack_.push_back(Store(kind));
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        stack_.pop_back();
+        return true;
+    }
     bool Deeper() {
         if (++depth_ <= kMaxJsonDepth) return true;
         tooDeep_ = true;
         return false;
     }
-    nlohmann::detail::json_sax_dom_parser<J> dom_;
+    J& root_;
+    const char* const* last_;
+    std::vector<J*> stack_;
+    J* slot_ = nullptr;  // the value of the key just read
     int depth_ = 0;
     bool tooDeep_ = false, failed_ = false;
     size_t byte_ = 0;
     std::string reason_;
+    std::string duplicate_;
+    bool duplicated_ = false;
+    const char* duplicateEnd_ = nullptr;
 };
+
+// The opening quote of the string whose closing quote is at `close`: the
+// first quote before it that no backslash escapes.
+size_t OpeningQuote(std::string_view text, size_t close) {
+    for (size_t i = close; i-- > 0;) {
+        if (text[i] != '"') continue;
+        size_t slashes = 0;
+        while (slashes < i && text[i - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 0) return i;
+    }
+    return 0;
+}
 
 template <class J>
 bool Parse(std::string_view text, const std::string& file, J& out, JsonError& error) {
     J value;
-    DepthLimitedSax<J> sax(value);
-    bool ok = J::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json,
-                           true, false);
-    if (ok && !sax.failed() && !sax.tooDeep()) {
+    CheckedBuilder<J> sax(value, nullptr);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    bool ok = J::sax_parse(begin, end, &sax, nlohmann::detail::input_format_t::json, true, false);
+    if (ok && !sax.failed() && !sax.tooDeep() && !sax.duplicated()) {
         out = std::move(value);
         return true;
     }
@@ -120,6 +216,17 @@ bool Parse(std::string_view text, const std::string& file, J& out, JsonError& er
     if (sax.tooDeep()) {
         Place(text, DeepPlace(text), error);
         error.what = "nested deeper than " + std::to_string(kMaxJsonDepth);
+    } else if (sax.duplicated()) {
+        // Parsed again counting the bytes, which only a refused text pays for.
+        const char* last = begin;
+        J again;
+        CheckedBuilder<J> counted(again, &last);
+        J::sax_parse(TrackedChars(begin, &last), TrackedChars(end, &last), &counted,
+                     nlohmann::detail::input_format_t::json, true, false);
+        size_t close = counted.duplicateEnd() ? size_t(counted.duplicateEnd() - begin) : 0;
+        Place(text, OpeningQuote(text, close) + 1, error);
+        error.what =
+            "duplicate key " + J(sax.duplicate()).dump(-1, ' ', false, J::error_handler_t::replace);
     } else {
         Place(text, sax.byte(), error);
         error.what = sax.reason();
@@ -129,16 +236,13 @@ bool Parse(std::string_view text, const std::string& file, J& out, JsonError& er
 }
 
 template <class J>
-bool ParseFile(const std::string& path, J& out, JsonError& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in && in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
-        error = JsonError{path, 0, 0,
-                          std::string("cannot read the file (") + std::strerror(errno) + ")"};
+bool ParseFile(const std::string& path, const FileKind& kind, J& out, JsonError& error) {
+    std::string text, why;
+    if (ReadWholeFile(path, kind, text, &why) != ReadResult::Read) {
+        error = JsonError{path, 0, 0, "cannot read the file (" + why + ")"};
         return false;
     }
-    return Parse(text.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 }  // namespace
@@ -159,12 +263,14 @@ bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::ord
     return Parse(text, file, out, error);
 }
 
-bool ParseJsonFile(const std::string& path, nlohmann::json& out, JsonError& error) {
-    return ParseFile(path, out, error);
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::json& out,
+                   JsonError& error) {
+    return ParseFile(path, kind, out, error);
 }
 
-bool ParseJsonFile(const std::string& path, nlohmann::ordered_json& out, JsonError& error) {
-    return ParseFile(path, out, error);
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::ordered_json& out,
+                   JsonError& error) {
+    return ParseFile(path, kind, out, error);
 }
 
 }  // namespace gloam

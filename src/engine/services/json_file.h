@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace gloam {
 
 constexpr int kMaxJsonDepth = 256;
@@ -29,9 +31,11 @@ bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::jso
 bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::ordered_json& out,
                    JsonError& error);
 
-// Reads and parses `path`. A file that cannot be read gives line 0 and
-// "cannot read the file (reason)".
-bool ParseJsonFile(const std::string& path, nlohmann::json& out, JsonError& error);
-bool ParseJsonFile(const std::string& path, nlohmann::ordered_json& out, JsonError& error);
+// Reads (within the kind's limit) and parses `path`. A file that cannot be
+// read, or is refused unread, gives line 0 and "cannot read the file (reason)".
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::json& out,
+                   JsonError& error);
+bool ParseJsonFile(const std::string& path, const FileKind& kind, nlohmann::ordered_json& out,
+                   JsonError& error);
 
 }  // namespace gloam

@@ -1,6 +1,8 @@
 #include "engine/services/log.h"
 
-#include <filesystem>
+#include <unistd.h>
+
+#include "platform/files.h"
 
 namespace gloam {
 
@@ -11,10 +13,14 @@ LogSink::~LogSink() {
 
 bool LogSink::OpenFile(const std::string& dir) {
     std::lock_guard lock(mutex_);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    FILE* f = std::fopen((std::filesystem::path(dir) / "gloam.log").c_str(), "a");
-    if (!f) return false;
+    // The data directory is the player's own: made private.
+    CreateDirectories(dir, nullptr, FileAccess::Private);
+    int fd = OpenForAppending(dir + "/gloam.log", FileAccess::Shared);
+    FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     if (file_) std::fclose(file_);
     file_ = f;
     return true;
@@ -36,7 +42,7 @@ void LogSink::Write(LogLevel level, std::string_view text) {
     history_.push_back({level, std::string(text), 0});
     ++written_;
     if (history_.size() > kHistory) history_.pop_front();
-    Emit(Format(level, text));
+    Emit(Format(level, text), level != LogLevel::Debug);
 }
 
 void LogSink::Flush() {
@@ -46,14 +52,15 @@ void LogSink::Flush() {
 
 void LogSink::FlushLocked() {
     if (pendingRepeats_ > 0) {
-        Emit("(previous line repeated " + std::to_string(pendingRepeats_) + " more times)");
+        bool echo = history_.empty() || history_.back().level != LogLevel::Debug;
+        Emit("(previous line repeated " + std::to_string(pendingRepeats_) + " more times)", echo);
         pendingRepeats_ = 0;
     }
     if (file_) std::fflush(file_);
 }
 
-void LogSink::Emit(const std::string& line) {
-    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+void LogSink::Emit(const std::string& line, bool echo) {
+    if (echo_ && echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (file_) std::fprintf(file_, "%s\n", line.c_str());
 }
 

@@ -13,7 +13,8 @@
 
 namespace gloam {
 
-enum class LogLevel { Info, Warning };
+// Debug lines (a script's count written every frame) go to the file only.
+enum class LogLevel { Info, Warning, Debug };
 
 struct LogEntry {
     LogLevel level;
@@ -50,7 +51,7 @@ public:
     }
 
 private:
-    void Emit(const std::string& line);
+    void Emit(const std::string& line, bool echo = true);
     void FlushLocked();
     mutable std::mutex mutex_;
     FILE* file_ = nullptr;

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -64,6 +65,9 @@ void SetFloat(std::string_view key, float value) {
 bool HasKey(std::string_view key) {
     return World::Current().prefs().Has(key);
 }
+void DeclareKind(std::string_view key, Kind kind) {
+    DeclarePrefsKind(key, kind == Kind::Int ? PrefsKind::Int : PrefsKind::Float);
+}
 }  // namespace Prefs
 
 const std::string& PersistentDataDir() {
@@ -79,6 +83,9 @@ static LogSink& CurrentLog() {
 }
 void Log(std::string_view line) {
     CurrentLog().Write(LogLevel::Info, line);
+}
+void LogDebug(std::string_view line) {
+    CurrentLog().Write(LogLevel::Debug, line);
 }
 void LogWarning(std::string_view line) {
     CurrentLog().Write(LogLevel::Warning, line);
@@ -119,16 +126,21 @@ bool OpenLink(std::string_view url) {
     char* argv[] = {prog, u.data(), nullptr};
     // What the opener and the browser print goes into our log file, never
     // onto the game's own terminal.
-    std::string log = w.dataDir().empty() ? "" : w.dataDir() + "/gloam.log";
-    const char* out = log.empty() ? "/dev/null" : log.c_str();
+    // Opened as the log is (a link there is never followed).
+    int log =
+        w.dataDir().empty() ? -1 : OpenForAppending(w.dataDir() + "/gloam.log", FileAccess::Shared);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out, O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (log >= 0)
+        posix_spawn_file_actions_adddup2(&files, log, 1);
+    else
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid;
     int started = posix_spawnp(&pid, prog, &files, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&files);
+    if (log >= 0) ::close(log);
     if (started != 0) {
         w.Warn("APP: could not start xdg-open to open " + u);
         return false;

@@ -9,9 +9,9 @@ namespace gloam {
 
 const SettingInfo* FindSetting(std::string_view key) {
     using namespace SettingKeys;
-    static constexpr std::array kAll{&kLookMouse,   &kLookTouch,    &kInvertLook,
-                                     &kBrightness,  &kMasterVolume, &kEffectsVolume,
-                                     &kFieldOfView, &kFullScreen,   &kCaptions};
+    static constexpr std::array kAll{&kLookMouse,    &kLookTouch,     &kInvertLook,  &kBrightness,
+                                     &kMasterVolume, &kEffectsVolume, &kFieldOfView, &kFullScreen,
+                                     &kCaptions,     &kTouchControls};
     for (const SettingInfo* s : kAll)
         if (s->key == key) return s;
     return nullptr;

@@ -26,6 +26,8 @@ inline constexpr SettingInfo kEffectsVolume{"SettingEffectsVolume", 1.0f, 0.0f, 
 inline constexpr SettingInfo kFieldOfView{"SettingFieldOfView", 65.0f, 50.0f, 100.0f};
 inline constexpr SettingInfo kFullScreen{"SettingFullScreen", 0.0f, 0.0f, 1.0f};
 inline constexpr SettingInfo kCaptions{"SettingCaptions", 0.0f, 0.0f, 1.0f};
+// The on-screen stick and Jump without a touch screen (the cursor stays free for them).
+inline constexpr SettingInfo kTouchControls{"SettingTouchControls", 0.0f, 0.0f, 1.0f};
 }  // namespace SettingKeys
 
 // Every setting, for the options controls.

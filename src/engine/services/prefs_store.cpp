@@ -1,22 +1,18 @@
 #include "engine/services/prefs_store.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/services/json_file.h"
+#include "engine/services/player_settings.h"
+#include "platform/files.h"
 
 namespace gloam {
 namespace fs = std::filesystem;
@@ -39,9 +35,9 @@ namespace {
 
 constexpr size_t kDamagedCopiesKept = 3;
 const std::string kDamaged = ".damaged-";
-const std::string kTemp = ".tmp";
 
-// One entry is {"int": n} with n a 32-bit integer or {"float": x} with x a 32-bit float.
+// The values of the file: each {"int": n} with n a 32-bit integer or {"float": x}
+// with x a 32-bit float.
 std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
     if (!v.is_object() || v.size() != 1) return std::nullopt;
     if (auto it = v.find("int"); it != v.end()) {
@@ -62,6 +58,24 @@ std::optional<std::variant<int, float>> Entry(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+// A value of the other kind, when it becomes one of `kind` without change:
+// {"float": 12.0} for an int key, {"int": 408} for a float key.
+std::optional<std::variant<int, float>> Exactly(const nlohmann::json& v, PrefsKind kind) {
+    if (kind == PrefsKind::Int) {
+        double d = v.begin()->get<double>();
+        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
+        return int(d);
+    }
+    int n = v.begin()->get<int>();
+    if (double(float(n)) != double(n)) return std::nullopt;
+    return float(n);
+}
+
+std::map<std::string, PrefsKind, std::less<>>& Declared() {
+    static std::map<std::string, PrefsKind, std::less<>> kinds;
+    return kinds;
+}
+
 long long Stamp(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
     long long n = 0;
@@ -72,11 +86,18 @@ long long Stamp(const std::string& name, const std::string& prefix) {
     return n;
 }
 
-bool Alive(long long pid) {
-    return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}  // namespace
+
+void DeclarePrefsKind(std::string_view key, PrefsKind kind) {
+    Declared().insert_or_assign(std::string(key), kind);
 }
 
-}  // namespace
+std::optional<PrefsKind> DeclaredPrefsKind(std::string_view key) {
+    if (FindSetting(key)) return PrefsKind::Float;
+    auto it = Declared().find(key);
+    if (it == Declared().end()) return std::nullopt;
+    return it->second;
+}
 
 std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_view text,
                                         PrefsValues& values) {
@@ -92,31 +113,47 @@ std::vector<PrefsProblem> ReadPrefsText(const std::string& path, std::string_vie
         return {{"", "\"values\" is missing or not an object"}};
     std::vector<PrefsProblem> bad;
     for (auto& [key, v] : all->items()) {
-        if (auto e = Entry(v))
-            values[key] = *e;
-        else
+        auto e = Entry(v);
+        if (!e) {
             bad.push_back({key, "value \"" + key + "\" is not {\"int\": n} or {\"float\": x}"});
+            continue;
+        }
+        auto kind = DeclaredPrefsKind(key);
+        bool isInt = std::holds_alternative<int>(*e);
+        if (!kind || isInt == (*kind == PrefsKind::Int)) {
+            values[key] = *e;
+            continue;
+        }
+        // The game would read the key as never written and later write over it.
+        std::string what = "value \"" + key + "\" is " + v.dump() + ", but \"" + key + "\" holds " +
+                           (isInt ? "a float" : "an int");
+        auto kept = Exactly(v, *kind);
+        if (!kept) {
+            bad.push_back({key, what});
+            continue;
+        }
+        values[key] = *kept;
+        nlohmann::json as = std::holds_alternative<int>(*kept)
+                                ? nlohmann::json{{"int", std::get<int>(*kept)}}
+                                : nlohmann::json{{"float", double(std::get<float>(*kept))}};
+        bad.push_back({key, what + "; it is read as " + as.dump(), true});
     }
     return bad;
 }
 
 void PrefsStore::Load() {
-    std::error_code ec;
     // A writer killed between creating its temporary file and renaming it leaves one behind.
-    for (auto& e : fs::directory_iterator(dir_, ec)) {
-        std::string name = e.path().filename().string();
-        long long pid = Stamp(name, "prefs.json" + kTemp);
-        if (pid >= 0 && !Alive(pid)) fs::remove(e.path(), ec);
-    }
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    RemoveDeadWritersFiles(path_);
+    std::string text, why;
+    ReadResult read = ReadWholeFile(path_, FileKinds::Preferences, text, &why);
+    if (read == ReadResult::Missing) return;
     std::vector<PrefsProblem> problems;
-    if (in.bad() || !in.is_open())
-        problems.push_back({"", "cannot be read"});
+    if (read == ReadResult::Refused)
+        problems.push_back({"", why});
+    else if (read != ReadResult::Read)
+        problems.push_back({"", "cannot be read: " + why});
     else
-        problems = ReadPrefsText(path_, ss.str(), values_);
+        problems = ReadPrefsText(path_, text, values_);
     if (problems.empty()) return;
     bool whole = problems.front().key.empty();
     std::string aside = SetAside(!whole);
@@ -130,9 +167,8 @@ void PrefsStore::Load() {
     for (auto& p : problems)
         if (warn_)
             warn_("PREFS: " + path_ + ": " + p.what +
-                  "; it was dropped and its default is used (the "
-                  "file as it was is kept in " +
-                  aside + ")");
+                  (p.kept ? "" : "; it was dropped and its default is used") +
+                  " (the file as it was is kept in " + aside + ")");
     dirty_ = true;  // the valid values replace the file at the next flush
 }
 
@@ -142,10 +178,14 @@ std::string PrefsStore::SetAside(bool copy) {
     std::error_code ec;
     auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
     std::string aside = path_ + kDamaged + std::to_string(stamp);
-    if (copy)
-        fs::copy_file(path_, aside, ec);
-    else
-        fs::rename(path_, aside, ec);
+    std::string text, why;
+    if (!copy)
+        fs::rename(path_, aside, ec);  // a link or a pipe moves as itself
+    else if (ReadWholeFile(path_, FileKinds::Preferences, text, &why) != ReadResult::Read ||
+             !WriteWholeFile(aside,
+                             {Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                             &why, FileAccess::Private))
+        aside = "(nowhere: " + why + ")";
     if (ec) aside = "(nowhere: " + ec.message() + ")";
     std::vector<std::pair<long long, fs::path>> copies;
     for (auto& e : fs::directory_iterator(dir_, ec)) {
@@ -198,30 +238,12 @@ void PrefsStore::Flush() {
             j["values"][k] = {{"float", double(std::get<float>(v))}};
     }
     std::string text = j.dump(1) + "\n";
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    std::string tmp = path_ + kTemp + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
+    std::string error;
+    bool ok =
+        CreateDirectories(dir_, &error, FileAccess::Private) &&
+        WriteWholeFile(path_, {Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                       &error, FileAccess::Private);
     if (ok) {
-        size_t done = 0;
-        while (ok && done < text.size()) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += size_t(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        ok = ok && ::rename(tmp.c_str(), path_.c_str()) == 0;
-        if (!ok) ::unlink(tmp.c_str());
-    }
-    if (ok) {
-        int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
         dirty_ = false;
         writeWarned_ = false;
         return;

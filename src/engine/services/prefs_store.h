@@ -4,10 +4,12 @@
 // contents. A damaged file is set aside and defaults are used; a file with a
 // few bad values keeps the rest (a copy of it is set aside). The newest three
 // set-aside copies are kept. An unwritable directory keeps values in memory.
-// Each problem is one warning.
+// Each problem is one warning. A key whose kind is declared holds only that
+// kind: a value of the other kind is a bad value (kept when it converts exactly).
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,10 +19,17 @@ namespace gloam {
 
 using PrefsValues = std::map<std::string, std::variant<int, float>, std::less<>>;
 
+enum class PrefsKind { Int, Float };
+// Declares the kind `key` always holds (the game's keys at start-up; the
+// player's settings are floats). Undeclared keys hold either kind.
+void DeclarePrefsKind(std::string_view key, PrefsKind kind);
+std::optional<PrefsKind> DeclaredPrefsKind(std::string_view key);
+
 // A problem of a preferences file: `key` empty when the whole file is unusable.
 struct PrefsProblem {
     std::string key;
     std::string what;
+    bool kept = false;  // the value was read in its key's kind rather than dropped
 };
 // Reads the text of a preferences file into `values`, keeping every valid
 // entry; one problem per bad entry, or one for the whole file.

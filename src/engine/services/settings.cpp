@@ -1,10 +1,8 @@
 #include "engine/services/settings.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/services/content.h"
 #include "engine/services/json_file.h"
@@ -67,7 +65,7 @@ std::string CheckSettings(const std::string& path, GameSettings& out) {
     out = DefaultSettings();
     nlohmann::json j;
     JsonError error;
-    if (!ParseJsonFile(path, j, error)) return error.Line();
+    if (!ParseJsonFile(path, FileKinds::Settings, j, error)) return error.Line();
     return CheckSettingsValue(path, j, out);
 }
 

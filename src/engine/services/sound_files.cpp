@@ -10,12 +10,15 @@
 #include "engine/services/assets.h"
 #include "engine/services/content.h"
 #include "engine/services/log.h"
+#include "platform/files.h"
 
 namespace gloam {
 
 bool ReadSoundFile(const std::string& path, SoundClip& clip, std::string& error) {
+    FileReader file;
+    if (file.Open(path, FileKinds::Sound, &error) != ReadResult::Read) return false;
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* f = sf_open_fd(file.Descriptor(), SFM_READ, &info, SF_FALSE);
     if (!f) {
         error = sf_strerror(nullptr);
         return false;

@@ -208,7 +208,7 @@ int SideOf(World& w, const SoundSource& s) {
 void LoadCaptions(AssetStore& assets, const std::string& file, LogSink& log) {
     nlohmann::json j;
     JsonError error;
-    if (!ParseJsonFile(file, j, error) || !j.is_object()) {
+    if (!ParseJsonFile(file, FileKinds::Captions, j, error) || !j.is_object()) {
         log.Write(LogLevel::Warning, "AUDIO: no captions from " + file);
         return;
     }

@@ -5,8 +5,9 @@
 // and only while game time runs and no panel that needs the pointer is
 // shown. A device's prompt request (a captured click, a gamepad) does the
 // same. The back key first presses the back button of the top-most panel
-// that has one, and is then hidden from the scripts for that frame; the
-// arrows move the slider last used.
+// that has one, and is then hidden from the scripts for that frame. While a
+// panel that wants a click is shown the keyboard belongs to it: its focus
+// is kept here, once a frame. Otherwise a button's letter key presses it.
 
 #include <cstdint>
 #include <set>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/services/player_settings.h"
 #include "platform/script.h"
 #include "platform/ui.h"
 
@@ -120,13 +121,23 @@ std::vector<UiEntry> UiDrawOrder(World& w) {
 
 bool TouchControlsShown(World& w) {
     const InputState& in = w.input();
-    return in.touchSeen || in.pointerMode;
+    return in.mode == InputMode::Touch || in.pointerMode ||
+           SettingOn(w.prefs(), SettingKeys::kTouchControls);
 }
 
 GameObject* TopModalPanel(World& w) {
     auto order = UiDrawOrder(w);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (const UiElement* e = it->object->FindPtr<UiElement>(); e && e->IsLive() && e->modal)
+            return it->object;
+    return nullptr;
+}
+
+GameObject* TopFocusPanel(World& w) {
+    auto order = UiDrawOrder(w);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (const UiElement* e = it->object->FindPtr<UiElement>();
+            e && e->IsLive() && (e->modal || e->panel))
             return it->object;
     return nullptr;
 }
@@ -145,12 +156,14 @@ std::vector<GameObject*> PointerReachable(World& w) {
     return out;
 }
 
-bool PressBackButton(World& w) {
-    GameObject* panel = TopModalPanel(w);
+bool PressBackButton(World& w, bool keyboardEscape) {
+    GameObject* panel = TopFocusPanel(w);
     if (!panel) return false;
     for (GameObject* o : PointerReachable(w)) {
         Button* b = o->FindPtr<Button>();
-        if (!b || !b->IsLive() || !b->backKey || !b->Interactable()) continue;
+        if (!b || !b->IsLive() || !(b->backKey || (keyboardEscape && b->escapeKey)) ||
+            !b->Interactable())
+            continue;
         bool inside = false;
         for (GameObject* p = o; p && !inside; p = p->ParentPtr()) inside = p == panel;
         if (!inside) continue;
@@ -182,18 +195,6 @@ Button* ShortcutButton(World& w, const std::function<bool(const Button&)>& eligi
             return b;
     }
     return nullptr;
-}
-
-void StepFocusedSlider(World& w) {
-    const InputState& in = w.input();
-    int dir = (in.Pressed(Key::Right) ? 1 : 0) - (in.Pressed(Key::Left) ? 1 : 0);
-    Slider* s = w.pointers().FocusedSlider();
-    if (!dir || !s) return;
-    Ref<Slider> ref(s);
-    w.QueueUi([ref, dir] {
-        if (Slider* target = ref.TryGet())
-            target->SetValue(target->Value() + float(dir) * (target->Max() - target->Min()) / 20);
-    });
 }
 
 }  // namespace gloam

@@ -55,19 +55,19 @@ struct UiEntry {
 std::vector<UiEntry> UiDrawOrder(World& w);
 
 // Whether on-screen touch controls (elements marked touchOnly) are shown:
-// after the first touch, or while the player has freed the cursor.
+// while touch is the input in use, or when the player turned them on.
 bool TouchControlsShown(World& w);
 // The top-most shown panel that needs the pointer (a modal element), or null.
 GameObject* TopModalPanel(World& w);
+// The top-most shown panel that wants a click (modal or marked `panel`), or
+// null: it frees the cursor and takes the keyboard's focus.
+GameObject* TopFocusPanel(World& w);
 // Objects that pointers may reach, in drawing order: everything, or with a
 // modal panel shown, that panel and what is drawn after it.
 std::vector<GameObject*> PointerReachable(World& w);
-// Queues a press of the top-most modal panel's back button; false if it has none.
-bool PressBackButton(World& w);
-
-// The left and right arrows move the slider the pointer last moved by a
-// twentieth of its range, while it is on screen.
-void StepFocusedSlider(World& w);
+// Queues a press of the top-most panel's back button (for the keyboard's
+// Escape, also one marked escapeKey); false if it has none.
+bool PressBackButton(World& w, bool keyboardEscape = false);
 
 // Live elements receiving pointers that contain `p`, top-most first.
 std::vector<UiElement*> UiHitTest(World& w, Vec2 p);

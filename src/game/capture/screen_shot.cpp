@@ -61,8 +61,6 @@ private:
 namespace {
 
 constexpr int kJpegQuality = 75;
-// A capture is written under its name plus this, and renamed once whole.
-constexpr const char* kPartSuffix = ".part";
 // Files that already hold the next numbers are skipped; past this many in a
 // row something is wrong with the folder.
 constexpr int kMaxSkippedNames = 100000;
@@ -72,6 +70,7 @@ constexpr int kMaxSkippedNames = 100000;
 // before it encodes them, so the frame pays for the read alone.
 struct WriteJob {
     std::string filename;
+    std::shared_ptr<NewFile> file;  // under a temporary name until it is whole
     std::vector<uint8_t> fileHeader;
     std::vector<uint8_t> fileData;
     PixelLayout layout = PixelLayout::RgbTopFirst;        // of fileData until settled
@@ -83,11 +82,10 @@ struct WriteJob {
     void Run() {
         std::string error;
         std::vector<uint8_t> pixels;
-        const std::string part = filename + kPartSuffix;
         SettlePixels(fileData, width, height, layout);
-        if (!Encode(pixels, error) || !FillNewFile(part, {fileHeader, fileData}, &error) ||
-            !PublishFile(part, filename, &error)) {
-            RemoveFile(part);
+        if (!Encode(pixels, error) || !file->Write(Bytes(fileHeader), &error) ||
+            !file->Write(Bytes(fileData), &error) || !file->Publish(&error, Durability::Unsynced)) {
+            file->Abandon();
             losses->Lost(error);
         } else {
             losses->Written();
@@ -201,7 +199,7 @@ void ScreenShot::Finish(bool captured) {
     WriteJob job;
     job.width = int(rect.width);
     job.height = int(rect.height);
-    job.filename = ReserveFile(job.width, job.height);
+    job.filename = ReserveFile(job.width, job.height, job.file);
     if (job.filename.empty()) return;
     job.fileData = std::move(pixels);
     job.layout = layout;
@@ -273,18 +271,20 @@ std::string ScreenShot::uniqueFilename(int width, int height) {
     return name;
 }
 
-std::string ScreenShot::ReserveFile(int width, int height) {
+std::string ScreenShot::ReserveFile(int width, int height, std::shared_ptr<NewFile>& file) {
     if (!losses_) losses_ = std::make_shared<CaptureLosses>();
     std::string error;
     for (int i = 0; i < kMaxSkippedNames; ++i) {
         std::string name = uniqueFilename(width, height);
         if (FileExists(name)) continue;  // never overwrite: take the next number
-        switch (CreateNewFile(name + kPartSuffix, &error)) {
-            case CreateResult::Created:
+        file = std::make_shared<NewFile>();
+        switch (file->Reserve(name, FileAccess::Shared, &error)) {
+            case NewFile::Reserved::Created:
                 return name;
-            case CreateResult::Exists:
+            case NewFile::Reserved::Exists:
                 continue;  // another capture's (or a crashed run's) temporary file
-            case CreateResult::Failed:
+            case NewFile::Reserved::Failed:
+                file.reset();
                 losses_->Lost(error);
                 return {};
         }

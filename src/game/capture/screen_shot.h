@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/ref.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -59,10 +60,10 @@ private:
     void Finish(bool captured);
     // Hands the capture texture's pixels over, leaving it a buffer to read into.
     std::vector<uint8_t> TakePixels();
-    // The next free number, held by its temporary file (the name plus
-    // kPartSuffix, created empty) until the writer gives it the final name;
-    // empty when the folder cannot take it.
-    std::string ReserveFile(int width, int height);
+    // The next free name, held by its temporary file (NAME.part, made now and
+    // exclusively) that the writer fills and gives the name, never replacing
+    // a file; empty when the folder cannot take it.
+    std::string ReserveFile(int width, int height, std::shared_ptr<NewFile>& file);
 
     std::shared_ptr<PixelBuffers> buffers_;  // shared with the writers
     std::shared_ptr<CaptureLosses> losses_;  // shared with the writers; made at the first capture

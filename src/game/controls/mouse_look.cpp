@@ -51,7 +51,9 @@ void MouseLook::SetCursorLock(bool value) {
 }
 
 void MouseLook::InternalLockUpdate() {
-    if (KeyReleased(Key::Escape))
+    // The back key lets the cursor go; a keyboard's Escape pauses instead, and
+    // the pause panel frees the cursor only while it is shown.
+    if (KeyReleased(Key::Back))
         m_cursorIsLocked = false;
     else if (MouseButtonReleased(0))
         m_cursorIsLocked = true;

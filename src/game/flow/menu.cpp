@@ -54,8 +54,9 @@ void MENUNEW::OnButtonPressAds() {
 }
 
 void MENUNEW::OnFrame() {
-    // The phone's back button leaves the game from the menu, unasked.
-    if (KeyPressed(Key::Escape)) Quit();
+    // The phone's back button leaves the game from the menu, unasked; a
+    // keyboard's Escape asks first (the menu's quit question).
+    if (KeyPressed(Key::Back)) Quit();
 }
 
 GLOAM_SCRIPT(MENUNEW) {

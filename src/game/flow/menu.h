@@ -11,7 +11,7 @@
 namespace gloam::game {
 
 // The four main menu buttons, the developers panel, the store page of the
-// full edition, and quitting on the back key.
+// full edition, and quitting on the phone's back button.
 class MENUNEW : public Script {
 public:
     Ref<ClipPlayer> Hand;

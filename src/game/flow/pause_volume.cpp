@@ -31,7 +31,16 @@ void Pause::OnButtonPressBackControls() {
 }
 
 void Pause::OnFrame() {
-    if (!KeyPressed(Key::Escape)) return;
+    // A keyboard's Escape pauses as the on-screen button does, and resumes
+    // (a panel over the pause panel closes on its own back button first).
+    if (KeyPressed(Key::Escape)) {
+        if (Canvas->ActiveInScene())
+            OnButtonBack();
+        else
+            OnButtonPress();
+        return;
+    }
+    if (!KeyPressed(Key::Back)) return;
     if (Canvas->ActiveInScene()) {
         // Back again while paused leaves for the menu, which runs at normal speed.
         SetTimeScale(1);

@@ -1,5 +1,5 @@
 #pragma once
-// The pause panel with its back-key handling, and the music volume slider.
+// The pause panel with its back-key and Escape handling, and the music volume slider.
 
 #include "platform/audio.h"
 #include "platform/script.h"

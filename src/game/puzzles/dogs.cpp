@@ -71,7 +71,7 @@ void Dog::OnZoneExit(Collider&) {
     zones::Hide(CanvasDog);
 }
 void Dog::OnFrame() {
-    Log(std::to_string(TakeEyeShared::Eye));
+    LogDebug(std::to_string(TakeEyeShared::Eye));
 }
 void Dog::OnButtonPress() {
     GiveEye(*this);

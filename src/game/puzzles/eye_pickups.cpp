@@ -47,7 +47,7 @@ void TakeEye::OnButtonPress() {
 
 void TakeEye::OnFrame() {
     ShowEyes(Eye, Hand, Hand2, Hand3, Hand4);
-    Log(std::to_string(Eye));
+    LogDebug(std::to_string(Eye));
     isTrigger = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The six preferences keys, each with its kind and the default of every
-// read; scripts read and write the store only through these.
+// read; scripts read and write the store only through these. Each key is
+// declared to the store with its kind (prefs_keys.cpp).
 
 #include <type_traits>
 

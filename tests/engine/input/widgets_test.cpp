@@ -1,4 +1,4 @@
-// Sliders under a pointer and the arrows, panels over others taking the
+// Sliders under a pointer, panels over others taking the
 // pointer, buttons that look hovered, and touch-only controls on a desktop.
 #include <gtest/gtest.h>
 
@@ -57,17 +57,6 @@ TEST_F(WidgetsTest, ASliderFollowsADragAndAClickOnItsTrackOncePerChange) {
     Click({350, 100}, 0);  // a finger's tap on the track jumps there
     EXPECT_FLOAT_EQ(slider.Value(), -10);
     EXPECT_EQ(rec.values.size(), 4u);
-
-    // The arrows move the slider the pointer used last, a twentieth of the range.
-    InstallPromptShortcut(world());
-    TapKey(Key::Left);
-    Frame();
-    EXPECT_FLOAT_EQ(slider.Value(), -12);
-    TapKey(Key::Right);
-    TapKey(Key::Right);
-    Frame();
-    EXPECT_FLOAT_EQ(slider.Value(), -8);
-    EXPECT_EQ(rec.values.size(), 7u);
 }
 
 TEST_F(WidgetsTest, APanelOverOthersTakesThePointerAndNothingBehindItReacts) {
@@ -129,10 +118,10 @@ TEST_F(WidgetsTest, TouchOnlyControlsAreHiddenUntilTheFirstTouch) {
     Click({400, 300});  // the mouse does not find it
     EXPECT_EQ(stick.presses, 0);
 
-    world().input().pointerMode = true;  // the player freed the cursor for the controls
+    world().input().pointerMode = true;  // the player turned them on for the mouse
     EXPECT_TRUE(drawn());
     world().input().pointerMode = false;
-    world().input().touchSeen = true;  // a finger arrived
+    world().input().mode = InputMode::Touch;  // a finger arrived
     EXPECT_TRUE(drawn());
     Click({400, 300}, 0);
     EXPECT_EQ(stick.presses, 1);

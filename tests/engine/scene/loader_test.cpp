@@ -264,6 +264,10 @@ const BrokenCase kBroken[] = {
     {"clip track on a missing child",
      R"({"objects": [{"name": "New", "components": {"clip_player": {"clips": [{"name": "Scene", "tracks": [{"path": "Leaf", "property": "rotation", "keys": []}]}]}}}]})",
      "/objects/0/components/clip_player/clips/0/tracks/0/path: no object named 'Leaf' under 'New'"},
+    {"key given twice", R"({"objects": [], "objects": [{"name": "New"}]})",
+     "not valid JSON at line 1, column 17: duplicate key \"objects\""},
+    {"name with a control character", R"({"objects": [{"name": "Ne\u0000w"}]})",
+     "/objects/0/name: a name cannot hold control characters"},
     {"private field", R"({"objects": [{"name": "New", "scripts": {"ProbeDoor": {"opened": 3}}}]})",
      "/objects/0/scripts/ProbeDoor/opened: field 'opened' of class 'ProbeDoor' is not set by level "
      "data"},

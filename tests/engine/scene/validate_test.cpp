@@ -133,6 +133,17 @@ TEST_F(SceneValidateTest, BrokenSceneListsNameTheirFault) {
          "/scenes/0: a scene entry is {\"index\": n, \"file\": \"name.json\"}"},
         {R"({"scenes": [{"index": 0, "file": "../menu.json"}]})",
          "/scenes/0/file: a scene file is a name inside the scenes directory"},
+        // Read as an int, these became build index 1 and -1.
+        {R"({"scenes": [{"index": 4294967297, "file": "menu.json"}]})",
+         "/scenes/0/index: build index 4294967297 is not from 0 to 2147483647"},
+        {R"({"scenes": [{"index": 18446744073709551615, "file": "menu.json"}]})",
+         "/scenes/0/index: build index 18446744073709551615 is not from 0 to 2147483647"},
+        {R"({"scenes": [{"index": -1, "file": "menu.json"}]})",
+         "/scenes/0/index: build index -1 is not from 0 to 2147483647"},
+        {R"({"scenes": [{"index": 0, "file": "menu.json\u0000.txt"}]})",
+         "/scenes/0/file: a scene file name cannot hold control characters"},
+        {R"({"scenes": [{"index": 0, "index": 1, "file": "menu.json"}]})",
+         "not valid JSON at line 1, column 26: duplicate key \"index\""},
     };
     for (const Case& c : cases) {
         Write("scenes/index.json", c.text);
@@ -143,6 +154,43 @@ TEST_F(SceneValidateTest, BrokenSceneListsNameTheirFault) {
         EXPECT_EQ(problems[0].Line(), path + ": " + c.line);
         EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::Contains(path + ": " + c.line));
     }
+}
+
+// The game and the validator read the scene list and prefabs through the same
+// reader, so a link out of the content folder is refused alike by both.
+TEST_F(SceneValidateTest, ContentLinkedFromOutsideTheContentFolderIsRefusedByGameAndValidator) {
+    namespace fs = std::filesystem;
+    TempDir away;
+    std::ofstream(away.path() + "/level.json") << R"({"objects": [{"name": "Away"}]})";
+    std::ofstream(away.path() + "/crate.json") << R"({"object": {"name": "Crate"}})";
+    fs::create_symlink(away.path() + "/level.json", Path("scenes/away.json"));
+    fs::create_symlink(away.path() + "/crate.json", Path("prefabs/crate.json"));
+    Write("scenes/home.json", R"({"objects": [{"name": "Home"}]})");
+    fs::create_symlink(Path("scenes/home.json"), Path("scenes/also.json"));  // stays inside
+    Write("scenes/crates.json", R"({"objects": [{"prefab": "crate", "name": "C"}]})");
+    const std::string outside = ", outside the content folder " + fs::canonical(Path("")).string();
+    const std::string real = fs::canonical(away.path()).string();
+
+    Write("scenes/index.json", R"({"scenes": [{"index": 0, "file": "also.json"},
+        {"index": 1, "file": "away.json"}]})");
+    const std::string entry = Path("scenes/index.json") +
+                              ": /scenes/1/file: scene file 'away.json' resolves to " + real +
+                              "/level.json" + outside;
+    EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::Contains(entry));
+    EXPECT_FALSE(loader().LoadIndex(world(), 1));
+    EXPECT_EQ(Warnings(entry), 1);
+    EXPECT_EQ(world().FindObject("Away"), nullptr);
+
+    Write("scenes/index.json", R"({"scenes": [{"index": 0, "file": "also.json"},
+        {"index": 2, "file": "crates.json"}]})");
+    const std::string prefab = Path("scenes/crates.json") +
+                               ": /objects/0/prefab: prefab 'crate' resolves to " + real +
+                               "/crate.json" + outside;
+    EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::Contains(prefab));
+    EXPECT_FALSE(loader().LoadIndex(world(), 2));
+    EXPECT_EQ(Warnings(prefab), 1);
+    EXPECT_TRUE(loader().LoadIndex(world(), 0)) << "a link that stays inside is read";
+    EXPECT_NE(world().FindObject("Home"), nullptr);
 }
 
 TEST_F(SceneValidateTest, SettingsAndPreferencesAreCheckedByName) {
@@ -159,6 +207,20 @@ TEST_F(SceneValidateTest, SettingsAndPreferencesAreCheckedByName) {
                                                 "{\"float\": x}"));
     Write("settings.json", R"({"adsGameId": "1234567", "storeLink": "https://a.example/x"})");
     EXPECT_THAT(ValidateScenes(loader(), {}), ::testing::IsEmpty());
+}
+
+TEST_F(SceneValidateTest, PreferencesOfTheWrongKindAreReported) {
+    Write("prefs.json", R"({"format": "gloam-prefs", "values": {"Level": {"float": 12.0},
+        "Secret": {"float": 0.5}, "Side": {"float": 400}}})");
+    std::vector<std::string> lines;
+    ValidatePrefs(Path("prefs.json"), lines);
+    EXPECT_THAT(
+        lines,
+        ::testing::ElementsAre(
+            Path("prefs.json") + ": value \"Level\" is {\"float\":12.0}, but \"Level\" holds an "
+                                 "int; it is read as {\"int\":12}",
+            Path("prefs.json") +
+                ": value \"Secret\" is {\"float\":0.5}, but \"Secret\" holds an int"));
 }
 
 TEST_F(SceneValidateTest, TheGamesScenesValidateAndLoad) {

@@ -2,6 +2,7 @@
 // for it, so the file is whole (or, when the write fails, not there at all).
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/scene/reader.h"
@@ -20,11 +21,11 @@ TEST(BackgroundWrite, ClosingTheWorldFinishesTheWriteInFlight) {
         o.dataDir = dir.path();
         o.echoLog = false;
         World world(o);
-        ASSERT_EQ(CreateNewFile(path), CreateResult::Created);  // reserved, as captures are
-        RunInBackground([&] {
+        auto file = std::make_shared<NewFile>();  // made at once, as captures' are
+        ASSERT_TRUE(file->Create(path, FileAccess::Shared));
+        RunInBackground([&data, file] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            std::string error;
-            if (!FillNewFile(path, {Bytes(data)}, &error)) RemoveFile(path);
+            if (file->Write(Bytes(data))) file->Publish();
         });
     }  // the window closed: the world ends here
     std::string text;

@@ -2,10 +2,12 @@
 #include "platform/files.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "engine/services/background_jobs.h"
@@ -57,28 +59,70 @@ TEST(Files, FullPathIsAbsoluteAndNormal) {
     EXPECT_EQ(FullPath("x"), (std::filesystem::current_path() / "x").string());
 }
 
-TEST(Files, NewFilesNeverReplaceOldOnes) {
+TEST(Files, PublishedFilesNeverReplaceOldOnes) {
     TempDir d;
     std::string p = d.path() + "/f";
-    EXPECT_EQ(CreateNewFile(p), CreateResult::Created);
-    ASSERT_TRUE(WriteWholeFile(p, {Bytes(reinterpret_cast<const uint8_t*>("ab"), 2),
-                                   Bytes(reinterpret_cast<const uint8_t*>("cd"), 2)}));
-    EXPECT_EQ(CreateNewFile(p), CreateResult::Exists);
-    std::ifstream f(p);
-    std::string s;
-    f >> s;
-    EXPECT_EQ(s, "abcd");
+    auto bytes = [](const char* s) { return Bytes(reinterpret_cast<const uint8_t*>(s), 2); };
+    ASSERT_TRUE(WriteWholeFile(p, {bytes("ab"), bytes("cd")}));
+    NewFile f;
+    ASSERT_TRUE(f.Create(p, FileAccess::Shared));
+    ASSERT_TRUE(f.Write(std::string_view("xy")));
     std::string error;
-    EXPECT_EQ(CreateNewFile(d.path() + "/missing/f", &error), CreateResult::Failed);
+    EXPECT_FALSE(f.Publish(&error));
+    EXPECT_THAT(error, ::testing::HasSubstr("appeared"));
+    std::ifstream in(p);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "abcd");
+    EXPECT_THAT(ListFiles(d.path(), "*"), ElementsAre("f")) << "the temporary file went";
+    EXPECT_FALSE(f.Create(d.path() + "/missing/f", FileAccess::Shared, &error));
     EXPECT_THAT(error, ::testing::HasSubstr("missing/f"));
+}
+
+TEST(Files, AWriteReplacesAFileOrALinkAndLeavesAnythingElseAlone) {
+    TempDir d;
+    namespace fs = std::filesystem;
+    const std::string elsewhere = d.path() + "/elsewhere";
+    std::ofstream(elsewhere) << "keep";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        bool written;
+    } cases[] = {
+        {"a file", [](const std::string& p) { std::ofstream(p) << "old"; }, true},
+        {"a link", [&](const std::string& p) { fs::create_symlink(elsewhere, p); }, true},
+        {"a dangling link", [&](const std::string& p) { fs::create_symlink(p + ".none", p); },
+         true},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, false},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string p = d.path() + "/f" + std::to_string(n++);
+        c.plant(p);
+        std::string error;
+        EXPECT_EQ(WriteWholeFile(p, {Bytes(reinterpret_cast<const uint8_t*>("new"), 3)}, &error),
+                  c.written)
+            << c.name << ": " << error;
+        EXPECT_EQ(fs::is_regular_file(fs::symlink_status(p)), c.written) << c.name;
+        if (!c.written) {
+            EXPECT_THAT(error, ::testing::HasSubstr("left alone")) << c.name;
+        }
+    }
+    std::ifstream in(elsewhere);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "keep");
+    // Nothing but the names planted: no temporary file stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), n + 1);
 }
 
 TEST(Files, WriteFailuresSayWhy) {
     std::string error;
     std::vector<uint8_t> data(1 << 16, 7);
-    EXPECT_FALSE(WriteWholeFile("/dev/full", {data}, &error));
-    EXPECT_THAT(error, ::testing::HasSubstr("/dev/full"));
     TempDir d;
+    EXPECT_FALSE(WriteWholeFile(d.path() + "/missing/f", {data}, &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("missing/f"));
     std::ofstream(d.path() + "/file") << "x";
     EXPECT_FALSE(CreateDirectories(d.path() + "/file/sub", &error));
     EXPECT_TRUE(CreateDirectories(d.path() + "/a/b/c"));

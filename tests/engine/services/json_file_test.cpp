@@ -39,6 +39,13 @@ TEST(JsonFile, RefusedTextsNameTheirPlace) {
         {deepObjects, "not valid JSON at line 1, column 1281: nested deeper than 256"},
         {R"(["[[[[", )" + Nest(300),
          "not valid JSON at line 1, column 265: nested deeper than 256"},
+        // A key given twice would let the last copy win without a word.
+        {R"({"objects": [], "name": "x", "objects": [1]})",
+         "not valid JSON at line 1, column 30: duplicate key \"objects\""},
+        {"{\n  \"values\": {\n    \"Level\": {\"int\": 2},\n    \"Level\": {\"int\": 9}\n  }\n}",
+         "not valid JSON at line 4, column 5: duplicate key \"Level\""},
+        {R"([{"a": 1}, {"b": {"c\"\\": 1, "c\"\\": 2}}])",
+         "not valid JSON at line 1, column 31: duplicate key \"c\\\"\\\\\""},
     };
     for (const Case& c : cases) {
         nlohmann::json j = 7;
@@ -57,6 +64,10 @@ TEST(JsonFile, TextsUpToTheLimitParseWhole) {
     JsonError e;
     ASSERT_TRUE(ParseJsonText(R"({"b": 1, "a": [true, null, 2.5, "x"]})", "f.json", o, e));
     EXPECT_EQ(o.dump(), R"({"b":1,"a":[true,null,2.5,"x"]})") << "keys keep their order";
+    // One key in many objects is no duplicate.
+    const char* repeated = R"({"a": {"a": 1, "b": [{"a": 2}, {"a": 3}]}, "b": -4})";
+    ASSERT_TRUE(ParseJsonText(repeated, "f.json", o, e)) << e.Line();
+    EXPECT_EQ(o.dump(), R"({"a":{"a":1,"b":[{"a":2},{"a":3}]},"b":-4})");
     nlohmann::json j;
     ASSERT_TRUE(ParseJsonText(Nest(kMaxJsonDepth), "f.json", j, e));
     int depth = 1;
@@ -70,13 +81,13 @@ TEST(JsonFile, FilesAreReadAndNamed) {
     std::ofstream(path) << R"({"scenes": [)";
     nlohmann::json j;
     JsonError e;
-    EXPECT_FALSE(ParseJsonFile(path, j, e));
+    EXPECT_FALSE(ParseJsonFile(path, FileKinds::Scene, j, e));
     EXPECT_EQ(e.Line(), path + ": not valid JSON at line 1, column 13: unexpected end of input");
-    EXPECT_FALSE(ParseJsonFile(dir.path() + "/none.json", j, e));
+    EXPECT_FALSE(ParseJsonFile(dir.path() + "/none.json", FileKinds::Scene, j, e));
     EXPECT_EQ(e.Line(),
               dir.path() + "/none.json: cannot read the file (No such file or directory)");
     std::ofstream(path, std::ios::trunc) << R"({"scenes": []})";
-    ASSERT_TRUE(ParseJsonFile(path, j, e));
+    ASSERT_TRUE(ParseJsonFile(path, FileKinds::Scene, j, e));
     EXPECT_TRUE(j["scenes"].is_array());
 }
 

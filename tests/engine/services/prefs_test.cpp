@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/scene/reader.h"
 #include "engine/services/prefs_store.h"
@@ -181,6 +182,53 @@ TEST_F(PrefsTest, BadValuesAreDroppedOneByOneAndTheRestKept) {
     }
 }
 
+// A value of the other kind than its key's is a bad value like any other; one
+// that converts exactly (an int key's 12.0) is read in its key's kind.
+TEST_F(PrefsTest, ValuesOfTheWrongKindAreWarnedAboutAndSetAside) {
+    struct Case {
+        const char* entry;  // the key's entry, inside "values"
+        const char* key;
+        bool isInt;                 // the key's kind
+        std::optional<double> now;  // the value read, none when dropped
+    } cases[] = {
+        {R"("Level": {"float": 12.0})", "Level", true, 12},
+        {R"("Level": {"float": 12.5})", "Level", true, std::nullopt},
+        {R"("Secret": {"float": 3e9})", "Secret", true, std::nullopt},
+        {R"("Hand": {"float": -0.0})", "Hand", true, 0},
+        {R"("Side": {"int": 398})", "Side", false, 398},
+        {R"("MusicVolume": {"int": 16777217})", "MusicVolume", false, std::nullopt},
+        {R"("SettingBrightness": {"int": 1})", "SettingBrightness", false, 1},
+    };
+    const std::string path = dataDir() + "/prefs.json";
+    for (const Case& c : cases) {
+        for (auto& e : fs::directory_iterator(dataDir())) fs::remove(e.path());
+        const std::string original = R"({"format": "gloam-prefs", "version": 1, "values": {)"
+                                     R"("UpDown": {"float": 310.5}, "Stars": {"int": 4}, )" +
+                                     std::string(c.entry) + "}}";
+        WriteFile(path, original);
+        RestartWorld();
+        EXPECT_EQ(Warnings(), 1) << c.entry;
+        EXPECT_EQ(Warnings(std::string("value \"") + c.key + "\""), 1) << c.entry;
+        EXPECT_EQ(Warnings(c.now ? "it is read as" : "its default is used"), 1) << c.entry;
+        auto read = [&] {
+            return c.isInt ? double(Prefs::GetInt(c.key, -7)) : double(Prefs::GetFloat(c.key, -7));
+        };
+        EXPECT_EQ(read(), c.now.value_or(-7)) << c.entry;
+        EXPECT_EQ(Prefs::GetFloat("UpDown", 0), 310.5f) << "the other values stay";
+        EXPECT_EQ(Prefs::GetInt("Stars", 0), 4) << "keys the game does not know hold either kind";
+        std::vector<std::string> aside = DamagedCopies(dataDir());
+        ASSERT_EQ(aside.size(), 1u) << c.entry;
+        std::string kept;
+        ASSERT_TRUE(ReadTextFile(dataDir() + "/" + aside[0], kept));
+        EXPECT_EQ(kept, original) << "the file as it was";
+        Frame();
+        RestartWorld();
+        EXPECT_EQ(Warnings(), 0) << c.entry << ": the value is saved in its key's kind";
+        EXPECT_EQ(read(), c.now.value_or(-7)) << c.entry;
+        EXPECT_EQ(DamagedCopies(dataDir()).size(), 1u) << c.entry;
+    }
+}
+
 TEST_F(PrefsTest, UnusableFilesAreSetAsideWhole) {
     const std::string path = dataDir() + "/prefs.json";
     struct Case {
@@ -192,6 +240,8 @@ TEST_F(PrefsTest, UnusableFilesAreSetAsideWhole) {
         {R"({"format": {"Mut": "gd"}})", "not a preferences file"},  // once threw out of the store
         {R"(["gloam-prefs"])", "not a preferences file"},
         {R"({"format": "gloam-prefs", "values": [1]})", "\"values\" is missing or not an object"},
+        {R"({"format": "gloam-prefs", "values": {"Level": {"int": 2}, "Level": {"int": 9}}})",
+         "not valid JSON at line 1, column 59: duplicate key \"Level\""},
         {R"({"format": "gloam-prefs", "values": )" + std::string(300, '[') + std::string(300, ']') +
              "}",
          "not valid JSON at line 1, column 292: nested deeper than 256"},

@@ -42,23 +42,31 @@ TEST_F(DesktopControlsTest, TheVolumeSliderFollowsTheMouseIntoTheMixerAndThePref
     EXPECT_FLOAT_EQ(mixed, v);
 }
 
-TEST_F(DesktopControlsTest, TheBackKeyInTheControlsPanelGoesBackToThePausePanelAlone) {
-    StartLevel();
-    Click("HUD/PauseButton");
-    Click("HUD/PausePanel/Controls");
-    ASSERT_TRUE(Shown("HUD/ControlsPanel"));
-    TapKey(Key::Escape);
-    Frame();
-    EXPECT_FALSE(Shown("HUD/ControlsPanel"));
-    EXPECT_TRUE(Shown("HUD/PausePanel"));
-    EXPECT_EQ(ActiveScene().buildIndex, 1);
-    Click("HUD/PausePanel/Controls");
-    Click("HUD/ControlsPanel/Back");  // and the mouse has a way out too
-    EXPECT_FALSE(Shown("HUD/ControlsPanel"));
-    EXPECT_TRUE(Shown("HUD/PausePanel"));
-    TapKey(Key::Escape);  // the pause panel has no back button: to the menu, as ever
-    Frame();
-    EXPECT_EQ(ActiveScene().buildIndex, 0);
+TEST_F(DesktopControlsTest, BackAndEscapeInTheControlsPanelGoBackToThePausePanelAlone) {
+    for (Key key : {Key::Back, Key::Escape}) {
+        StartLevel();
+        Click("HUD/PauseButton");
+        Click("HUD/PausePanel/Controls");
+        ASSERT_TRUE(Shown("HUD/ControlsPanel"));
+        TapKey(key);
+        Frame();
+        EXPECT_FALSE(Shown("HUD/ControlsPanel"));
+        EXPECT_TRUE(Shown("HUD/PausePanel"));
+        EXPECT_EQ(ActiveScene().buildIndex, 1);
+        Click("HUD/PausePanel/Controls");
+        Click("HUD/ControlsPanel/Back");  // and the mouse has a way out too
+        EXPECT_FALSE(Shown("HUD/ControlsPanel"));
+        EXPECT_TRUE(Shown("HUD/PausePanel"));
+        TapKey(key);
+        Frame();
+        if (key == Key::Back) {
+            EXPECT_EQ(ActiveScene().buildIndex, 0);  // the phone's way: to the menu
+        } else {
+            EXPECT_EQ(ActiveScene().buildIndex, 1);  // a keyboard's: back to the game
+            EXPECT_FALSE(Shown("HUD/PausePanel"));
+            EXPECT_EQ(world().timeScale(), 1);
+        }
+    }
 }
 
 TEST_F(DesktopControlsTest, TheStickRingAndKnobStayTogetherAfterPlacementAndWhileEIsHeld) {

@@ -96,14 +96,14 @@ TEST_F(MouseLookTest, TurningByHandWhileOffIsUndoneOnceBackOn) {
 
 // ---- cursor lock ------------------------------------------------------------
 
-TEST_F(MouseLookTest, CursorIsLockedAndFreedByEscapeAndLockedAgainByAClick) {
+TEST_F(MouseLookTest, CursorIsLockedAndFreedByTheBackKeyAndLockedAgainByAClick) {
     Frame();
     EXPECT_TRUE(CursorLocked());
     EXPECT_FALSE(CursorVisible());
-    KeyDown(Key::Escape);
+    KeyDown(Key::Back);
     Frame();
     EXPECT_TRUE(CursorLocked());  // on release, not on press
-    KeyUp(Key::Escape);
+    KeyUp(Key::Back);
     Frame();
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(CursorVisible());
@@ -136,13 +136,13 @@ TEST_F(MouseLookTest, SetCursorLockOffFreesTheCursor) {
     EXPECT_FALSE(CursorLocked());
 }
 
-TEST_F(MouseLookTest, EscapeFreesTheCursorWhilePaused) {
+TEST_F(MouseLookTest, TheBackKeyFreesTheCursorWhilePaused) {
     // At a time scale of 0 there are no physics steps; the frame's look still
     // minds the cursor.
     world().SetTimeScale(0);
-    KeyDown(Key::Escape);
+    KeyDown(Key::Back);
     Frame();
-    KeyUp(Key::Escape);
+    KeyUp(Key::Back);
     Frame();
     EXPECT_FALSE(CursorLocked());
 }

@@ -96,7 +96,9 @@ TEST_F(MenuTest, BackKeyQuitsFromTheMenu) {
     MainMenu();
     Frame();
     EXPECT_FALSE(world().quitRequested());
-    TapKey(Key::Escape);
+    TapKey(Key::Escape);  // a keyboard's Escape asks first (the menu's question)
+    EXPECT_FALSE(world().quitRequested());
+    TapKey(Key::Back);
     EXPECT_TRUE(world().quitRequested());
 }
 

@@ -25,22 +25,34 @@ protected:
     }
     bool PanelShown() { return pause->Canvas->ActiveInScene(); }
     bool ControlsShown() { return pause->CanvasControls->ActiveInScene(); }
-    void Back() { TapKey(Key::Escape); }
+    void Back() { TapKey(Key::Back); }  // the phone's back button
     Ref<Pause> pause;
 };
 
 TEST_F(PauseTest, ButtonsAndBackKeyGiveTheirTimeScaleAndPanel) {
     struct Case {
-        const char*
-            steps;  // p: pause button, r: resume, b: back key, c: controls, k: back from controls
+        const char* steps;  // p: pause button, r: resume, b: back key, c: controls, k: back from
+                            // controls, e: a keyboard's Escape
         float timeScale;
         bool panel;
         bool controls;
     };
     const Case cases[] = {
-        {"p", 0, true, false},   {"pr", 1, false, false}, {"b", 1, true, false},
-        {"br", 1, false, false}, {"pc", 0, false, true},  {"pck", 0, true, false},
-        {"bc", 1, false, true},  {"bcb", 1, true, true},
+        {"p", 0, true, false},
+        {"pr", 1, false, false},
+        {"b", 1, true, false},
+        {"br", 1, false, false},
+        {"pc", 0, false, true},
+        {"pck", 0, true, false},
+        {"bc", 1, false, true},
+        {"bcb", 1, true, true},
+        // Escape pauses as the button does, and resumes; after the back key's
+        // running pause it resumes too, never leaving for the menu.
+        {"e", 0, true, false},
+        {"ee", 1, false, false},
+        {"pe", 1, false, false},
+        {"be", 1, false, false},
+        {"eee", 0, true, false},
     };
     for (const Case& c : cases) {
         SetTimeScale(1);
@@ -62,6 +74,9 @@ TEST_F(PauseTest, ButtonsAndBackKeyGiveTheirTimeScaleAndPanel) {
                     break;
                 case 'b':
                     Back();
+                    break;
+                case 'e':
+                    TapKey(Key::Escape);
                     break;
             }
             Frame();
@@ -89,9 +104,9 @@ TEST_F(PauseTest, BackKeyWithThePanelShownLeavesForTheMenuAtNormalSpeed) {
 }
 
 TEST_F(PauseTest, OnlyTheFrameTheKeyWentDownCounts) {
-    KeyDown(Key::Escape);
+    KeyDown(Key::Back);
     Frames(5);  // held: one press
-    KeyUp(Key::Escape);
+    KeyUp(Key::Back);
     Frame();
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(Scene(), 4);

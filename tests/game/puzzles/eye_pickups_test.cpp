@@ -35,7 +35,7 @@ protected:
     }
     std::string LastLogLine() {
         for (auto it = log().History().rbegin(); it != log().History().rend(); ++it)
-            if (it->level == LogLevel::Info) return it->text;
+            if (it->level == LogLevel::Debug) return it->text;  // the count, file only
         return {};
     }
 };

@@ -245,9 +245,9 @@ TEST_F(SliceTest, MenuThroughLevelOneIntoLevelTwoAndBackWithThePausePanel) {
     EXPECT_EQ(Prefs::GetInt("Level", 1), 2);
 
     // Back to the menu through the pause panel: the back key shows it, again leaves.
-    TapKey(Key::Escape);
+    TapKey(Key::Back);
     EXPECT_TRUE(Shown("HUD/PausePanel"));
-    TapKey(Key::Escape);
+    TapKey(Key::Back);
     Frame();
     ASSERT_EQ(ActiveScene().buildIndex, 0);
     EXPECT_FLOAT_EQ(world().timeScale(), 1.0f);
