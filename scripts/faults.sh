@@ -12,6 +12,7 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 tests=(
   'Scenes/InputStormShare.*' 'PrefsKill.*' 'TimeFaultsTest.*' 'FullDisk.*' 'FullDiskCapture.*'

@@ -12,7 +12,7 @@ cmake --build --preset fuzz -j "${GLOAM_JOBS:-$(nproc)}"
 out=build/fuzz/fuzz
 pids=()
 names=()
-for target in scene scene_list settings prefs walkthrough recording; do
+for target in scene scene_list settings prefs walkthrough recording physics; do
   seeds=(fuzz/corpus/"$target")
   [ "$target" = scene ] && seeds+=(data/scenes data/prefabs)
   [ "$target" = walkthrough ] && seeds+=(data/walkthroughs)

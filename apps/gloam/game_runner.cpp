@@ -246,7 +246,7 @@ int RunWindowed(const GameOptions& o) {
         win.DrawableSize(w, h);
         renderer->SetScreenSize(w, h);
         if (!focus.Focused()) {
-            renderer->DrawFrame(world);  // keep the window painted while it waits
+            world.Redraw();  // keep the window painted while it waits
             if (renderer->LastFrameDrawn()) win.Swap();
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();

@@ -1,10 +1,9 @@
 #pragma once
-// A render device that draws no pixels: each frame it only lays the
-// on-screen elements out for a screen of a set size, so pointers find them
+// A render device that draws no pixels: each frame the world only lays the
+// on-screen elements out for its screen of a set size, so pointers find them
 // where a real screen would show them. The bot and replays run on it.
 
 #include "engine/devices/render_device.h"
-#include "engine/ui/ui_layout.h"
 
 namespace gloam {
 
@@ -15,8 +14,13 @@ public:
         width_ = width;
         height_ = height;
     }
-    void DrawFrame(World& world) override { LayoutCanvases(world, width_, height_); }
-    bool RenderCamera(World&, Camera&, RenderTarget*) override { return false; }
+    bool ScreenSize(int& width, int& height) const override {
+        width = width_;
+        height = height_;
+        return true;
+    }
+    bool DrawsFrames() const override { return false; }
+    bool RenderView(const FrameView&, RenderTarget*) override { return false; }
     bool ReadPixels(RenderTarget&, int, int, int, int, std::vector<uint8_t>&) override {
         return false;
     }

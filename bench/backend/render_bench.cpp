@@ -13,6 +13,7 @@
 #include "backend/sample_room.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
+#include "engine/services/player_settings.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -24,7 +25,8 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BM_RenderFrame(benchmark::State& state, int buildIndex) {
+// `quality` -1 draws as a first run does before its level is measured (Low).
+void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
     auto renderer = context ? gl::GlRenderer::Create(&error) : nullptr;
@@ -38,6 +40,7 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex) {
     o.openPrefs = false;
     {
         World world(o);
+        if (quality >= 0) world.prefs().SetFloat(SettingKeys::kQuality.key, float(quality));
         world.SetAds(std::make_unique<LocalAds>(world));  // as the game runs the level
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
@@ -64,10 +67,20 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex) {
 // "Time" is the wall-clock frame time; `cpu_ms` the whole process's CPU time per
 // frame, read from the same clock as the library's process-CPU measurement. That
 // modifier would append "/process_time" to the names, which stay exactly as checked.
-BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720, 1)
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720, 1, -1)
     ->Name("BM_RenderFrame/level1_1280x720")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0)
+// The quality levels in one run, for their ratios: Medium at most 1.4 times Low, High 1.8.
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Low, 1, 0)
+    ->Name("BM_RenderFrame/level1_1280x720/Low")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Medium, 1, 1)
+    ->Name("BM_RenderFrame/level1_1280x720/Medium")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_High, 1, 2)
+    ->Name("BM_RenderFrame/level1_1280x720/High")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0, -1)
     ->Name("BM_RenderFrame/menu_1280x720")
     ->Unit(benchmark::kMillisecond);
 

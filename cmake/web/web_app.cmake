@@ -2,18 +2,18 @@
 
 # The sound clips are synthesised at build time by the host's compiler.
 find_program(GLOAM_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-set(gloam_soundgen_sources ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp
-                           ${CMAKE_SOURCE_DIR}/tools/soundgen/synth.cpp)
+file(GLOB gloam_soundgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
+file(GLOB gloam_soundgen_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.h)
 set(gloam_host_soundgen "${CMAKE_BINARY_DIR}/host/gloam_soundgen")
 add_custom_command(OUTPUT ${gloam_host_soundgen}
                    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/host"
                    COMMAND ${GLOAM_HOST_CXX} -std=c++20 -O2 ${gloam_soundgen_sources} -lsndfile
                            -o ${gloam_host_soundgen}
-                   DEPENDS ${gloam_soundgen_sources} ${CMAKE_SOURCE_DIR}/tools/soundgen/synth.h
+                   DEPENDS ${gloam_soundgen_sources} ${gloam_soundgen_headers}
                    COMMENT "Building the sound generator for this machine")
 set(gloam_sounds_stamp "${GLOAM_WEB_SOUNDS_BUILD}/.generated")
 add_custom_command(OUTPUT ${gloam_sounds_stamp}
-                   COMMAND ${gloam_host_soundgen} "${GLOAM_WEB_SOUNDS_BUILD}"
+                   COMMAND ${gloam_host_soundgen} "${GLOAM_WEB_SOUNDS_BUILD}" --web
                    COMMAND ${CMAKE_COMMAND} -E touch ${gloam_sounds_stamp}
                    DEPENDS ${gloam_host_soundgen}
                    COMMENT "Generating the sound clips into ${GLOAM_WEB_SOUNDS_BUILD}")
@@ -25,9 +25,11 @@ list(APPEND GLOAM_WEB_SOURCES ${CMAKE_SOURCE_DIR}/apps/gloam/game_setup.cpp)
 file(GLOB_RECURSE GLOAM_WEB_CONTENT CONFIGURE_DEPENDS ${GLOAM_WEB_CONTENT_DIR}/*)
 set(gloam_shell ${CMAKE_SOURCE_DIR}/src/backend/web/shell.html)
 set(gloam_page_js ${CMAKE_SOURCE_DIR}/src/backend/web/page.js)
+set(gloam_finish ${CMAKE_SOURCE_DIR}/scripts/web/finish_page.py
+                 ${CMAKE_SOURCE_DIR}/scripts/web/service_worker.js)
 add_executable(gloam ${GLOAM_WEB_SOURCES})
 set_target_properties(gloam PROPERTIES SUFFIX ".html"
-                      LINK_DEPENDS "${gloam_shell};${gloam_page_js};${gloam_sounds_stamp};${GLOAM_WEB_CONTENT}")
+                      LINK_DEPENDS "${gloam_shell};${gloam_page_js};${gloam_finish};${gloam_sounds_stamp};${GLOAM_WEB_CONTENT}")
 target_include_directories(gloam PRIVATE ${CMAKE_SOURCE_DIR}/apps/gloam)
 target_link_libraries(gloam PRIVATE gloam_game gloam_backend gloam_engine gloam_warnings)
 target_link_options(gloam PRIVATE
@@ -41,7 +43,10 @@ target_link_options(gloam PRIVATE
   "SHELL:--exclude-file */.generated")
 add_dependencies(gloam gloam_sounds)
 
-# The compressed download, as a phone on a slow link would fetch it.
+# Content-named copies, manifest, icon, service worker and precompressed files for serving;
+# then the compressed download, as a phone on a slow link would fetch it.
 add_custom_command(TARGET gloam POST_BUILD
+                   COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web/finish_page.py
+                           --dir ${CMAKE_BINARY_DIR} --icon ${CMAKE_SOURCE_DIR}/packaging/gloam.svg
                    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web/download-size.sh ${CMAKE_BINARY_DIR}
                    VERBATIM)

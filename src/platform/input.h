@@ -45,8 +45,8 @@ int TouchCount();
 // pixels for this frame: the captured mouse's motion and a gamepad's right
 // stick, with the player's look settings applied. (0, 0) with neither.
 Vec2 DesktopLook();
-// The player's factors for a finger's look travel (x, y): (1, 1) by default,
-// y negative when the vertical look is inverted.
+// The player's factors for a finger's look travel in screen pixels (x, y): the same
+// angle for the same travel in points on any screen, y negative when inverted.
 Vec2 TouchLookScale();
 
 // The kind of input the player used last: on-screen words name its keys or

@@ -32,6 +32,7 @@ public:
     Primitive primitive = Primitive::Box;
     Vec3 size{1, 1, 1};
     Material material;
+    void OnLiveChanged(bool live) override;
 };
 
 class Light : public Component {
@@ -43,6 +44,7 @@ public:
     float range = 6.0f;
     float spotAngle = 45.0f;  // full cone angle in degrees, spot lights; points along local +z
     float flicker = 0.0f;     // 0 steady, 1 strong flicker
+    void OnLiveChanged(bool live) override;
 };
 
 class RenderTarget;
@@ -63,6 +65,7 @@ public:
     // Renders this camera once, now, into its target (or the screen).
     // False when there is no renderer.
     bool Render();
+    void OnLiveChanged(bool live) override;
 };
 
 // An off-screen colour target with a depth buffer.

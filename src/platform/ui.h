@@ -127,6 +127,9 @@ public:
     static constexpr const char* kTypeName = "canvas";
     Vec2 referenceResolution{1280, 720};
     int sortOrder = 0;  // canvases with higher order are drawn on top and hit first
+    // Covers the whole screen, each axis scaled on its own, instead of the reference
+    // rectangle fitted in the middle: for fields nobody sees (the look field).
+    bool fillScreen = false;
 };
 
 // A rectangle on the screen. Its object's position is the rectangle's
@@ -155,6 +158,13 @@ public:
     bool shortcut = false;  // a prompt's button: F and Enter press it while it is shown
     // A virtual button ("Jump") held while a pointer is down on the element.
     std::string virtualButton;
+    // The screen edges an element directly under a canvas keeps its distance to (inside the
+    // safe area) rather than the reference rectangle's: "top", "bottom", "left", "right" or
+    // two joined ("topRight"). Empty: it stays in the reference rectangle.
+    std::string anchor;
+    // Where the data put the element, before anchoring moved it (set by the layout).
+    Vec3 anchorBase{};
+    bool anchorBaseSet = false;
 };
 
 // A filled rectangle (panels, images, the joystick knob).

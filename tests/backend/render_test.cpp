@@ -3,6 +3,7 @@
 //
 // To write the golden image again after an intended change of the look:
 //   GLOAM_UPDATE_GOLDEN=1 ./build/debug/tests/gloam_tests --gtest_filter='Render.*Golden*'
+// (writes one picture per quality level: look at all three before committing them).
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,40 +78,57 @@ TEST_F(Render, SmallSceneMatchesGoldenImage) {
     Mesh("Post", Primitive::Cylinder, {2.6f, 0.75f, -1}, {0.4f, 1.5f, 0.4f}, {0.3f, 0.3f, 0.35f});
     Mesh("Sign", Primitive::Quad, {-2.6f, 1.8f, -1.85f}, {1, 0.6f, 1}, {0.1f, 0.1f, 0.1f})
         .material.emissive = {0.6f, 0.1f, 0.05f};
-    MakeLight({0.5f, 2.5f, 1.5f}).colour = {1, 0.85f, 0.6f};
+    Light& lamp = MakeLight({0.5f, 2.5f, 1.5f});
+    lamp.colour = {1, 0.85f, 0.6f};
     Light& spot = MakeLight({-2, 2.8f, 1}, 2.0f, 6.0f);
     spot.type = Light::Type::Spot;
     spot.spotAngle = 50;
     spot.Object().SetLocalEulerAngles({70, 180, 0});  // steeply down, toward -z
 
-    std::vector<uint8_t> px = FrameAndRead();
-    // A picture of nothing would match a golden image of nothing: the scene must be in view.
-    ASSERT_GT(Brightness(px, width / 2, height / 2, 20), 40) << "the camera does not see the scene";
-    auto golden = kGoldenDir / "small_scene.png";
-    if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(kGoldenDir);
-        ASSERT_TRUE(WritePng(golden.string(), width, height, px));
-        GTEST_SKIP() << "wrote " << golden;
+    // One picture per quality: Low is the plain lit scene, Medium adds the
+    // torch's shadow and the tone map, High the lamp's shadow, bloom,
+    // vignette and grain.
+    const struct {
+        int quality;
+        const char* file;
+    } pictures[] = {
+        {0, "small_scene.png"}, {1, "small_scene_medium.png"}, {2, "small_scene_high.png"}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        world().prefs().SetFloat(SettingKeys::kQuality.key, float(picture.quality));
+        // A faint flicker makes the lamp the room's key light, whose shadows High shows.
+        lamp.flicker = picture.quality == 2 ? 0.01f : 0.0f;
+        std::vector<uint8_t> px = FrameAndRead();
+        // A picture of nothing would match a golden image of nothing: the scene must be in view.
+        ASSERT_GT(Brightness(px, width / 2, height / 2, 20), 40) << "the camera does not see it";
+        auto golden = kGoldenDir / picture.file;
+        if (std::getenv("GLOAM_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(kGoldenDir);
+            ASSERT_TRUE(WritePng(golden.string(), width, height, px));
+            continue;
+        }
+        int gw = 0, gh = 0;
+        std::vector<uint8_t> want;
+        ASSERT_TRUE(ReadPng(golden.string(), gw, gh, want)) << "missing " << golden;
+        ASSERT_EQ(gw, width);
+        ASSERT_EQ(gh, height);
+        // Tolerant of small driver differences: a few pixels may differ a lot,
+        // the whole picture only a little.
+        size_t far = 0;
+        double total = 0;
+        for (size_t i = 0; i < px.size(); ++i) {
+            int d = std::abs(int(px[i]) - int(want[i]));
+            total += d;
+            if (d > 24) ++far;
+        }
+        double mean = total / double(px.size());
+        auto actual = std::filesystem::path(GLOAM_TEST_BINARY_DIR) /
+                      (std::string(picture.file) + ".actual.png");
+        if (mean > 1.5 || far > px.size() / 200) WritePng(actual.string(), width, height, px);
+        EXPECT_LE(mean, 1.5) << "see " << actual;
+        EXPECT_LE(far, px.size() / 200) << "see " << actual;
     }
-    int gw = 0, gh = 0;
-    std::vector<uint8_t> want;
-    ASSERT_TRUE(ReadPng(golden.string(), gw, gh, want)) << "missing " << golden;
-    ASSERT_EQ(gw, width);
-    ASSERT_EQ(gh, height);
-    // Tolerant of small driver differences: a few pixels may differ a lot,
-    // the whole picture only a little.
-    size_t far = 0;
-    double total = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        int d = std::abs(int(px[i]) - int(want[i]));
-        total += d;
-        if (d > 24) ++far;
-    }
-    double mean = total / double(px.size());
-    auto actual = std::filesystem::path(GLOAM_TEST_BINARY_DIR) / "small_scene.actual.png";
-    if (mean > 1.5 || far > px.size() / 200) WritePng(actual.string(), width, height, px);
-    EXPECT_LE(mean, 1.5) << "see " << actual;
-    EXPECT_LE(far, px.size() / 200) << "see " << actual;
+    if (std::getenv("GLOAM_UPDATE_GOLDEN")) GTEST_SKIP() << "wrote the pictures in " << kGoldenDir;
 }
 
 TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
@@ -127,23 +145,45 @@ TEST_F(Render, SwitchedOffOrHiddenMeshesAreNotDrawn) {
     EXPECT_GT(Brightness(FrameAndRead(), width / 2, height / 2), 200);
 }
 
-// The player's brightness setting scales the picture as drawn; its default
-// leaves it as it is.
-TEST_F(Render, TheBrightnessSettingBrightensAndDarkensThePicture) {
+// The player's brightness setting scales the 3D view as drawn (its default
+// leaves it as it is); menus and text keep their look, but for the settings'
+// reference, which stands for the view.
+TEST_F(Render, TheBrightnessSettingScalesTheViewAndItsReferenceOnly) {
     MakeCamera({0, 0, 3});
     Mesh("Grey", Primitive::Box, {0, 0, 0}, {2, 2, 1}, {0, 0, 0}).material.emissive = {0.4f, 0.4f,
                                                                                        0.4f};
-    float plain = Brightness(FrameAndRead(), width / 2, height / 2);
+    GameObject& canvas = Make("Canvas");
+    canvas.Add<Canvas>();
+    auto panel = [&](const char* name, Vec3 at, const char* tag) -> GameObject& {
+        GameObject& o = Make(name, &canvas, tag);
+        o.SetLocalPosition(at);
+        o.Add<UiElement>().size = {100, 100};
+        o.Add<Image>().colour = {0.3f, 0.3f, 0.3f};
+        return o;
+    };
+    panel("Menu", {60, 60, 0}, "");  // bottom left of the 1280x720 reference
+    panel("Reference", {1220, 60, 0}, "BrightnessReference");  // bottom right
+    auto corner = [&](const std::vector<uint8_t>& px, bool right) {
+        return Brightness(px, right ? width - 6 : 6, height - 6, 2);
+    };
+    std::vector<uint8_t> first = FrameAndRead();
+    float plain = Brightness(first, width / 2, height / 2);
+    float menu = corner(first, false), reference = corner(first, true);
     ASSERT_GT(plain, 40);
     ASSERT_LT(plain, 180);
+    ASSERT_GT(menu, 40);
     struct Case {
         float setting, lo, hi;  // the centre's brightness as a share of the plain picture's
     } cases[] = {{1.0f, 0.98f, 1.02f}, {1.5f, 1.4f, 1.6f}, {0.6f, 0.5f, 0.7f}};
     for (const Case& c : cases) {
         world().prefs().SetFloat(SettingKeys::kBrightness.key, c.setting);
-        float now = Brightness(FrameAndRead(), width / 2, height / 2);
+        std::vector<uint8_t> px = FrameAndRead();
+        float now = Brightness(px, width / 2, height / 2);
         EXPECT_GE(now, plain * c.lo) << c.setting;
         EXPECT_LE(now, plain * c.hi) << c.setting;
+        EXPECT_NEAR(corner(px, false), menu, 1.0f) << "a menu keeps its look at " << c.setting;
+        EXPECT_GE(corner(px, true), reference * c.lo) << c.setting;
+        EXPECT_LE(corner(px, true), reference * c.hi) << c.setting;
     }
 }
 

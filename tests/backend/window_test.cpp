@@ -483,15 +483,24 @@ TEST_F(DeskWindow, TheStarPanelTakesAClickFromACapturedCursor) {
         << "the cursor was not captured";
     for (int i = 0; i < 4; ++i) Do({"mousemove_relative", "--", "-40", "0"});
     // A step forward into the star's zone: its panel frees the cursor for a click.
-    Do({"keydown", "--window", window_, "w"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    Do({"keyup", "--window", window_, "w"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Slow frames on a loaded machine walk less far, so the step is taken again
+    // in short holds until the panel answers.
+    auto step = [&](int ms) {
+        Do({"keydown", "--window", window_, "w"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Do({"keyup", "--window", window_, "w"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    step(900);
     Picture("desk_star_panel.png");
-    ClickAt(at.At("StarPanel/ButtonAd"));
-    EXPECT_TRUE(WaitForLog("UI: pressed HUD/StarPanel/ButtonAd", 5, [&] {
-        ClickAt(at.At("StarPanel/ButtonAd"));
-    })) << "the star panel's button took no click";
+    auto click = [&] { ClickAt(at.At("StarPanel/ButtonAd")); };
+    bool pressed = false;
+    for (int tries = 0; tries < 5 && !pressed; ++tries) {
+        if (tries > 0) step(250);
+        click();
+        pressed = WaitForLog("UI: pressed HUD/StarPanel/ButtonAd", 3, click);
+    }
+    EXPECT_TRUE(pressed) << "the star panel's button took no click";
 }
 
 TEST_F(DeskWindow, TheMainMenuAndThePausePanelByTheKeyboardAlone) {

@@ -34,6 +34,9 @@ if [ "$what" != bench ]; then
   /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" --size 844x390 --dpr 3 \
     --key-only || status=1
   /usr/bin/python3 tests/web/fault_test.py --build build/web --root "$root" || status=1
+  # A phone's thumbs: look speed at three densities, the screen's edges, the stick's ring, the back
+  # gesture, the first visit's bytes and a visit without a network.
+  /usr/bin/python3 tests/web/phone_test.py --build build/web --root "$root" || status=1
 fi
 
 if [ "$what" != play ]; then

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "engine/services/json_file.h"
+#include "engine/services/player_settings.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -104,6 +105,9 @@ uint64_t WorldDigest(World& w) {
     for (const GameObject* root : w.Roots()) Object(m, *root);
     Shared(m);
     for (const auto& [key, value] : w.prefs().Values()) {
+        // The picture's quality is the machine's choice (its first level's frame time), not the
+        // run's.
+        if (key == SettingKeys::kQuality.key) continue;
         m.Add(key);
         if (const int* i = std::get_if<int>(&value)) m.Add(*i);
         if (const float* f = std::get_if<float>(&value)) m.Add(*f);

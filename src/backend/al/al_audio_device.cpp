@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/services/player_settings.h"
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -89,6 +90,7 @@ std::unique_ptr<AlAudioDevice> AlAudioDevice::Open(World& world, AlAudioOptions 
         world.Warn("AUDIO: no sound device could be opened; the game runs silent");
         return nullptr;
     }
+    AlRooms::AskForSends(attrs);
     ALCcontext* context = alcCreateContext(device, attrs.data());
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
@@ -113,6 +115,7 @@ AlAudioDevice::AlAudioDevice(World& world, ALCdevice* device, ALCcontext* contex
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alDopplerFactor(0.0f);  // nothing moves fast enough to want it
     alListenerf(AL_GAIN, 1.0f);
+    rooms_.Init(device);
 }
 
 AlAudioDevice::~AlAudioDevice() {
@@ -127,6 +130,7 @@ AlAudioDevice::~AlAudioDevice() {
         alDeleteSources(ALsizei(all_.size()), all_.data());
     }
     for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b);
+    rooms_.Shutdown();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -180,6 +184,7 @@ ALuint AlAudioDevice::Acquire() {
     alSourcef(al, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(al, AL_MAX_DISTANCE, kMaxDistance);
     alSourcef(al, AL_ROLLOFF_FACTOR, 1.0f);
+    rooms_.Attach(al);
     return al;
 }
 
@@ -189,6 +194,7 @@ void AlAudioDevice::Release(ALuint al) {
     alSourcei(al, AL_BUFFER, 0);
     alSourcei(al, AL_LOOPING, AL_FALSE);
     std::erase(pausedVoices_, al);
+    rooms_.SetOccluded(al, false);
     free_.push_back(al);
 }
 
@@ -233,6 +239,7 @@ void AlAudioDevice::Play(SoundSource& s) {
     alSourcei(st.main, AL_BUFFER, ALint(buffer));
     alSourcei(st.main, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
     alSourcef(st.main, AL_GAIN, BaseGain(s));
+    rooms_.SetOccluded(st.main, st.occluded);
     Place(s, st.main);
     StartVoice(st.main);
 }
@@ -261,6 +268,7 @@ void AlAudioDevice::PlayOneShot(SoundSource& s, SoundClip& clip, float volumeSca
     alSourcef(al, AL_GAIN, BaseGain(s) * std::max(0.0f, volumeScale));
     Place(s, al);
     st.voices.push_back({id, al, volumeScale});
+    rooms_.SetOccluded(al, st.occluded);
     StartVoice(al);
 }
 
@@ -312,6 +320,11 @@ void AlAudioDevice::UpdateListener() {
     }
     if (!cam) return;
     // The camera looks along its local +z with +y up, as the renderer draws it.
+    listenerAt_ = cam->Object().Position();
+    haveListener_ = true;
+    listenerBody_ = nullptr;
+    for (const GameObject* o = &cam->Object(); o && !listenerBody_; o = o->ParentPtr())
+        listenerBody_ = o->FindPtr<Collider>();
     Vec3 p = ToAl(cam->Object().Position());
     Quat r = cam->Object().Rotation();
     Vec3 at = ToAl(r * Vec3{0, 0, 1}), up = ToAl(r * Vec3{0, 1, 0});
@@ -320,8 +333,40 @@ void AlAudioDevice::UpdateListener() {
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void AlAudioDevice::PlayFree(SoundClip& clip, float gain, const Vec3* at) {
+    ALuint buffer = Buffer(clip);
+    if (!buffer) return;
+    ALuint al = Acquire();
+    if (!al) return;
+    alSourcei(al, AL_BUFFER, ALint(buffer));
+    alSourcei(al, AL_LOOPING, AL_FALSE);
+    float volume = SettingValue(world_.prefs(), SettingKeys::kMasterVolume) *
+                   SettingValue(world_.prefs(), SettingKeys::kEffectsVolume);
+    alSourcef(al, AL_GAIN, std::max(0.0f, gain) * volume);
+    if (at) {
+        Vec3 p = ToAl(*at);
+        alSourcei(al, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(al, AL_POSITION, p.x, p.y, p.z);
+    } else {
+        alSourcei(al, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(al, AL_POSITION, 0, 0, 0);
+    }
+    freeVoices_.push_back(al);
+    StartVoice(al);
+}
+
 void AlAudioDevice::Update() {
     UpdateListener();
+    if (!paused_) soundscape_.Update(world_, *this);
+    if (haveListener_) rooms_.Update(world_, listenerAt_, world_.realFrameDuration());
+    Occlusion();
+    std::erase_if(freeVoices_, [&](ALuint al) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(al, AL_SOURCE_STATE, &state);
+        if (state != AL_STOPPED) return false;
+        Release(al);
+        return true;
+    });
     for (auto& [s, st] : sources_) {
         if (s->spatial && s->IsLive()) {
             Vec3 p = ToAl(s->Object().Position());
@@ -336,6 +381,25 @@ void AlAudioDevice::Update() {
             return true;
         });
     }
+}
+
+// What stands between the listener and each placed source, looked at every
+// few frames: a wall or a closed door muffles it.
+void AlAudioDevice::Occlusion() {
+    if (!rooms_.Active() || !haveListener_ || world_.frameCount() % 4 != 0) return;
+    for (auto& [s, st] : sources_) {
+        if (!s->spatial || !s->IsLive()) continue;
+        bool blocked = AlRooms::Blocked(world_, listenerAt_, s->Object().Position(), listenerBody_);
+        if (blocked == st.occluded) continue;
+        st.occluded = blocked;
+        if (st.main) rooms_.SetOccluded(st.main, blocked);
+        for (VoiceState& v : st.voices) rooms_.SetOccluded(v.al, blocked);
+    }
+}
+
+bool AlAudioDevice::Occluded(SoundSource& s) const {
+    auto it = sources_.find(&s);
+    return it != sources_.end() && it->second.occluded;
 }
 
 void AlAudioDevice::Pause() {

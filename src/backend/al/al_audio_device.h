@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/al/al_rooms.h"
 #include "engine/devices/audio_device.h"
+#include "engine/devices/soundscape.h"
 #include "platform/ref.h"
 
 namespace gloam {
@@ -40,7 +42,12 @@ public:
     void VolumeChanged(SoundSource& s) override;
     void SourceGone(SoundSource& s) override;
     void MixerChanged(Mixer& m) override;
+    void PlayFree(SoundClip& clip, float gain, const Vec3* at) override;
     void Update() override;
+    const Soundscape& soundscape() const { return soundscape_; }
+    const AlRooms& rooms() const { return rooms_; }
+    // For tests: whether the source's own voice is muffled by what stands between.
+    bool Occluded(SoundSource& s) const;
     void Pause() override;
     void Resume() override;
     bool Paused() const { return paused_; }
@@ -63,6 +70,7 @@ private:
     struct SourceState {
         ALuint main = 0;
         std::vector<VoiceState> voices;
+        bool occluded = false;
     };
 
     AlAudioDevice(World& world, ALCdevice* device, ALCcontext* context, bool loopback, int rate);
@@ -90,6 +98,13 @@ private:
     Ref<Camera> camera_;
     long lastCameraSearch_ = -1;
     bool warnedVoices_ = false;
+    std::vector<ALuint> freeVoices_;  // PlayFree's, released when they end
+    Soundscape soundscape_;
+    AlRooms rooms_;
+    Vec3 listenerAt_{};
+    const Collider* listenerBody_ = nullptr;
+    bool haveListener_ = false;
+    void Occlusion();
 };
 
 }  // namespace gloam

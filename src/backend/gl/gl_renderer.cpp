@@ -7,15 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend/gl/gl_frame_signature.h"
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_post.h"
 #include "backend/gl/gl_program_cache.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_scene.h"
 #include "backend/gl/gl_ui.h"
-#include "engine/core/world.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/devices/frame_view.h"
 #include "platform/render.h"
 
 namespace gloam::gl {
@@ -33,10 +32,6 @@ struct TargetData {
 
 }  // namespace
 
-void InstallRenderer(World& world, GlRenderer& renderer) {
-    world.renderer = &renderer;
-}
-
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -53,6 +48,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
     r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
+    r->post_ = std::make_unique<PostPass>(r->programs_->cache());
+    r->software_ = SoftwareRasteriser();
     return r;
 }
 
@@ -86,6 +83,7 @@ void GlRenderer::SetDynamicResolution(bool on, double budgetMs) {
 // down by the root of how far over it is, a quick one creeps back up. Each
 // step waits for a few frames at the new size before the next.
 void GlRenderer::ReportFrameTime(double ms) {
+    costMs_ = costMs_ <= 0 ? ms : costMs_ * 0.9 + ms * 0.1;
     if (!dynamic_) return;
     averageMs_ = averageMs_ <= 0 ? ms : averageMs_ * 0.8 + ms * 0.2;
     if (++framesSinceChange_ < kSettleFrames) return;
@@ -148,15 +146,10 @@ int GlRenderer::ScreenHeight() const {
     return screenTarget_ ? screenTarget_->Height() : screenH_;
 }
 
-Camera* GlRenderer::MainCamera(World& world) {
-    Camera* any = nullptr;
-    for (GameObject* o : world.Objects()) {
-        Camera* c = o->FindPtr<Camera>();
-        if (!c || !c->IsLive() || c->target) continue;
-        if (o->HasTag("MainCamera")) return c;
-        if (!any || o->handle().index < any->Object().handle().index) any = c;
-    }
-    return any;
+bool GlRenderer::ScreenSize(int& width, int& height) const {
+    width = ScreenWidth();
+    height = ScreenHeight();
+    return true;
 }
 
 bool GlRenderer::Bind(RenderTarget* target, int& w, int& h) {
@@ -200,9 +193,6 @@ bool GlRenderer::Bind(RenderTarget* target, int& w, int& h) {
 
 void GlRenderer::ReleaseTarget(RenderTarget& target) {
     auto* d = static_cast<TargetData*>(target.impl);
-    shares_.erase(std::remove_if(shares_.begin(), shares_.end(),
-                                 [&](const Share& s) { return s.target == &target; }),
-                  shares_.end());
     targets_.erase(&target);
     if (screenTarget_ == &target) screenTarget_ = nullptr;
     if (!d) return;
@@ -213,27 +203,23 @@ void GlRenderer::ReleaseTarget(RenderTarget& target) {
     target.impl = nullptr;
 }
 
-void GlRenderer::DrawFrame(World& world) {
-    lastDrawn_ = !(onlyOnChange_ && Unchanged(world));
+void GlRenderer::DrawFrame(const FrameView& view) {
+    lastDrawn_ = !(onlyOnChange_ && Unchanged(view));
     if (!lastDrawn_) return;
-    DrawScreen(world);
+    DrawScreen(view);
     // Off-screen nothing ever waits for the driver, which would queue every
     // frame's commands without end: hold it to two frames in flight.
     if (screenTarget_) LimitFramesInFlight(kFramesInFlight);
 }
 
-bool GlRenderer::Unchanged(World& world) {
-    int w = ScreenWidth(), h = ScreenHeight();
-    LayoutCanvases(world, w, h);
-    Fingerprint f;
-    f.Add(w);
-    f.Add(h);
-    f.Add(ViewScale());
-    f.Add(world.activeBuildIndex());
-    if (Camera* cam = MainCamera(world)) scene_->AddView(f, world, *cam, w, h);
-    AddUi(f, world);
-    bool same = !redraw_ && shares_.empty() && f.Value() == lastFingerprint_;
-    lastFingerprint_ = f.Value();
+bool GlRenderer::Unchanged(const FrameView& view) {
+    uint64_t f = FrameHash(view);
+    float scale = ViewScale();
+    uint32_t bits;
+    std::memcpy(&bits, &scale, sizeof bits);
+    f = (f ^ bits) * 1099511628211ull;
+    bool same = !redraw_ && view.captures.empty() && f == lastFingerprint_;
+    lastFingerprint_ = f;
     redraw_ = false;
     return same;
 }
@@ -249,34 +235,32 @@ void GlRenderer::LimitFramesInFlight(size_t frames) {
     }
 }
 
-void GlRenderer::DrawScreen(World& world) {
+void GlRenderer::DrawScreen(const FrameView& view) {
     ++framesDrawn;
     int w = ScreenWidth(), h = ScreenHeight();
-    LayoutCanvases(world, w, h);
-    Camera* cam = MainCamera(world);
-    if (!cam) {
+    if (!view.hasCamera) {
         if (!Bind(nullptr, w, h)) return;
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawUi(world, w, h);
-    } else {
-        if (world.activeBuildIndex() != preparedScene_) {
-            preparedScene_ = world.activeBuildIndex();
-            scene_->Prepare(world, *cam, w, h);
-        }
-        DrawMainView(world, *cam, w, h);
+        DrawUi(view, w, h);
+        return;
     }
-    FinishShares(world, cam);
+    if (view.buildIndex != preparedScene_ || view.quality != preparedQuality_) {
+        preparedScene_ = view.buildIndex;
+        preparedQuality_ = view.quality;
+        scene_->Prepare(view);
+    }
+    DrawMainView(view, w, h);
 }
 
 // Below full scale the 3D view goes into part of an off-screen target, which
 // is then copied onto the screen; the on-screen elements are drawn over it at
 // full resolution.
-void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
-    if (ReadSharesFromScreen(world, cam, w, h)) return;
+void GlRenderer::DrawMainView(const FrameView& view, int w, int h) {
+    if (ReadSharesFromScreen(view, w, h)) return;
     if (ViewScale() >= 1.0f) {
-        RenderCamera(world, cam, nullptr);
+        RenderView(view, nullptr);
         return;
     }
     if (!scaled_ || scaled_->Width() != w || scaled_->Height() != h)
@@ -285,11 +269,11 @@ void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
     int vh = std::max(1, int(std::lround(float(h) * ViewScale())));
     int tw, th;
     if (!Bind(scaled_.get(), tw, th)) {
-        RenderCamera(world, cam, nullptr);
+        RenderView(view, nullptr);
         return;
     }
     glViewport(0, 0, vw, vh);
-    DrawScene(world, cam, vw, vh);
+    DrawScene(view, vw, vh);
     GLuint from = static_cast<TargetData*>(scaled_->impl)->fbo;
     if (!Bind(nullptr, tw, th)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -297,7 +281,7 @@ void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
                       vw == w && vh == h ? GL_NEAREST : GL_LINEAR);
     Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
-    DrawUi(world, w, h);
+    DrawUi(view, w, h);
 }
 
 // A capture of the shown camera takes the screen itself once the 3D view is
@@ -305,28 +289,22 @@ void GlRenderer::DrawMainView(World& world, Camera& cam, int w, int h) {
 // scale. The view is read once; the captures get their pixels from that copy
 // after the on-screen elements are on their way, so putting them in order
 // overlaps that drawing.
-bool GlRenderer::ReadSharesFromScreen(World& world, Camera& cam, int w, int h) {
-    std::vector<Share> mine;
-    for (auto it = shares_.begin(); it != shares_.end();) {
-        if (it->camera != &cam) {
-            ++it;
-            continue;
-        }
-        mine.push_back(std::move(*it));
-        it = shares_.erase(it);
-    }
-    if (mine.empty()) return false;
+bool GlRenderer::ReadSharesFromScreen(const FrameView& view, int w, int h) {
+    if (view.captures.empty()) return false;
     int tw, th;
+    // Made now, so a capture releasing another's target is seen below.
+    for (const FrameCapture& c : view.captures) Bind(c.target, tw, th);
     if (!Bind(nullptr, tw, th)) return false;
     glViewport(0, 0, w, h);
-    DrawScene(world, cam, w, h);
+    DrawScene(view, w, h);
     shownW_ = w;
     shownH_ = h;
     shownRead_ = ReadBoundRgba(0, 0, w, h, w, h, shown_);
     Bind(nullptr, tw, th);
     glViewport(0, 0, w, h);
-    DrawUi(world, w, h);
+    DrawUi(view, w, h);
     glFlush();
+    const auto& mine = view.captures;
     for (size_t i = 0; i < mine.size(); ++i) {
         // A callback may release its target or another share's: read each while it is live.
         if (!targets_.count(mine[i].target)) continue;
@@ -363,57 +341,31 @@ bool GlRenderer::ReadShown(int x, int y, int w, int h, bool settle, std::vector<
     return true;
 }
 
-bool GlRenderer::ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
-                                std::function<void()> drawn) {
-    if (MainCamera(world) != &camera || target.Width() != ScreenWidth() ||
-        target.Height() != ScreenHeight())
-        return false;
-    int w, h;
-    if (!Bind(&target, w, h)) return false;  // made now, so releasing it drops the share
-    shares_.push_back({&camera, &target, std::move(drawn)});
-    return true;
-}
-
-void GlRenderer::FinishShares(World& world, Camera* shown) {
-    // Taken out first: a callback may release its target, which edits the list.
-    std::vector<Share> done;
-    done.swap(shares_);
-    for (Share& s : done) {
-        if (s.camera != shown && !CameraLives(world, s.camera)) continue;
-        // The screen showed another camera after all: draw this one on its own.
-        if (s.camera != shown) RenderCamera(world, *s.camera, s.target);
-        s.drawn();
-    }
-}
-
-bool GlRenderer::CameraLives(World& world, const Camera* camera) {
-    for (GameObject* o : world.Objects())
-        if (o->FindPtr<Camera>() == camera) return true;
-    return false;
-}
-
-bool GlRenderer::RenderCamera(World& world, Camera& camera, RenderTarget* target) {
+bool GlRenderer::RenderView(const FrameView& view, RenderTarget* target) {
     int w, h;
     if (!Bind(target, w, h)) return false;
     glViewport(0, 0, w, h);
-    DrawScene(world, camera, w, h);
-    // The camera the player looks through carries the on-screen elements.
-    if (!camera.target && MainCamera(world) == &camera) {
-        bool otherSize = w != ScreenWidth() || h != ScreenHeight();
-        if (otherSize) LayoutCanvases(world, w, h);
-        DrawUi(world, w, h);
-        if (otherSize) LayoutCanvases(world, ScreenWidth(), ScreenHeight());
-    }
+    DrawScene(view, w, h);
+    if (view.onScreen) DrawUi(view, w, h);
     return true;
 }
 
-void GlRenderer::DrawUi(World& world, int w, int h) {
-    ui_->Draw(world, w, h);
+// The player's brightness scales the 3D view only, so menus and text keep their look:
+// above Low it is the tone map's exposure, at Low a factor over the finished view.
+void GlRenderer::DrawUi(const FrameView& view, int w, int h) {
+    if (view.hasCamera && view.quality == Quality::Low) ui_->Brighten(w, h, view.brightness);
+    ui_->Draw(view.ui, w, h);
 }
 
-void GlRenderer::DrawScene(World& world, Camera& camera, int w, int h) {
+void GlRenderer::DrawScene(const FrameView& view, int w, int h) {
     ++viewsDrawn;
-    scene_->Draw(world, camera, w, h);
+    scene_->Draw(view, w, h);
+    if (view.quality != Quality::High) return;
+    // High: what shines glows.
+    GLint target = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    post_->AddGlow(GLuint(target), viewport, scene_->GlowAreas());
 }
 
 bool GlRenderer::ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,

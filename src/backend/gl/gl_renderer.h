@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,14 +14,10 @@
 
 #include "engine/devices/render_device.h"
 
-namespace gloam {
-class Camera;
-class World;
-}  // namespace gloam
-
 namespace gloam::gl {
 
 class MeshCache;
+class PostPass;
 class Programs;
 class ScenePainter;
 class TextAtlas;
@@ -43,21 +38,17 @@ public:
     int ScreenWidth() const;
     int ScreenHeight() const;
 
-    // One frame as the player sees it: the main camera, then the UI.
-    void DrawFrame(World& world) override;
-    // The camera that draws to the screen: tagged "MainCamera" first, else
-    // any live camera without a target. Null when there is none.
-    static Camera* MainCamera(World& world);
-
-    bool RenderCamera(World& world, Camera& camera, RenderTarget* target) override;
+    bool ScreenSize(int& width, int& height) const override;
+    bool SharesFrames() const override { return true; }
+    // One frame as the player sees it: the 3D view, then the on-screen elements.
+    void DrawFrame(const FrameView& view) override;
+    bool RenderView(const FrameView& view, RenderTarget* target) override;
     bool ReadPixels(RenderTarget& source, int x, int y, int w, int h,
                     std::vector<uint8_t>& out) override;
     // RGBA rows bottom row first, straight from the driver: no pass over the pixels.
     bool ReadPixelsAsHeld(RenderTarget& source, int x, int y, int w, int h,
                           std::vector<uint8_t>& out, PixelLayout& layout) override;
     void ReleaseTarget(RenderTarget& target) override;
-    bool ShareNextFrame(World& world, Camera& camera, RenderTarget& target,
-                        std::function<void()> drawn) override;
     // Reads the screen (whichever it is), rows top row first.
     bool ReadScreen(int x, int y, int w, int h, std::vector<uint8_t>& out);
 
@@ -73,6 +64,10 @@ public:
     // scale always.
     void SetDynamicResolution(bool on, double budgetMs = 1000.0 / 60.0);
     void ReportFrameTime(double ms);
+    // Off-screen (headless) frames choose no quality: they are no player's window.
+    double FrameCostMs() const override { return screenTarget_ ? 0 : costMs_; }
+    // A GPU's swaps wait for the display; a software rasteriser's frames do not.
+    bool CostIncludesPacing() const override { return !software_; }
     // The share the 3D view is drawn at now.
     float ViewScale() const { return dynamic_ ? dynamicScale_ : renderScale_; }
     // True on a software rasteriser (no GPU), where every pixel costs CPU time.
@@ -95,18 +90,15 @@ private:
     GlRenderer();
     // Binds the framebuffer of a target (creating it), or of the screen.
     bool Bind(RenderTarget* target, int& w, int& h);
-    void DrawScreen(World& world);
-    void DrawMainView(World& world, Camera& camera, int w, int h);
+    void DrawScreen(const FrameView& view);
+    void DrawMainView(const FrameView& view, int w, int h);
     // Draws the view once on the screen for this frame's captures of it.
-    bool ReadSharesFromScreen(World& world, Camera& camera, int w, int h);
-    // Runs the callbacks of this frame's shared views.
-    void FinishShares(World& world, Camera* shown);
-    static bool CameraLives(World& world, const Camera* camera);
+    bool ReadSharesFromScreen(const FrameView& view, int w, int h);
 
     // Waits for the oldest frames until at most `frames` are queued.
     void LimitFramesInFlight(size_t frames);
-    void DrawScene(World& world, Camera& camera, int w, int h);
-    void DrawUi(World& world, int w, int h);
+    void DrawScene(const FrameView& view, int w, int h);
+    void DrawUi(const FrameView& view, int w, int h);
     bool ReadBound(int x, int y, int w, int h, int fullW, int fullH, std::vector<uint8_t>& out);
     bool ReadBoundRgba(int x, int y, int w, int h, int fullW, int fullH,
                        std::vector<uint8_t>& rgba);
@@ -116,14 +108,10 @@ private:
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<ScenePainter> scene_;
-    int preparedScene_ = -2;  // the scene whose program variants were built
+    std::unique_ptr<PostPass> post_;
+    int preparedScene_ = -2;  // the scene and quality whose program variants were built
+    Quality preparedQuality_ = Quality::Low;
     std::set<RenderTarget*> targets_;
-    struct Share {
-        Camera* camera;
-        RenderTarget* target;
-        std::function<void()> drawn;
-    };
-    std::vector<Share> shares_;           // views to draw into a target this frame
     RenderTarget* readsShown_ = nullptr;  // a share's target, read from shown_ meanwhile
     std::vector<uint8_t> shown_;          // the view read for this frame's shares, RGBA
     int shownW_ = 0, shownH_ = 0;
@@ -132,7 +120,8 @@ private:
     std::vector<uint8_t> readBuffer_;       // RGBA rows as the driver reads them
     float renderScale_ = 1.0f, dynamicScale_ = 1.0f;
     bool dynamic_ = false;
-    double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0;
+    double budgetMs_ = 1000.0 / 60.0, averageMs_ = 0, costMs_ = 0;
+    bool software_ = false;
     int framesSinceChange_ = 0;
     // The last step down: the scale and the frame's time before it. A step that bought no
     // time is taken back, and none is tried again until frames are slower than `noGainMs_`.
@@ -140,7 +129,7 @@ private:
     double msBeforeStep_ = 0, noGainMs_ = 0;
     bool onlyOnChange_ = false, redraw_ = true, lastDrawn_ = true;
     uint64_t lastFingerprint_ = 0;
-    bool Unchanged(World& world);
+    bool Unchanged(const FrameView& view);
     void SetDynamicScale(float scale);
     static constexpr size_t kFramesInFlight = 2;
     std::deque<void*> fences_;  // GLsync of the frames still queued
@@ -148,8 +137,11 @@ private:
     int screenW_ = 1280, screenH_ = 720;
 };
 
-// Installs the renderer as the world's render device and draws a frame in
-// every frame's render phase, for as long as it stays installed.
-void InstallRenderer(World& world, GlRenderer& renderer);
+// Installs the renderer as the world's render device: it draws the view the
+// world builds in every frame's render phase, for as long as it stays installed.
+template <class AnyWorld>
+void InstallRenderer(AnyWorld& world, GlRenderer& renderer) {
+    world.renderer = &renderer;
+}
 
 }  // namespace gloam::gl

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "backend/gl/gl_frame_signature.h"
 #include "backend/gl/gl_meshes.h"
-#include "engine/core/world.h"
-#include "platform/render.h"
+#include "backend/gl/gl_shadows.h"
+#include "engine/devices/frame_view.h"
 
 namespace gloam::gl {
 namespace {
@@ -18,22 +17,17 @@ using LightSlot = ScenePainter::LightSlot;
 
 constexpr float kShinyBelow = 0.7f;  // rougher materials get no highlight
 
-// Flicker moves in steps of 1/20 s, which the eye takes for smooth (its
-// fastest wave is under 7 Hz): a screen lit only by a candle, such as the
-// idle menu, is drawn again 20 times a second instead of every frame.
-constexpr double kFlickerStepsPerSecond = 20;
-
-// Flicker as a sum of unrelated waves, with short drop-outs for strong flicker.
-float FlickerFactor(float flicker, double time, uint32_t seed) {
-    if (flicker <= 0) return 1.0f;
-    time = std::floor(time * kFlickerStepsPerSecond) / kFlickerStepsPerSecond;
-    float t = float(std::fmod(time, 1000.0)) + float(seed % 97) * 1.37f;
-    float n = 0.5f + 0.25f * std::sin(t * 7.3f) + 0.15f * std::sin(t * 17.9f + 1.3f) +
-              0.1f * std::sin(t * 41.0f + 0.7f);
-    float f = 1.0f - std::min(flicker, 1.0f) * 0.6f * n;
-    if (flicker > 0.5f && std::sin(t * 3.1f) * std::sin(t * 5.3f) > 0.85f) f *= 0.25f;
-    return std::max(f, 0.0f);
-}
+// The torch: a spot a little below the eye, along the view. With its shadow it
+// is held in the right hand, so that what it lights casts shadows the eye sees.
+constexpr float kTorchDrop = 0.1f, kTorchRange = 14.0f, kTorchAngle = 56.0f;
+constexpr float kHandRight = 0.22f, kHandDrop = 0.22f;
+constexpr float kCarriedRadius = 0.6f, kCarriedReach = 0.9f;
+// Meshes glowing brighter than this get a bloom around them, this many pixels wide.
+constexpr float kGlowingAbove = 0.3f;
+constexpr int kGlowReach = 40;
+constexpr int kShadowSize = 512, kKeyShadowSize = 256;
+// A lamp's depth map looks straight down over this full angle.
+constexpr float kKeyAngle = 150.0f;
 
 LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, Vec3 dir,
                float fullAngle) {
@@ -71,11 +65,11 @@ void SetLights(const SceneProgram& sp, const std::vector<LightSlot>& lights, uin
     glUniform4fv(sp.lightDir, n, dir);
 }
 
-ScenePainter::View MakeView(const Camera& camera, int w, int h) {
-    const GameObject& co = camera.Object();
+ScenePainter::View MakeView(const ViewCamera& camera, int w, int h) {
     ScenePainter::View v;
-    v.eye = co.Position();
-    Quat rot = co.Rotation().Normalized();
+    v.eye = camera.position;
+    Quat rot = camera.rotation.Normalized();
+    v.rotation = rot;
     v.forward = rot * Vec3{0, 0, 1};
     v.right = rot * Vec3{1, 0, 0};
     v.up = rot * Vec3{0, 1, 0};
@@ -89,7 +83,7 @@ ScenePainter::View MakeView(const Camera& camera, int w, int h) {
     return v;
 }
 
-void BeginScene(const Camera& camera) {
+void BeginScene(const ViewCamera& camera) {
     Vec3 cc = camera.clearColour;
     glClearColor(cc.x, cc.y, cc.z, 1);
     glClearDepthf(1);
@@ -112,55 +106,37 @@ void EndScene() {
 
 }  // namespace
 
-void ScenePainter::Cull(const MeshDrawer& m, const Camera& camera, const View& v) {
-    const GameObject& o = m.Object();
-    Vec3 meshScale;
-    meshes_.Get(m.primitive, m.size, meshScale);
-    Vec3 s = Scale(meshScale, o.WorldScale());
-    Vec3 p = o.Position();
-    Vec3 d = p - v.eye;
-    float z = Dot(d, v.forward);
-    float radius = 0.5f * Scale(m.size, o.WorldScale()).Length();
-    if (z + radius < camera.nearPlane || z - radius > camera.farPlane) return;
-    if (std::abs(Dot(d, v.right)) > z * v.tanX + radius * v.secX) return;
-    if (std::abs(Dot(d, v.up)) > z * v.tanY + radius * v.secY) return;
-    draws_.push_back({&m, Mat4::Compose(p, o.Rotation(), s), s, z, p, radius});
-}
-
-void ScenePainter::AddLight(World& world, const Light& l, const View& v, float farPlane) {
-    const GameObject& o = l.Object();
-    Vec3 p = o.Position();
-    float dist = Distance(p, v.eye);
-    if (dist - l.range > farPlane) return;
-    float k = l.intensity * FlickerFactor(l.flicker, world.gameTime(), l.handle().index);
-    LightSlot s = Slot(p, l.range, l.colour, k, l.type == Light::Type::Spot,
-                       o.Rotation() * Vec3{0, 0, 1}, l.spotAngle);
-    s.score = dist / std::max(l.range, 0.01f);
-    lights_.push_back(s);
-}
-
-void ScenePainter::Collect(World& world, const Camera& camera, const View& view) {
+void ScenePainter::Collect(const FrameView& frame, const View& v) {
     draws_.clear();
+    for (const MeshItem& m : frame.meshes) {
+        Vec3 meshScale;
+        meshes_.Get(m.primitive, m.size, meshScale);
+        Vec3 s = Scale(meshScale, m.scale);
+        draws_.push_back(
+            {&m, Mat4::Compose(m.position, m.rotation, s), s, m.depth, m.position, m.radius});
+    }
     lights_.clear();
-    for (GameObject* o : world.Objects())
-        for (auto& comp : o->Components()) {
-            if (!comp->IsLive()) continue;
-            if (auto* m = dynamic_cast<MeshDrawer*>(comp.get()))
-                Cull(*m, camera, view);
-            else if (auto* l = dynamic_cast<Light*>(comp.get()))
-                AddLight(world, *l, view, camera.farPlane);
-        }
-    // Nearest first, so hidden pixels fail the depth test early.
-    std::sort(draws_.begin(), draws_.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    FinishLights(camera, view);
+    for (const LightItem& l : frame.lights) {
+        LightSlot s =
+            Slot(l.position, l.range, l.colour, l.intensity, l.spot, l.direction, l.spotAngle);
+        s.score = Distance(l.position, v.eye) / std::max(l.range, 0.01f);
+        s.flickers = l.flickers;
+        lights_.push_back(s);
+    }
+    FinishLights(frame.camera, v);
 }
 
-void ScenePainter::FinishLights(const Camera& camera, const View& v) {
-    std::sort(lights_.begin(), lights_.end(), [](auto& a, auto& b) { return a.score < b.score; });
+Vec3 ScenePainter::TorchAt(const View& v) const {
+    if (torchShadow_) return v.eye + v.right * kHandRight - v.up * kHandDrop;
+    return v.eye - v.up * kTorchDrop;
+}
+
+void ScenePainter::FinishLights(const ViewCamera& camera, const View& v) {
+    std::stable_sort(lights_.begin(), lights_.end(),
+                     [](auto& a, auto& b) { return a.score < b.score; });
     if (camera.flashlight) {
         LightSlot f =
-            Slot(v.eye - v.up * 0.1f, 14.0f, {1.0f, 0.95f, 0.85f}, 1.6f, true, v.forward, 56.0f);
+            Slot(TorchAt(v), kTorchRange, {1.0f, 0.95f, 0.85f}, 1.6f, true, v.forward, kTorchAngle);
         lights_.insert(lights_.begin(), f);
     }
     if (lights_.size() > size_t(kMaxLights)) lights_.resize(size_t(kMaxLights));
@@ -185,10 +161,21 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     key.pattern = int(mat.pattern);
     key.specular = Clamp01(mat.roughness) < kShinyBelow;
     key.fog = fog;
+    // The torch is the first light when the camera carries one.
+    key.torchShadow = torchShadow_ && (mask & 1u) != 0;
+    // The key lamp's slot among the masked lights: spots first, then points in order.
+    if (keyLight_ >= 0 && (mask & (1u << keyLight_))) {
+        int slot = key.spots;
+        for (int i = 0; i < keyLight_; ++i)
+            if ((mask & (1u << i)) && !lights_[size_t(i)].spot) ++slot;
+        key.keySlot = slot + 1;
+    }
+    key.toneMap = toneMap_;
+    key.finish = finish_;
     return key;
 }
 
-void ScenePainter::Use(SceneProgram& sp, const Camera& camera, const View& v) {
+void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v) {
     glUseProgram(sp.id);
     if (sp.viewStamp == viewStamp_) return;
     sp.viewStamp = viewStamp_;
@@ -198,6 +185,94 @@ void ScenePainter::Use(SceneProgram& sp, const Camera& camera, const View& v) {
     glUniform1f(sp.ambient, camera.ambient);
     glUniform1f(sp.fogDensity, camera.fogDensity);
     glUniform3f(sp.fogColour, cc.x, cc.y, cc.z);
+    glUniform1f(sp.exposure, exposure_);
+    if (finish_) {
+        glUniform2f(sp.viewSize, float(viewW_), float(viewH_));
+        glUniform1f(sp.frame, grainFrame_);
+    }
+    if (torchShadow_ && sp.shadowMap >= 0) {
+        glUniform1i(sp.shadowMap, 1);
+        glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchMap_.Lookup().m);
+    }
+    if (keyLight_ >= 0 && sp.keyMap >= 0) {
+        glUniform1i(sp.keyMap, 3);
+        glUniformMatrix4fv(sp.keyMat, 1, GL_FALSE, keyMap_.Lookup().m);
+    }
+}
+
+ScenePainter::~ScenePainter() = default;
+
+void ScenePainter::ChooseExtras(const FrameView& frame) {
+    bool above = frame.quality != Quality::Low;
+    torchShadow_ = above && frame.camera.flashlight;
+    toneMap_ = above;
+    finish_ = frame.quality == Quality::High;
+    grainFrame_ = float(std::fmod(std::floor(frame.time * 60.0), 100000.0));
+    exposure_ = above ? frame.brightness : 1.0f;
+}
+
+// The room's key light: the flickering lamp whose light reaches the eye,
+// the nearest when there are several.
+int ScenePainter::KeyLight(const View& v) const {
+    int best = -1;
+    float bestDist = 0;
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        const LightSlot& l = lights_[i];
+        if (l.spot || !l.flickers) continue;
+        float d = Distance(Vec3{l.pos[0], l.pos[1], l.pos[2]}, v.eye);
+        if (d > l.pos[3] || (best >= 0 && d >= bestDist)) continue;
+        best = int(i);
+        bestDist = d;
+    }
+    return best;
+}
+
+// Depth from a light of the meshes in view that it reaches: the torch sits
+// by the eye, so what it lights is what the view sees; a lamp's map looks
+// down from it, which is where a hanging lamp's shadows fall.
+bool ScenePainter::RenderShadow(ShadowMap& map, int size, int unit, const Mat4& lightViewProj,
+                                Vec3 from, float range, const View& v) {
+    GLint fbo = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!map.Begin(size, lightViewProj)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
+        return false;
+    }
+    glUseProgram(programs_.depth.id);
+    Vec3 unused;
+    for (const MeshDraw& d : draws_) {
+        if (Distance(d.centre, from) - d.radius > range) continue;
+        // What glows (a lamp's own bulb) and what the player carries (the arm,
+        // the torch's own hand) do not block light.
+        Vec3 e = d.mesh->material.emissive;
+        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z >= kGlowingAbove) continue;
+        if (d.radius < kCarriedRadius && Distance(d.centre, v.eye) < kCarriedReach) continue;
+        const Mesh& mesh = meshes_.Get(d.mesh->primitive, d.mesh->size, unused);
+        Mat4 mvp = lightViewProj * d.model;
+        glUniformMatrix4fv(programs_.depth.mvp, 1, GL_FALSE, mvp.m);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    map.End(GLuint(fbo), viewport, unit);
+    return true;
+}
+
+void ScenePainter::RenderShadows(const View& v) {
+    if (torchShadow_) {
+        Vec3 at = TorchAt(v);
+        Mat4 vp = Mat4::Perspective(kTorchAngle + 4.0f, 1.0f, 0.1f, kTorchRange) *
+                  Mat4::View(at, v.rotation);
+        torchShadow_ = RenderShadow(torchMap_, kShadowSize, 1, vp, at, kTorchRange, v);
+    }
+    keyLight_ = finish_ ? KeyLight(v) : -1;
+    if (keyLight_ >= 0) {
+        const LightSlot& l = lights_[size_t(keyLight_)];
+        Vec3 at{l.pos[0], l.pos[1], l.pos[2]};
+        Mat4 vp = Mat4::Perspective(kKeyAngle, 1.0f, 0.05f, l.pos[3]) *
+                  Mat4::View(at, Quat::Euler(90, 0, 0));
+        if (!RenderShadow(keyMap_, kKeyShadowSize, 3, vp, at, l.pos[3], v)) keyLight_ = -1;
+    }
 }
 
 void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
@@ -224,10 +299,15 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
-void ScenePainter::Draw(World& world, const Camera& camera, int width, int height) {
+void ScenePainter::Draw(const FrameView& frame, int width, int height) {
+    const ViewCamera& camera = frame.camera;
+    viewW_ = width;
+    viewH_ = height;
     View view = MakeView(camera, width, height);
+    ChooseExtras(frame);
+    Collect(frame, view);
+    RenderShadows(view);
     BeginScene(camera);
-    Collect(world, camera, view);
     ++viewStamp_;
     bool fog = camera.fogDensity > 0;
     const SceneProgram* current = nullptr;
@@ -248,39 +328,36 @@ void ScenePainter::Draw(World& world, const Camera& camera, int width, int heigh
         DrawOne(d, *sp);
     }
     EndScene();
+    if (finish_) FindGlowAreas(view, width, height);
 }
 
-void ScenePainter::AddView(Fingerprint& f, World& world, const Camera& camera, int width,
-                           int height) {
-    View view = MakeView(camera, width, height);
-    Collect(world, camera, view);
-    f.Add(view.viewProj);
-    f.Add(camera.clearColour);
-    f.Add(camera.ambient);
-    f.Add(camera.fogDensity);
+void ScenePainter::FindGlowAreas(const View& v, int width, int height) {
+    glowAreas_.clear();
     for (const MeshDraw& d : draws_) {
-        const Material& m = d.mesh->material;
-        f.Add(d.mesh);
-        f.Add(d.model);
-        f.Add(d.mesh->primitive);
-        f.Add(d.mesh->size);
-        f.Add(m.colour);
-        f.Add(m.emissive);
-        f.Add(m.roughness);
-        f.Add(m.pattern);
-        f.Add(m.patternScale);
-    }
-    for (const LightSlot& l : lights_) {
-        f.Add(l.pos);
-        f.Add(l.colour);
-        f.Add(l.dir);
+        Vec3 e = d.mesh->material.emissive;
+        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z < kGlowingAbove) continue;
+        if (d.depth <= 0.05f) continue;
+        const float* m = v.viewProj.m;
+        Vec3 c = d.centre;
+        float cx = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
+        float cy = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+        float cw = m[3] * c.x + m[7] * c.y + m[11] * c.z + m[15];
+        if (cw <= 0.05f) continue;
+        float px = (cx / cw * 0.5f + 0.5f) * float(width);
+        float py = (cy / cw * 0.5f + 0.5f) * float(height);
+        float r = d.radius / (d.depth * v.tanY) * float(height) * 0.5f + float(kGlowReach);
+        int x0 = std::max(0, int(px - r)), y0 = std::max(0, int(py - r));
+        int x1 = std::min(width, int(px + r) + 1), y1 = std::min(height, int(py + r) + 1);
+        if (x1 > x0 && y1 > y0) glowAreas_.push_back({x0, y0, x1 - x0, y1 - y0});
     }
 }
 
-void ScenePainter::Prepare(World& world, const Camera& camera, int width, int height) {
-    View view = MakeView(camera, width, height);
-    Collect(world, camera, view);
-    bool fog = camera.fogDensity > 0;
+void ScenePainter::Prepare(const FrameView& frame) {
+    View view = MakeView(frame.camera, frame.width, frame.height);
+    ChooseExtras(frame);
+    Collect(frame, view);
+    keyLight_ = finish_ ? KeyLight(view) : -1;
+    bool fog = frame.camera.fogDensity > 0;
     for (const MeshDraw& d : draws_) programs_.Scene(KeyFor(d, LightMask(d), fog));
 }
 

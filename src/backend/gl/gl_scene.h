@@ -3,42 +3,48 @@
 // with the lights that reach it and the program variant its material and
 // lights need.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_programs.h"
+#include "backend/gl/gl_shadows.h"
 
 namespace gloam {
-class Camera;
-class Light;
-class MeshDrawer;
-class World;
+struct FrameView;
+struct MeshItem;
+struct ViewCamera;
 }  // namespace gloam
 
 namespace gloam::gl {
 
-class Fingerprint;
 class MeshCache;
 
 class ScenePainter {
 public:
     ScenePainter(Programs& programs, MeshCache& meshes) : programs_(programs), meshes_(meshes) {}
-    // Clears the bound target to the camera's colour and draws its view.
-    void Draw(World& world, const Camera& camera, int width, int height);
-    // Builds the variants the camera's view needs now, without drawing (at a
-    // scene's load, so the first frames do not stall on the compiler).
-    void Prepare(World& world, const Camera& camera, int width, int height);
-    // Adds what the camera's view would show now to `f`.
-    void AddView(Fingerprint& f, World& world, const Camera& camera, int width, int height);
+    ~ScenePainter();
+    ScenePainter(const ScenePainter&) = delete;
+    ScenePainter& operator=(const ScenePainter&) = delete;
+    // Clears the bound target to the camera's colour and draws the view's
+    // meshes into a `width` x `height` viewport.
+    void Draw(const FrameView& view, int width, int height);
+    // Where the last view's glowing meshes (bulbs, flames, eyes) lie, in
+    // pixels of its viewport with room for their glow: x, y, width, height.
+    const std::vector<std::array<int, 4>>& GlowAreas() const { return glowAreas_; }
+    // Builds the variants the view needs, without drawing (at a scene's
+    // load, so the first frames do not stall on the compiler).
+    void Prepare(const FrameView& view);
 
     struct LightSlot {
         float pos[4], colour[4], dir[4];
         float score;
         bool spot;
+        bool flickers = false;
     };
     struct MeshDraw {
-        const MeshDrawer* mesh;
+        const MeshItem* mesh;
         Mat4 model;
         Vec3 scale;  // of the mesh, object scale included
         float depth;
@@ -47,25 +53,40 @@ public:
     };
     struct View {
         Vec3 eye, forward, right, up;
+        Quat rotation;
         Mat4 viewProj;
         float tanX, tanY, secX, secY;
     };
 
 private:
-    void Collect(World& world, const Camera& camera, const View& view);
-    void Cull(const MeshDrawer& m, const Camera& camera, const View& view);
-    void AddLight(World& world, const Light& l, const View& view, float farPlane);
-    void FinishLights(const Camera& camera, const View& view);
+    void Collect(const FrameView& frame, const View& view);
+    // Settles what this view's quality draws beyond the plain lit scene.
+    void ChooseExtras(const FrameView& frame);
+    // Draws the torch's depth map from the meshes in view (Medium and up).
+    void RenderShadows(const View& view);
+    bool RenderShadow(ShadowMap& map, int size, int unit, const Mat4& lightViewProj, Vec3 from,
+                      float range, const View& view);
+    int KeyLight(const View& view) const;
+    void FindGlowAreas(const View& view, int width, int height);
+    Vec3 TorchAt(const View& v) const;
+    void FinishLights(const ViewCamera& camera, const View& view);
     uint32_t LightMask(const MeshDraw& d) const;
     SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
-    void Use(SceneProgram& sp, const Camera& camera, const View& view);
+    void Use(SceneProgram& sp, const ViewCamera& camera, const View& view);
     void DrawOne(const MeshDraw& d, const SceneProgram& sp);
 
     Programs& programs_;
     MeshCache& meshes_;
     std::vector<MeshDraw> draws_;
     std::vector<LightSlot> lights_;
+    std::vector<std::array<int, 4>> glowAreas_;
     long viewStamp_ = 0;
+    bool torchShadow_ = false, toneMap_ = false, finish_ = false;
+    float grainFrame_ = 0;
+    int viewW_ = 1, viewH_ = 1;
+    float exposure_ = 1.0f;
+    ShadowMap torchMap_, keyMap_;
+    int keyLight_ = -1;  // in lights_, the lamp whose shadows the room shows (High)
 };
 
 }  // namespace gloam::gl

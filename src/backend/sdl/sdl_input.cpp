@@ -58,9 +58,14 @@ Vec2 SdlInput::ToScreen(float x, float y) const {
     return {x * sx, float(dh) - y * sy};
 }
 
-Vec2 SdlInput::FingerToScreen(float nx, float ny) const {
-    int dw = 1, dh = 1;
-    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+Vec2 SdlInput::FingerToScreen(float nx, float ny) {
+    int dw = 1, dh = 1, ww = 1, wh = 1;
+    if (window_) {
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        SDL_GetWindowSize(window_, &ww, &wh);
+    }
+    // Window sizes are points (CSS pixels in a browser): their ratio is the screen's density.
+    world_.input().pixelsPerPoint = float(std::max(dh, 1)) / float(std::max(wh, 1));
     return {nx * float(dw), (1.0f - ny) * float(dh)};
 }
 

@@ -38,7 +38,7 @@ public:
 
 private:
     Vec2 ToScreen(float windowX, float windowY) const;
-    Vec2 FingerToScreen(float nx, float ny) const;
+    Vec2 FingerToScreen(float nx, float ny);
     int FingerSlot(SDL_FingerID id, bool create);
     bool WantsCapture(bool focused);
 

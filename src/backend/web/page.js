@@ -149,8 +149,97 @@
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   }
 
+  // The screen's safe area (notch, rounded corners), CSS pixels: left, right, top, bottom.
+  var safeProbe = null;
+  Module.gloamSafeArea = function (side) {
+    if (!safeProbe) {
+      safeProbe = document.createElement('div');
+      safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(safeProbe);
+    }
+    var cs = getComputedStyle(safeProbe);
+    var v = [cs.paddingLeft, cs.paddingRight, cs.paddingTop, cs.paddingBottom][side];
+    return parseFloat(v) || 0;
+  };
+
+  // Full screen needs a gesture: with the setting on, it is asked for while a tap's activation
+  // lasts (the tap that turns the setting on, a later visit's first tap), then the landscape
+  // lock where allowed. Turned off, the page leaves full screen at once.
+  function fullscreenWanted() {
+    // Only once the game runs: before that the export is not ready.
+    return !!(Module.gloamFirstFrameMs && Module._gloam_web_fullscreen_wanted());
+  }
+  function followFullscreen(gesture) {
+    var el = document.documentElement;
+    var on = !!document.fullscreenElement;
+    var want = fullscreenWanted();
+    if (want && !on && gesture && el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock)
+          screen.orientation.lock('landscape').catch(function () {});
+      }).catch(function (e) {
+        warnOnce('fullscreen', 'FULLSCREEN: the browser refused full screen (' + e + ')');
+      });
+    } else if (!want && on && document.exitFullscreen) {
+      document.exitFullscreen().catch(function () {});
+    }
+  }
+  ['touchend', 'mouseup', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function () { followFullscreen(true); },
+                            { capture: true, passive: true });
+  });
+  setInterval(function () {
+    followFullscreen(!!(navigator.userActivation && navigator.userActivation.isActive));
+  }, 200);
+
+  // The phone's back gesture goes back in the page's history: one entry of our own is kept
+  // on top, so going back presses the game's back key instead of leaving the page.
+  function keepBackEntry() {
+    if (!history.state || !history.state.gloam) history.pushState({ gloam: 1 }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (Module._gloam_web_back) Module._gloam_web_back();
+    keepBackEntry();
+  });
+
+  // Held upright, a phone gets a screen asking to turn it: the HUD is laid out sideways.
+  function followOrientation() {
+    var box = document.getElementById('turn');
+    if (!box) return;
+    var touch = navigator.maxTouchPoints > 0;
+    box.style.display = touch && window.innerHeight > window.innerWidth ? 'flex' : 'none';
+  }
+  window.addEventListener('resize', followOrientation);
+  window.addEventListener('orientationchange', followOrientation);
+
+  // The download's progress, from the loader's "Downloading data... (done/total)" lines.
+  Module.setStatus = function (text) {
+    var bar = document.getElementById('progress');
+    if (!bar) return;
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m && +m[2] > 0) {
+      bar.style.display = 'block';
+      bar.firstElementChild.style.width = Math.min(100, 100 * m[1] / m[2]).toFixed(1) + '%';
+    } else if (!text) {
+      bar.style.display = 'none';
+    }
+  };
+
   Module.gloamFirstFrame = function (ms) {
     Module.gloamFirstFrameMs = ms;
+    var bar = document.getElementById('progress');
+    if (bar) bar.style.display = 'none';
+    keepBackEntry();
+    followOrientation();
+    // Kept for offline play from the second visit on. Asked for once the game runs, so the
+    // worker's copies come from the browser's cache rather than a second download.
+    if ('serviceWorker' in navigator && Module.gloamBuild) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        warnOnce('offline', 'OFFLINE: the game cannot be kept for offline play (' + e + ')');
+      });
+    }
   };
   window.gloamTest = {
     state: function () {

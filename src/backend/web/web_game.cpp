@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/ui/ui_layout.h"
 #include "game_setup.h"
+#include "platform/ui.h"
 
 namespace gloam::web {
 namespace {
@@ -115,6 +117,15 @@ void WebGame::FollowPageSize() {
     }
     SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
     renderer_->SetScreenSize(drawW_, drawH_);
+    // The HUD's corners keep clear of a notch and rounded corners: the page's safe area, in
+    // CSS pixels, into screen pixels.
+    InputState& in = world_->input();
+    float density = float(drawH_) / float(std::max(pageH_, 1));
+    auto inset = [&](int side) {
+        return density * float(EM_ASM_DOUBLE({ return Module.gloamSafeArea($0); }, side));
+    };
+    in.safeArea = {inset(0), inset(1), inset(2), inset(3)};
+    in.pixelsPerPoint = density;
 }
 
 void WebGame::SetVisible(bool visible) {
@@ -122,6 +133,32 @@ void WebGame::SetVisible(bool visible) {
     visible_ = visible;
     focus_->SetFocused(visible);
     last_ = emscripten_get_now();
+    if (visible) PauseOnReturn();
+}
+
+// Back from another app or tab in the middle of a level, the player finds the game paused,
+// not a ghost already at them: the HUD's pause button is pressed for them.
+void WebGame::PauseOnReturn() {
+    if (TopModalPanel(*world_)) return;  // a panel is up already
+    for (GameObject* o : world_->Objects()) {
+        Button* b = o->FindPtr<Button>();
+        if (!b || !o->ActiveInScene()) continue;
+        for (const Binding& bound : b->Bindings())
+            if (bound.label.ends_with(":Pause.OnButtonPress")) {
+                b->Press();
+                return;
+            }
+    }
+}
+
+void WebGame::PressBack() {
+    // The phone's back gesture is the game's back key, pressed and let go.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
 }
 
 void WebGame::Frame() {
@@ -145,7 +182,8 @@ void WebGame::Frame() {
     double interval = now - lastStart_;
     lastStart_ = now;
     if (!first_ && interval < kHitchMs) {
-        if (softwareView_) renderer_->ReportFrameTime(interval);
+        // The quality is picked from it, and on a software renderer the view's size.
+        renderer_->ReportFrameTime(interval);
         frameMs_ = frameMs_ <= 0 ? interval : frameMs_ * 0.95 + interval * 0.05;
         cpuMs_ = cpuMs_ <= 0 ? spent : cpuMs_ * 0.95 + spent * 0.05;
     }

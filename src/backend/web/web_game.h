@@ -25,6 +25,8 @@ public:
     ~WebGame();
     void Frame();
     void SetVisible(bool visible);
+    // The phone's back gesture (the page's history went back).
+    void PressBack();
     // The canvas's GL context went away (or came back).
     void SetContextLost(bool lost) { contextLost_ = lost; }
     World& world() { return *world_; }
@@ -40,6 +42,7 @@ public:
 private:
     WebGame() = default;
     void FollowPageSize();
+    void PauseOnReturn();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "backend/web/web_game.h"
 #include "backend/web/web_test_state.h"
+#include "engine/services/player_settings.h"
 
 namespace {
 
@@ -39,6 +40,16 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_start() {
     }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_main_loop(&OneFrame, 0, 0);
+}
+
+// Whether the player's Full screen setting is on: the page asks for it on a tap.
+EMSCRIPTEN_KEEPALIVE int gloam_web_fullscreen_wanted() {
+    return gGame && gloam::SettingOn(gGame->world().prefs(), gloam::SettingKeys::kFullScreen) ? 1
+                                                                                              : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void gloam_web_back() {
+    if (gGame) gGame->PressBack();
 }
 
 EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {

@@ -77,10 +77,14 @@ std::string TestStateJson(World& world, int screenW, int screenH, double frameMs
         auto* el = e.object->FindPtr<UiElement>();
         if (!el || !e.object->ActiveInScene()) continue;
         UiRect r = ScreenRect(*el);
+        UiRect hit = TouchHitRect(*el, world.input().pixelsPerPoint);
+        bool target = e.object->FindPtr<Button>() || e.object->FindPtr<Slider>();
         elements.push_back({{"name", e.object->Name()},
                             {"text", Caption(*e.object)},
                             {"pointer", el->receivesPointer},
-                            {"rect", {r.min.x, r.min.y, r.max.x, r.max.y}}});
+                            {"target", target},
+                            {"rect", {r.min.x, r.min.y, r.max.x, r.max.y}},
+                            {"hit", {hit.min.x, hit.min.y, hit.max.x, hit.max.y}}});
     }
     j["elements"] = std::move(elements);
     // Each finger down and the element holding it.

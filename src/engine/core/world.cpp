@@ -6,6 +6,7 @@
 
 #include "engine/devices/ads_device.h"
 #include "engine/devices/audio_device.h"
+#include "engine/devices/frame_builder.h"
 #include "engine/devices/render_device.h"
 #include "engine/services/background_jobs.h"
 #include "engine/services/settings.h"
@@ -31,7 +32,8 @@ std::string DefaultDataDir() {
 
 }  // namespace
 
-World::World(WorldOptions options) : options_(std::move(options)) {
+World::World(WorldOptions options)
+    : options_(std::move(options)), frames_(std::make_unique<FrameBuilder>()) {
     gCurrent = this;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     dataDir_ = std::filesystem::absolute(dataDir_).lexically_normal().string();
@@ -472,7 +474,7 @@ void World::UpdateAds() {
 }
 
 void World::Render() {
-    if (renderer) renderer->DrawFrame(*this);
+    if (renderer) frames_->DrawFrame(*this, *renderer);
 }
 
 void World::EndFrame() {

@@ -33,6 +33,7 @@ class BackgroundJobs;
 class AdsService;
 class AdsDevice;
 class PromptShortcut;
+class FrameBuilder;
 
 struct WorldOptions {
     std::string dataDir;  // empty: $XDG_DATA_HOME/gloam or ~/.local/share/gloam
@@ -133,6 +134,10 @@ public:
     void SetAds(std::unique_ptr<AdsDevice> ads);
     AdsDevice* adsDevice() const { return ads_.get(); }
     RenderDevice* renderer = nullptr;
+    // The live cameras, meshes and lights the frame's view is built from.
+    FrameBuilder& frames() { return *frames_; }
+    // Draws the scene as it is again, no time passing (a window kept painted while it waits).
+    void Redraw() { Render(); }
 
     // F and Enter press the prompt on screen (ui/prompt_shortcut.h); off in plain tests.
     void UsePromptShortcut(bool on);
@@ -226,6 +231,7 @@ private:
     int activeBuildIndex_ = -1;
     bool quitRequested_ = false;
     std::unique_ptr<PromptShortcut> promptShortcut_;
+    std::unique_ptr<FrameBuilder> frames_;
 
     std::vector<GameObject*> objects_;   // owned; index kept in each object
     std::vector<Handle> pending_;        // components awaiting admission

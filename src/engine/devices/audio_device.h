@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace gloam {
 
 class SoundSource;
@@ -25,6 +27,9 @@ public:
     // Once per frame: moves sources with their objects, ends finished voices.
     virtual void Update() = 0;
     // Holds every voice where it is (the window lost focus) and lets them go on.
+    // A one-shot of no source (footsteps, the heart, a ghost's breath): at the
+    // listener, or at `at` in the world. Scaled by the player's volumes.
+    virtual void PlayFree(SoundClip& /*clip*/, float /*gain*/, const Vec3* /*at*/) {}
     virtual void Pause() {}
     virtual void Resume() {}
 };

@@ -1,26 +1,38 @@
 #pragma once
-// The device side of rendering, implemented by the GL backend. With none
+// The device side of rendering, implemented by the GL backend. It draws frame
+// views the world builds and never reads the scene itself. With none
 // installed (plain headless tests), renders and reads report false.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/devices/frame_view.h"
 #include "platform/render.h"
 
 namespace gloam {
 
-class Camera;
-class RenderTarget;
-class World;
-
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
-    // The frame's picture: the world calls it at its render step.
-    virtual void DrawFrame(World& /*world*/) {}
-    // Draws the world through `camera` into `target` (null: the screen).
-    virtual bool RenderCamera(World& world, Camera& camera, RenderTarget* target) = 0;
+    // The screen's size in pixels, which the on-screen elements are laid out
+    // for every frame. False: the device has no screen (nothing is laid out).
+    virtual bool ScreenSize(int& /*width*/, int& /*height*/) const { return false; }
+    // Whether the device draws frames: one that only lays the screen out
+    // gets no frame views.
+    virtual bool DrawsFrames() const { return true; }
+    // Whether a capture of the shown view can take the screen's own frame
+    // (FrameView::captures); otherwise captures render on their own.
+    virtual bool SharesFrames() const { return false; }
+    // The mean cost of recent frames in milliseconds (0: not measured), and
+    // whether it includes waiting for the display (a GPU's paced swaps), so
+    // that a cost at the display's pace says only that frames keep up.
+    virtual double FrameCostMs() const { return 0; }
+    virtual bool CostIncludesPacing() const { return false; }
+    // The frame's picture, at the world's render step.
+    virtual void DrawFrame(const FrameView& /*view*/) {}
+    // Draws `view` into `target` (null: the screen), with its on-screen
+    // elements when it has any.
+    virtual bool RenderView(const FrameView& view, RenderTarget* target) = 0;
     // Reads RGB pixels of an area of `source`, rows top row first, into `out`
     // (w * h * 3 bytes). (x, y) is the area's bottom-left corner, y upward like
     // screen positions; an area outside the target reads nothing (false).
@@ -35,15 +47,6 @@ public:
     }
     // Releasing a target also drops a shared frame still asked for it.
     virtual void ReleaseTarget(RenderTarget& target) = 0;
-    // Asks for the next frame's view through `camera` to be drawn into `target`
-    // and shown from there, so that a capture of the screen's own camera needs
-    // no second render; `drawn` runs in that frame's render step once it is
-    // drawn. False (and `drawn` never runs) when `camera` is not the one the
-    // screen shows or `target` is not the screen's size: render it yourself.
-    virtual bool ShareNextFrame(World& /*world*/, Camera& /*camera*/, RenderTarget& /*target*/,
-                                std::function<void()> /*drawn*/) {
-        return false;
-    }
 };
 
 }  // namespace gloam

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/devices/frame_builder.h"
 #include "engine/devices/render_device.h"
 #include "platform/render.h"
 
@@ -13,12 +14,22 @@ RenderTarget* gReadSource = nullptr;
 
 bool Camera::Render() {
     World& w = Object().world();
-    return w.renderer && w.renderer->RenderCamera(w, *this, target);
+    return w.frames().RenderCamera(w, *this, target);
+}
+
+void Camera::OnLiveChanged(bool live) {
+    Object().world().frames().Track(*this, live);
+}
+void MeshDrawer::OnLiveChanged(bool live) {
+    Object().world().frames().Track(*this, live);
+}
+void Light::OnLiveChanged(bool live) {
+    Object().world().frames().Track(*this, live);
 }
 
 bool RenderWithNextFrame(Camera& camera, RenderTarget& target, std::function<void()> drawn) {
     World& w = camera.Object().world();
-    return w.renderer && w.renderer->ShareNextFrame(w, camera, target, std::move(drawn));
+    return w.frames().ShareNextFrame(w, camera, target, std::move(drawn));
 }
 
 RenderTarget::RenderTarget(int width, int height, int depthBits)
@@ -30,8 +41,10 @@ RenderTarget::~RenderTarget() {
 }
 
 void RenderTarget::Release() {
+    World* w = World::CurrentOrNull();
+    if (w) w->frames().DropCaptures(*this);
     if (!impl) return;
-    if (World* w = World::CurrentOrNull(); w && w->renderer) w->renderer->ReleaseTarget(*this);
+    if (w && w->renderer) w->renderer->ReleaseTarget(*this);
     impl = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/input/input_state.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/services/player_settings.h"
 
@@ -78,8 +80,10 @@ Vec2 DesktopLook() {
 }
 Vec2 TouchLookScale() {
     const PrefsStore& p = World::Current().prefs();
-    float touch = SettingValue(p, SettingKeys::kLookTouch);
-    return {touch, SettingOn(p, SettingKeys::kInvertLook) ? -touch : touch};
+    const InputState& in = World::Current().input();
+    float perPixel = SettingValue(p, SettingKeys::kLookTouch) * kTouchLookPerPoint /
+                     std::max(in.pixelsPerPoint, 0.01f);
+    return {perPixel, SettingOn(p, SettingKeys::kInvertLook) ? -perPixel : perPixel};
 }
 InputMode CurrentInput() {
     return World::Current().input().mode;

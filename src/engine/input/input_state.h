@@ -15,6 +15,9 @@ namespace gloam {
 constexpr float kMouseLookBase = 0.075f;
 // Touch-field pixels per second with the right stick held all the way.
 constexpr float kStickLookSpeed = 60.0f;
+// Touch-field pixels per point (a CSS pixel in a browser) of finger travel: with the level's
+// 2 degrees per pixel, a drag across half a phone's height (195 points) turns a quarter turn.
+constexpr float kTouchLookPerPoint = 45.0f / 195.0f;
 
 class InputState {
 public:
@@ -56,6 +59,13 @@ public:
     InputMode mode = InputMode::Keyboard;
     // The player turned the on-screen controls on for the mouse: the cursor stays free.
     bool pointerMode = false;
+    // Screen pixels per point (a browser's device pixel ratio): fingers are measured in
+    // screen pixels, a player's thumb travels in points.
+    float pixelsPerPoint = 1.0f;
+    // The screen's edges kept clear of a phone's notch and rounded corners, screen pixels.
+    struct Insets {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    } safeArea;
     // A panel that wants a click is shown: the keyboard moves its focus, never the player.
     bool keysToPanel = false;
 

@@ -60,7 +60,54 @@ struct HitSearch {
     }
 };
 
+bool IsTarget(const GameObject& o) {
+    const Button* b = o.FindPtr<Button>();
+    const Slider* s = o.FindPtr<Slider>();
+    return (b && b->IsLive()) || (s && s->IsLive());
+}
+
+// The nearest button or slider whose thumb-sized area holds p, among the reachable ones.
+struct NearSearch {
+    Vec2 p;
+    float pixelsPerPoint = 1;
+    bool touchShown = true;
+    const std::set<const GameObject*>* reachable = nullptr;
+    int minSortOrder = 0;
+    UiElement* best = nullptr;
+    float bestDistance = 0;
+
+    void Visit(GameObject& o, int sortOrder) {
+        if (!o.ActiveSelf()) return;
+        if (Canvas* c = o.FindPtr<Canvas>()) {
+            if (!c->IsLive()) return;
+            sortOrder = c->sortOrder;
+        }
+        UiElement* e = o.FindPtr<UiElement>();
+        if (e && e->touchOnly && !touchShown) return;
+        if (e && e->IsLive() && e->receivesPointer && sortOrder >= minSortOrder && IsTarget(o) &&
+            (!reachable || reachable->count(&o))) {
+            UiRect r = TouchHitRect(*e, pixelsPerPoint);
+            Vec2 off = p - r.Centre();
+            float d = off.x * off.x + off.y * off.y;
+            if (r.Contains(p) && (!best || d <= bestDistance)) {
+                best = e;
+                bestDistance = d;
+            }
+        }
+        for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], sortOrder);
+    }
+};
+
 }  // namespace
+
+UiRect TouchHitRect(const UiElement& e, float pixelsPerPoint) {
+    UiRect r = ScreenRect(e);
+    if (!IsTarget(e.Object())) return r;
+    float side = kTouchTargetPoints * std::max(pixelsPerPoint, 0.01f);
+    Vec2 c = r.Centre();
+    Vec2 half{std::max(r.Size().x, side) * 0.5f, std::max(r.Size().y, side) * 0.5f};
+    return {c - half, c + half};
+}
 
 void PointerRouter::Down(int pointerId, Vec2 p) {
     down_[pointerId] = true;
@@ -103,7 +150,7 @@ void PointerRouter::TrackInput(Kind kind, int pointerId, Vec2 p) {
     in.SetTouches(std::move(touches));
 }
 
-UiElement* PointerRouter::HitTest(Vec2 p) const {
+UiElement* PointerRouter::HitTest(Vec2 p, bool finger) const {
     HitSearch search{p};
     search.touchShown = TouchControlsShown(world_);
     // With a panel over the others shown, nothing behind it reacts.
@@ -113,7 +160,12 @@ UiElement* PointerRouter::HitTest(Vec2 p) const {
         search.reachable = &reachable;
     }
     for (GameObject* root : world_.Roots()) search.Visit(*root, 0);
-    return search.best;
+    if (!finger || (search.best && IsTarget(search.best->Object()))) return search.best;
+    // Off every target: the nearest one a thumb covers, over what was hit (the look field).
+    NearSearch near{p, world_.input().pixelsPerPoint, search.touchShown, search.reachable};
+    near.minSortOrder = search.best ? std::get<0>(search.bestKey) : 0;
+    for (GameObject* root : world_.Roots()) near.Visit(*root, 0);
+    return near.best ? near.best : search.best;
 }
 
 void PointerRouter::SlideTo(GameObject& o, Vec2 p) {
@@ -158,7 +210,7 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
     PointerEvent e{pointerId, p};
     if (kind == Kind::Down) {
         Held h;
-        if (UiElement* hit = HitTest(p)) {
+        if (UiElement* hit = HitTest(p, pointerId >= 0)) {
             h.element = Ref<UiElement>(hit);
             for (GameObject* o = &hit->Object(); o; o = o->ParentPtr())
                 if (TakesPointers(*o)) {
@@ -195,7 +247,7 @@ void PointerRouter::Deliver(Kind kind, int pointerId, Vec2 p) {
     if (!b || !b->held) return;
     b->held = false;
     // A press needs the pointer to come up over what it went down on.
-    UiElement* hit = HitTest(p);
+    UiElement* hit = HitTest(p, pointerId >= 0);
     for (GameObject* up = hit ? &hit->Object() : nullptr; up; up = up->ParentPtr())
         if (up == o) {
             b->Press();

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "engine/ui/panel_focus.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -41,6 +42,12 @@ class UiElement;
 class World;
 struct PointerEvent;
 
+// The smallest side of what a thumb can hit, in points (CSS pixels in a browser).
+inline constexpr float kTouchTargetPoints = 44.0f;
+// Where a finger hits an element: its rectangle, grown to kTouchTargetPoints on each side
+// for a button or slider.
+UiRect TouchHitRect(const UiElement& e, float pixelsPerPoint);
+
 class PointerRouter {
 public:
     explicit PointerRouter(World& w) : world_(w) {}
@@ -49,8 +56,10 @@ public:
     void Move(int pointerId, Vec2 screenPos);
     void Up(int pointerId, Vec2 screenPos);
 
-    // The top-most live element that takes pointers at `p`, or null.
-    UiElement* HitTest(Vec2 p) const;
+    // The top-most live element that takes pointers at `p`, or null. A finger also hits a
+    // button or slider smaller than a thumb (kTouchTargetPoints) from that far away, when
+    // nothing that takes it is right under it: the nearest such target.
+    UiElement* HitTest(Vec2 p, bool finger = false) const;
     // The object a pointer that is down stays with, or null.
     GameObject* Holder(int pointerId) const;
     bool IsDown(int pointerId) const { return down_.count(pointerId) != 0; }

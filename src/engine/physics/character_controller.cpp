@@ -36,10 +36,17 @@ struct CapsuleSize {
     float radius, height;
 };
 
+// A capsule the sweeps can take whatever the scale: a zero, denormal or NaN
+// size becomes a millimetre, an infinite one a kilometre.
+float SoundSize(float v) {
+    if (std::isnan(v)) return 1e-3f;
+    return std::clamp(v, 1e-3f, 1e3f);
+}
+
 CapsuleSize SizeOf(const CapsuleCollider& c) {
     Vec3 s = c.Object().WorldScale();
-    float r = std::max(1e-3f, c.radius * std::max(std::fabs(s.x), std::fabs(s.z)));
-    return {r, std::max(2 * r, c.height * std::fabs(s.y))};
+    float r = SoundSize(std::fabs(c.radius) * std::max(std::fabs(s.x), std::fabs(s.z)));
+    return {r, std::max(2 * r, SoundSize(std::fabs(c.height) * std::fabs(s.y)))};
 }
 
 // Sweeps of one capsule through the level.

@@ -3,7 +3,11 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/core/world.h"
 #include "platform/physics.h"
 
 namespace gloam {
@@ -25,6 +29,9 @@ struct ColliderImpl {
     uint64_t serial = 0;
     uint32_t syncedVersion = 0;
     Vec3 builtScale{0, 0, 0};
+    bool built = false;     // shape made (or found impossible) for builtScale
+    bool inBullet = false;  // the Bullet object is in the collision world
+    bool leftOut = false;   // no sound shape or pose: kept out of Bullet, said once
     // The world it is in (null when in none): removal goes there, never to
     // whichever world ran last.
     PhysicsWorld::Impl* world = nullptr;
@@ -38,23 +45,70 @@ ColliderImpl* ImplOf(const Collider& c) {
     return static_cast<ColliderImpl*>(c.impl);
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
+// A size Bullet can take: positive, finite and not so small that its
+// arithmetic runs into denormals (a scale of 0, -0, 1e-40, NaN or infinity
+// makes none).
+bool Sound(float v) {
+    return std::isnormal(v);
+}
+
+std::string Num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", double(v));
+    return b;
+}
+
+// The shape of a collider at a world scale, or null when the scale or the
+// collider's own sizes give it none (see Sound); `why` then says what.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale, std::string& why) {
     Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    auto bad = [&](const char* what, float v) {
+        why = std::string(what) + " " + Num(v);
+        return nullptr;
+    };
     switch (c.shape) {
-        case ShapeKind::Box:
-            return std::make_unique<btBoxShape>(btVector3(std::max(1e-3f, c.halfExtents.x * s.x),
-                                                          std::max(1e-3f, c.halfExtents.y * s.y),
-                                                          std::max(1e-3f, c.halfExtents.z * s.z)));
-        case ShapeKind::Sphere:
-            return std::make_unique<btSphereShape>(
-                std::max(1e-3f, c.radius * std::max({s.x, s.y, s.z})));
+        case ShapeKind::Box: {
+            Vec3 h{std::fabs(c.halfExtents.x) * s.x, std::fabs(c.halfExtents.y) * s.y,
+                   std::fabs(c.halfExtents.z) * s.z};
+            if (!Sound(h.x) || !Sound(h.y) || !Sound(h.z))
+                return bad("half extent", !Sound(h.x) ? h.x : !Sound(h.y) ? h.y : h.z);
+            return std::make_unique<btBoxShape>(
+                btVector3(std::max(1e-3f, h.x), std::max(1e-3f, h.y), std::max(1e-3f, h.z)));
+        }
+        case ShapeKind::Sphere: {
+            float r = std::fabs(c.radius) * std::max({s.x, s.y, s.z});
+            if (!Sound(r)) return bad("radius", r);
+            return std::make_unique<btSphereShape>(std::max(1e-3f, r));
+        }
         case ShapeKind::Capsule: {
-            float r = std::max(1e-3f, c.radius * std::max(s.x, s.z));
-            float h = std::max(0.0f, c.height * s.y - 2 * r);
-            return std::make_unique<btCapsuleShape>(r, h);
+            float r = std::fabs(c.radius) * std::max(s.x, s.z);
+            float h = std::fabs(c.height) * s.y;
+            if (!Sound(r)) return bad("radius", r);
+            if (!std::isfinite(h)) return bad("height", h);  // zero is a sphere
+            r = std::max(1e-3f, r);
+            return std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2 * r));
         }
     }
-    return nullptr;
+    return bad("shape", 0);
+}
+
+bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
+}
+
+bool FiniteProbe(float radius, float height, Vec3 at) {
+    return std::isfinite(radius) && std::isfinite(height) && std::isfinite(at.x) &&
+           std::isfinite(at.y) && std::isfinite(at.z);
+}
+
+std::string PathOf(const GameObject& o) {
+    std::string p = o.Name();
+    for (const GameObject* a = o.ParentPtr(); a; a = a->ParentPtr()) p = a->Name() + "/" + p;
+    return p;
 }
 
 // Closest hit of a sweep, skipping one collider.
@@ -153,6 +207,7 @@ struct PhysicsWorld::Impl {
     // made from the probe (only compared, never kept) and the collider to skip.
     template <class Callback>
     Callback TestCapsule(float radius, float height, Vec3 at, const Collider* ignore) {
+        if (!FiniteProbe(radius, height, at)) return Callback(nullptr, nullptr);
         btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
         btCollisionObject probe;
         probe.setCollisionShape(&shape);
@@ -182,18 +237,43 @@ struct PhysicsWorld::Impl {
         if (!force && ci.syncedVersion == o.TransformVersion()) return;
         ci.syncedVersion = o.TransformVersion();
         Vec3 scale = o.WorldScale();
-        if (!(scale == ci.builtScale)) {
-            bool was = ci.world != nullptr;
-            if (was) collision.removeCollisionObject(&ci.object);
-            ci.shape = MakeShape(*ci.owner, scale);
+        std::string why;
+        // NaN never equals itself: a NaN scale is looked at again, and found wanting.
+        if (!ci.built || !(scale == ci.builtScale)) {
+            ci.shape = MakeShape(*ci.owner, scale, why);
             ci.object.setCollisionShape(ci.shape.get());
             ci.builtScale = scale;
-            ci.object.setWorldTransform(PoseOf(*ci.owner));
-            if (was) AddToBullet(ci);
+            ci.built = true;
+            if (ci.inBullet) {
+                // Bullet keeps per-shape pair data: a new shape goes in afresh.
+                collision.removeCollisionObject(&ci.object);
+                ci.inBullet = false;
+            }
+        } else if (!ci.shape) {
+            why = "world scale";
+        }
+        btTransform pose = PoseOf(*ci.owner);
+        if (ci.shape && !Finite(pose)) why = "place";
+        ci.object.setWorldTransform(pose);
+        bool sound = ci.shape && why.empty();
+        if (!sound) {
+            if (ci.inBullet) {
+                collision.removeCollisionObject(&ci.object);
+                ci.inBullet = false;
+            }
+            if (!ci.leftOut && ci.world)
+                o.world().Warn("PHYSICS: the collider of '" + PathOf(o) + "' is left out: its " +
+                               why + " (world scale " + Num(scale.x) + ", " + Num(scale.y) + ", " +
+                               Num(scale.z) + ") gives it no sound shape");
+            ci.leftOut = true;
             return;
         }
-        ci.object.setWorldTransform(PoseOf(*ci.owner));
-        if (ci.world) collision.updateSingleAabb(&ci.object);
+        ci.leftOut = false;
+        if (!ci.inBullet) {
+            if (ci.world) AddToBullet(ci);
+            return;
+        }
+        collision.updateSingleAabb(&ci.object);
     }
 
     void DetectOverlaps() {
@@ -268,11 +348,12 @@ struct PhysicsWorld::Impl {
         // objects do (Sync updates them then), never pair among themselves.
         ci.object.forceActivationState(c.isBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         collision.addCollisionObject(&ci.object, group, mask);
-        ci.world = this;
+        ci.inBullet = true;
     }
 
     void Take(ColliderImpl& ci) {
-        collision.removeCollisionObject(&ci.object);
+        if (ci.inBullet) collision.removeCollisionObject(&ci.object);
+        ci.inBullet = false;
         ci.world = nullptr;
         ci.inside.clear();
         // A scene clear removes every collider: no search through the lists.
@@ -295,7 +376,8 @@ PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world (their objects leaked or not yet
     // destroyed) are left in no world.
     for (ColliderImpl* ci : impl_->all) {
-        impl_->collision.removeCollisionObject(&ci->object);
+        if (ci->inBullet) impl_->collision.removeCollisionObject(&ci->object);
+        ci->inBullet = false;
         ci->world = nullptr;
         ci->listedZone = false;
         ci->inside.clear();
@@ -313,9 +395,10 @@ void PhysicsWorld::Add(Collider& c) {
     if (ci->world == impl_.get()) return;
     if (ci->world) ci->world->Take(*ci);  // a Bullet object lives in one world at a time
     ci->serial = impl_->nextSerial++;
-    ci->builtScale = {0, 0, 0};
-    impl_->Sync(*ci, true);
-    impl_->AddToBullet(*ci);
+    ci->built = false;
+    ci->leftOut = false;
+    ci->world = impl_.get();
+    impl_->Sync(*ci, true);  // puts it into Bullet when its shape is sound
     ci->slot = impl_->all.size();
     impl_->all.push_back(ci);
     ci->listedZone = c.isZone;
@@ -349,7 +432,9 @@ const std::vector<ZoneEvent>& PhysicsWorld::Step() {
 SweepHit PhysicsWorld::SweepCapsule(float radius, float height, Vec3 from, Vec3 to,
                                     const Collider* ignore) const {
     SweepHit out;
-    if (from == to) return out;
+    // A capsule carried to a NaN or infinite place (a parent's scale) meets nothing.
+    if (from == to || !FiniteProbe(radius, height, from) || !FiniteProbe(radius, height, to))
+        return out;
     btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
     btTransform a, b;
     a.setIdentity();

@@ -28,6 +28,7 @@ void DescribeCanvas(ComponentBuilder<Canvas>& c) {
     c.Help("the root of on-screen elements");
     c.Field("referenceResolution", &Canvas::referenceResolution);
     c.Field("sortOrder", &Canvas::sortOrder);
+    c.Field("fillScreen", &Canvas::fillScreen);
 }
 
 void DescribeElement(ComponentBuilder<UiElement>& c) {
@@ -41,6 +42,7 @@ void DescribeElement(ComponentBuilder<UiElement>& c) {
     c.Field("editorOnly", &UiElement::editorOnly);
     c.Field("shortcut", &UiElement::shortcut);
     c.Field("virtualButton", &UiElement::virtualButton);
+    c.Field("anchor", &UiElement::anchor);
 }
 
 void DescribeImage(ComponentBuilder<Image>& c) {

@@ -9,6 +9,7 @@
 #include "engine/scene/builder.h"
 #include "engine/scene/check.h"
 #include "engine/scene/reader.h"
+#include "engine/scene/shape_check.h"
 #include "engine/services/json_file.h"
 
 namespace gloam {
@@ -110,6 +111,7 @@ bool SceneLoader::PrepareText(const std::string& file, const std::string& text, 
     SceneReader reader(PrefabsDir(), out);
     reader.ReadScene(file, text, plan);
     if (out.size() == before) CheckPlan(plan, out);
+    if (out.size() == before) CheckShapes(plan, out);
     return out.size() == before;
 }
 

@@ -59,6 +59,8 @@ struct PlanNode {
     Vec3 position{};
     Vec3 rotation{};  // local Euler angles, degrees
     Vec3 scale{1, 1, 1};
+    int scaleFile = -1;        // where the scale was last written (-1: not written)
+    std::string scalePointer;  // in files[scaleFile]
     int parent = -1;
     std::vector<int> children;
     std::vector<PlanComponent> components;

@@ -306,6 +306,10 @@ void SceneReader::PatchNode(int node, const Doc& j, const std::string& ptr, Ctx&
         vec3("position", n.position, false);
         vec3("rotation", n.rotation, false);
         vec3("scale", n.scale, true);
+        if (j.contains("scale")) {
+            n.scaleFile = ctx.file;
+            n.scalePointer = ptr + "/scale";
+        }
     }
 }
 

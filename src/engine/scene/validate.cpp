@@ -7,6 +7,7 @@
 #include "engine/scene/check.h"
 #include "engine/scene/json_kinds.h"
 #include "engine/scene/reader.h"
+#include "engine/scene/shape_check.h"
 #include "engine/services/prefs_store.h"
 #include "engine/services/settings.h"
 
@@ -89,6 +90,7 @@ public:
         SceneReader reader(loader_.PrefabsDir(), problems);
         reader.ReadScene("prefab " + name, R"({"objects": [{"prefab": ")" + name + R"("}]})", plan);
         if (problems.empty()) CheckPlan(plan, problems, false);
+        if (problems.empty()) CheckShapes(plan, problems);
         for (auto& p : problems) out_.push_back(p.Line());
     }
 

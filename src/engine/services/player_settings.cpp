@@ -11,7 +11,7 @@ const SettingInfo* FindSetting(std::string_view key) {
     using namespace SettingKeys;
     static constexpr std::array kAll{&kLookMouse,    &kLookTouch,     &kInvertLook,  &kBrightness,
                                      &kMasterVolume, &kEffectsVolume, &kFieldOfView, &kFullScreen,
-                                     &kCaptions,     &kTouchControls};
+                                     &kCaptions,     &kTouchControls, &kQuality};
     for (const SettingInfo* s : kAll)
         if (s->key == key) return s;
     return nullptr;

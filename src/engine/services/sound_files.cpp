@@ -47,7 +47,8 @@ int LoadSoundClips(AssetStore& store, const std::string& dir, LogSink& log) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".wav") files.push_back(it->path());
+        if (it->path().extension() == ".wav" || it->path().extension() == ".ogg")
+            files.push_back(it->path());
     if (ec) {
         log.Write(LogLevel::Warning,
                   "SOUND: cannot read the clip folder " + dir + ": " + ec.message());

@@ -17,7 +17,7 @@ bool ReadSoundFile(const std::string& path, SoundClip& clip, std::string& error)
 // The folder of the game's clips (engine/services/content.h: SoundsDir).
 std::string DefaultSoundsDir();
 
-// Loads every .wav in `dir` as a clip named after the file ("knock.wav" is
+// Loads every .wav and .ogg (long beds) in `dir` as a clip named after the file ("knock.wav" is
 // "knock"); returns how many loaded. Unreadable files are warned about and skipped.
 int LoadSoundClips(AssetStore& store, const std::string& dir, LogSink& log);
 

@@ -50,6 +50,35 @@ float CanvasFactor(const Canvas& c, int screenW, int screenH) {
     return std::min(float(screenW) / rw, float(screenH) / rh);
 }
 
+namespace {
+
+// Moves the elements directly under a canvas that keep to the screen's edges: the reference
+// rectangle's margin (and the safe area) is added on their side, in the canvas's units.
+void AnchorChildren(World& w, GameObject& canvas, Vec2 margin, float f) {
+    const InputState::Insets& safe = w.input().safeArea;
+    for (GameObject* c : canvas.Children()) {
+        UiElement* e = c->FindPtr<UiElement>();
+        if (!e || e->anchor.empty() || f <= 0) continue;
+        if (!e->anchorBaseSet) {
+            e->anchorBase = c->LocalPosition();
+            e->anchorBaseSet = true;
+        }
+        const std::string& a = e->anchor;
+        // "bottomRight": the first side in lower case, the second capitalised.
+        auto has = [&](const char* side, const char* joined) {
+            return a.starts_with(side) || a.find(joined) != std::string::npos;
+        };
+        Vec3 p = e->anchorBase;
+        if (has("left", "Left")) p.x -= (margin.x - safe.left) / f;
+        if (has("right", "Right")) p.x += (margin.x - safe.right) / f;
+        if (has("bottom", "Bottom")) p.y -= (margin.y - safe.bottom) / f;
+        if (has("top", "Top")) p.y += (margin.y - safe.top) / f;
+        if (Distance(c->LocalPosition(), p) > 1e-4f) c->SetLocalPosition(p);
+    }
+}
+
+}  // namespace
+
 void LayoutCanvases(World& w, int screenW, int screenH) {
     for (GameObject* o : w.Objects()) {
         Canvas* c = o->FindPtr<Canvas>();
@@ -60,17 +89,25 @@ void LayoutCanvases(World& w, int screenW, int screenH) {
             nested = p->FindPtr<Canvas>() != nullptr;
         if (nested) continue;
         float f = CanvasFactor(*c, screenW, screenH);
-        Vec3 pos{(float(screenW) - c->referenceResolution.x * f) * 0.5f,
-                 (float(screenH) - c->referenceResolution.y * f) * 0.5f, 0};
+        Vec2 margin{(float(screenW) - c->referenceResolution.x * f) * 0.5f,
+                    (float(screenH) - c->referenceResolution.y * f) * 0.5f};
+        Vec3 pos{margin.x, margin.y, 0};
+        Vec2 factor{f, f};
+        if (c->fillScreen && c->referenceResolution.x > 0 && c->referenceResolution.y > 0) {
+            factor = {float(screenW) / c->referenceResolution.x,
+                      float(screenH) / c->referenceResolution.y};
+            pos = {0, 0, 0};
+        }
         // The screen's place is the same wherever the canvas hangs (even under a
         // moving, turning object): set in world terms. Only touch the transform
         // when it changes, so transform versions stay quiet.
         Vec3 ps = o->ParentPtr() ? o->ParentPtr()->WorldScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
-        Vec3 scale{div(f, ps.x), div(f, ps.y), div(1.0f, ps.z)};
+        Vec3 scale{div(factor.x, ps.x), div(factor.y, ps.y), div(1.0f, ps.z)};
         if (o->LocalScale() != scale) o->SetLocalScale(scale);
         if (!(o->Rotation() == Quat{})) o->SetRotation(Quat{});
         if (Distance(o->Position(), pos) > 1e-4f) o->SetPosition(pos);
+        if (!c->fillScreen) AnchorChildren(w, *o, margin, f);
     }
 }
 

@@ -139,6 +139,23 @@ void StickRing::OnFrame() {
     if (Distance(Object().Position(), centre) > 1e-4f) Object().SetPosition(centre);
 }
 
+Joystick* StickRing::Knob() {
+    for (GameObject* c : Object().Children())
+        if (Joystick* j = c->FindPtr<Joystick>()) return j;
+    return nullptr;
+}
+
+// The knob jumps under the thumb at once, then follows it.
+void StickRing::OnPointerDown(const PointerEvent& e) {
+    if (Joystick* j = Knob()) j->OnPointerDrag(e);
+}
+void StickRing::OnPointerDrag(const PointerEvent& e) {
+    if (Joystick* j = Knob()) j->OnPointerDrag(e);
+}
+void StickRing::OnPointerUp(const PointerEvent& e) {
+    if (Joystick* j = Knob()) j->OnPointerUp(e);
+}
+
 GLOAM_SCRIPT(StickRing) {}
 
 GLOAM_SCRIPT(Joystick) {

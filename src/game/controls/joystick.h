@@ -61,10 +61,17 @@ private:
 };
 
 // The stick's ring: it stays on the stick's centre wherever that goes (the
-// placement panel, holding E), so the knob, its child, rests on it too.
+// placement panel, holding E), so the knob, its child, rests on it too. A thumb
+// landing anywhere on the ring takes the knob, as if it had landed on the knob.
 class StickRing : public Script {
 public:
     void OnFrame() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+
+private:
+    Joystick* Knob();
 };
 
 }  // namespace gloam::game

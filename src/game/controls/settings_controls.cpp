@@ -1,5 +1,7 @@
 #include "game/controls/settings_controls.h"
 
+#include <cmath>
+
 #include "platform/options.h"
 #include "platform/registry.h"
 
@@ -11,7 +13,33 @@ void SettingControl::OnEnable() {
         s->SetValueQuiet(v);  // showing the stored value changes nothing
         return;
     }
+    if (!choices.empty()) {
+        auto names = Choices();
+        int i = int(std::lround(v));
+        ShowText(i < 0 || i >= int(names.size()) ? "Auto" : names[size_t(i)]);
+        return;
+    }
     ShowSwitch(v >= 0.5f);
+}
+
+std::vector<std::string> SettingControl::Choices() const {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from <= choices.size()) {
+        size_t comma = choices.find(',', from);
+        if (comma == std::string::npos) comma = choices.size();
+        out.push_back(choices.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return out;
+}
+
+void SettingControl::Cycle() {
+    auto names = Choices();
+    int i = int(std::lround(Options::Get(key)));
+    int next = i < 0 ? 0 : (i + 1) % int(names.size());
+    Options::Set(key, float(next));
+    ShowText(names[size_t(next)]);
 }
 
 void SettingControl::SetValue(float value) {
@@ -25,10 +53,14 @@ void SettingControl::Toggle() {
 }
 
 void SettingControl::ShowSwitch(bool on) {
+    ShowText(on ? "On" : "Off");
+}
+
+void SettingControl::ShowText(const std::string& state) {
     TextLabel* text = Object().FindPtr<TextLabel>();
     for (GameObject* c : Object().Children())
         if (!text) text = c->FindPtr<TextLabel>();
-    if (text) text->SetText(label + (on ? ": On" : ": Off"));
+    if (text) text->SetText(label + ": " + state);
 }
 
 void PanelSwitch::Switch() {
@@ -40,7 +72,9 @@ GLOAM_SCRIPT(SettingControl) {
     c.Field("key", &SettingControl::key);
     c.Field("label", &SettingControl::label);
     c.Handler("SetValue", &SettingControl::SetValue);
+    c.Field("choices", &SettingControl::choices);
     c.Handler("Toggle", &SettingControl::Toggle);
+    c.Handler("Cycle", &SettingControl::Cycle);
 }
 
 GLOAM_SCRIPT(PanelSwitch) {

@@ -79,6 +79,79 @@ TEST_F(UiLayout, CanvasScalesTheReferenceAreaToFitTheScreenCentred) {
     }
 }
 
+TEST_F(UiLayout, AnchoredElementsKeepToTheScreensEdgesInsideTheSafeArea) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& pause = MakeElement("Pause", canvas, {1222, 662}, {80, 80});
+    pause.FindPtr<UiElement>()->anchor = "topRight";
+    GameObject& jump = MakeElement("Jump", canvas, {1170, 150}, {120, 120});
+    jump.FindPtr<UiElement>()->anchor = "bottomRight";
+    GameObject& mark = MakeElement("Mark", canvas, {150, 700}, {280, 26});
+    mark.FindPtr<UiElement>()->anchor = "left";
+    GameObject& middle = MakeElement("Middle", canvas, {640, 360}, {10, 10});
+    Frame();
+    // A phone held landscape (2532 x 1170, factor 1.625): bands of 226 px either side.
+    world().input().safeArea = {30, 90, 0, 20};
+    for (int pass = 0; pass < 2; ++pass) {  // laid out again, it stays put
+        LayoutCanvases(world(), 2532, 1170);
+        const float f = 1170.0f / 720.0f;
+        UiRect p = ScreenRect(*pause.FindPtr<UiElement>());
+        EXPECT_NEAR(2532 - p.max.x, (1280 - 1262) * f + 90, 1e-2);
+        EXPECT_NEAR(1170 - p.max.y, (720 - 702) * f, 1e-2);
+        UiRect j = ScreenRect(*jump.FindPtr<UiElement>());
+        EXPECT_NEAR(2532 - j.max.x, (1280 - 1230) * f + 90, 1e-2);
+        EXPECT_NEAR(j.min.y, 90 * f + 20, 1e-2);
+        UiRect m = ScreenRect(*mark.FindPtr<UiElement>());
+        EXPECT_NEAR(m.min.x, 10 * f + 30, 1e-2);
+        EXPECT_NEAR(m.Centre().y, 700 * f, 1e-2);  // only its side moves
+        EXPECT_NEAR(ScreenRect(*middle.FindPtr<UiElement>()).Centre().x, 2532 / 2.0f, 1e-2);
+    }
+}
+
+TEST_F(UiLayout, AFillingCanvasCoversTheWholeScreenOnEachAxis) {
+    GameObject& look = MakeCanvas("Look");
+    look.FindPtr<Canvas>()->fillScreen = true;
+    GameObject& field = MakeElement("Field", look, {960, 360}, {640, 720});
+    Frame();
+    LayoutCanvases(world(), 2532, 1170);
+    UiRect r = ScreenRect(*field.FindPtr<UiElement>());
+    EXPECT_NEAR(r.min.x, 2532 / 2.0f, 1e-2);  // the right half, to the screen's edge
+    EXPECT_NEAR(r.max.x, 2532, 1e-2);
+    EXPECT_NEAR(r.min.y, 0, 1e-2);
+    EXPECT_NEAR(r.max.y, 1170, 1e-2);
+    EXPECT_EQ(Hits({2532 * 0.95f, 600}), (std::vector<std::string>{"Field"}));
+}
+
+TEST_F(UiLayout, AFingerHitsASmallButtonFromAThumbsWidthButAMouseDoesNot) {
+    GameObject& under = MakeCanvas("Under", 0);
+    MakeElement("Field", under, {640, 360}, {1280, 720});  // a look field behind everything
+    GameObject& canvas = MakeCanvas("Hud", 5);
+    GameObject& slider = MakeElement("Slider", canvas, {640, 300}, {400, 15});
+    slider.Add<Slider>();
+    GameObject& small = MakeElement("Small", canvas, {640, 500}, {30, 30});
+    MakeButton(small);
+    GameObject& big = MakeElement("Big", canvas, {200, 500}, {200, 100});
+    MakeButton(big);
+    Frame();
+    LayoutCanvases(world(), 1280, 720);
+    world().input().pixelsPerPoint = 2;  // 44 points are 88 screen pixels
+    PointerRouter& r = world().pointers();
+    auto name = [](UiElement* e) { return e ? e->Object().Name() : std::string("none"); };
+    EXPECT_EQ(name(r.HitTest({640, 300 + 40}, true)), "Slider");  // 40 px above its 15 px track
+    EXPECT_EQ(name(r.HitTest({640, 300 + 40}, false)), "Field");  // the mouse is precise
+    EXPECT_EQ(name(r.HitTest({640, 300 + 50}, true)), "Field");   // beyond 44 points
+    EXPECT_EQ(name(r.HitTest({640 + 40, 500 - 40}, true)), "Small");
+    EXPECT_EQ(name(r.HitTest({200 + 100 + 20, 500}, true)), "Field");  // big enough: no growth
+    UiRect hit = TouchHitRect(*small.FindPtr<UiElement>(), 2);
+    EXPECT_NEAR(hit.Size().x, 88, 1e-3);
+    EXPECT_NEAR(hit.Size().y, 88, 1e-3);
+    // A finger down beside the small button and up there again presses it.
+    Counter& presses = *small.FindPtr<Counter>();
+    r.Down(0, {640 + 40, 500 + 30});
+    r.Up(0, {640 + 40, 500 + 30});
+    Frame();
+    EXPECT_EQ(presses.presses, 1);
+}
+
 TEST_F(UiLayout, CanvasUnderAMovingObjectStaysOnTheScreen) {
     GameObject& player = Make("Player");
     player.SetLocalPosition({12, 3, -40});

@@ -19,7 +19,7 @@ namespace gloam::testing {
 
 class PatternDevice : public RenderDevice {
 public:
-    bool RenderCamera(World&, Camera&, RenderTarget* target) override {
+    bool RenderView(const FrameView&, RenderTarget* target) override {
         ++renders;
         if (target) {
             target->impl = this;

@@ -246,5 +246,26 @@ INSTANTIATE_TEST_SUITE_P(
         PanelStopCase{
             &ButtonMove::OnButtonPressReset, true, {408, 330, 0}, 408, 330, {408, 330, 0}}));
 
+// A thumb landing on the ring, off the knob, takes the knob at once and walks.
+TEST_F(JoystickTest, AThumbOnTheRingTakesTheKnob) {
+    canvas = &MakeCanvas(world());
+    GameObject& ring = MakeElement(world(), *canvas, "Ring", {408, 330}, {240, 240});
+    ring.Add<game::StickRing>();
+    knob = &MakeElement(world(), ring, "Knob", {408, 330}, {110, 110}, 2);
+    stick = &knob->Add<Joystick>();
+    Frame();
+    world().pointers().Down(0, {408, 330 + 90});  // 90 px up: outside the 55 px knob
+    Frame();
+    EXPECT_EQ(Knob(), (Vec3{408, 420, 0}));
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 0.9f);
+    world().pointers().Move(0, {408 - 50, 330 + 90});
+    Frame();
+    EXPECT_FLOAT_EQ(Axis("Horizontal"), -0.5f);
+    world().pointers().Up(0, {408 - 50, 330 + 90});
+    Frame();
+    EXPECT_EQ(Knob(), (Vec3{408, 330, 0}));
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
+}
+
 }  // namespace
 }  // namespace gloam::testing

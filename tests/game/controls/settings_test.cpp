@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/input/input_state.h"
 #include "engine/services/player_settings.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/level.h"
@@ -44,7 +45,7 @@ TEST_F(PlayerSettingsTest, DefaultsLeaveTheGameAsItsLevelsMakeIt) {
     ASSERT_TRUE(world().LoadNow(1));
     Frames(2);
     EXPECT_NEAR(Turned({100, 0}), 15.0f, 0.1f);  // the mouse's own base speed
-    EXPECT_EQ(TouchLookScale(), (Vec2{1, 1}));   // a finger turns 2 degrees a pixel, as ever
+    EXPECT_EQ(TouchLookScale(), (Vec2{kTouchLookPerPoint, kTouchLookPerPoint}));  // a point a pixel
     EXPECT_FLOAT_EQ(Find("Player/Camera").FindPtr<Camera>()->fieldOfView, 65.0f);
     EXPECT_EQ(PrefsText().find("Setting"), std::string::npos) << "nothing stored until changed";
 }
@@ -80,12 +81,29 @@ TEST_F(PlayerSettingsTest, ThePausePanelsSettingsAreStoredUnderTheirOwnKeysAndSu
     Frames(2);
     EXPECT_NEAR(Turned({100, 0}), 45.0f, 0.2f);  // three times the base speed
     EXPECT_FLOAT_EQ(Find("Player/Camera").FindPtr<Camera>()->fieldOfView, 75.0f);
-    EXPECT_EQ(TouchLookScale(), (Vec2{1, -1}));  // inverted
+    EXPECT_EQ(TouchLookScale(), (Vec2{kTouchLookPerPoint, -kTouchLookPerPoint}));  // inverted
     Click("HUD/PauseButton");
     Click("HUD/PausePanel/Settings");
     EXPECT_FLOAT_EQ(Find("HUD/SettingsPanel/LookMouse").FindPtr<Slider>()->Value(), 3.0f);
     EXPECT_EQ(Find("HUD/SettingsPanel/Captions/Label").FindPtr<TextLabel>()->Text(),
               "Captions: On");
+}
+
+TEST_F(PlayerSettingsTest, ThePictureQualityStepsFromAutoThroughItsLevels) {
+    ASSERT_TRUE(world().LoadNow(1));
+    Frames(2);
+    Click("HUD/PauseButton");
+    Click("HUD/PausePanel/Settings");
+    auto label = [&] {
+        return Find("HUD/SettingsPanel/Quality/Label").FindPtr<TextLabel>()->Text();
+    };
+    EXPECT_EQ(label(), "Picture quality: Auto")
+        << "nothing chosen before the first level is measured";
+    for (const char* next : {"Low", "Medium", "High", "Low"}) {
+        Click("HUD/SettingsPanel/Quality");
+        EXPECT_EQ(label(), std::string("Picture quality: ") + next);
+    }
+    EXPECT_FLOAT_EQ(SettingValue(world().prefs(), SettingKeys::kQuality), 0.0f);
 }
 
 TEST_F(PlayerSettingsTest, TheMenusOptionsReachTheSameSettings) {

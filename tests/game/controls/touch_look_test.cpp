@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_state.h"
 #include "game/controls/mouse_look.h"
 #include "support/player_rig.h"
 #include "support/ui_rig.h"
@@ -79,20 +80,29 @@ TEST_F(TouchFieldTest, LiftingAnotherFingerDoesNotMakeTheViewJump) {
     EXPECT_EQ(field.TouchDist, (Vec2{5, 1}));
 }
 
-TEST_F(TouchFieldTest, TouchScriptTurnsThePlayerByTheFingersTravel) {
+// 100 points of thumb travel turn the same angle at one, two and three screen pixels per
+// point: the default quarter turn per 195 points, at the level's 2 degrees a pixel.
+class TouchLookDensityTest : public TouchFieldTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TouchLookDensityTest, TouchScriptTurnsThePlayerByTheFingersTravelInPoints) {
+    float density = GetParam();
+    world().input().pixelsPerPoint = density;
     PlayerRig rig = MakeWalkingPlayer(world());
     auto& copier = rig.player->Add<TouchScript>();
     copier.TouchField = field;
     Frame();
     Quat before = rig.player->Rotation();
-    pointers().Down(2, {1000, 300});
+    pointers().Down(2, {700, 300});
     Frame();
-    pointers().Move(2, {1010, 300});
+    pointers().Move(2, {700 + 100 * density, 300});
     Frames(3);
-    EXPECT_NEAR(Angle(before, rig.player->Rotation()), 20.0f, 0.01f);
+    EXPECT_NEAR(Angle(before, rig.player->Rotation()), 100 * kTouchLookPerPoint * 2, 0.01f);
     Vec3 forward = rig.player->Rotation() * Vec3{0, 0, 1};
     EXPECT_GT(forward.x, 0.3f);  // to the right
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenDensities, TouchLookDensityTest,
+                         ::testing::Values(1.0f, 2.0f, 3.0f));
 
 TEST_F(TouchFieldTest, TouchScriptWithoutAFieldStopsWithAWarning) {
     PlayerRig rig = MakeWalkingPlayer(world());
