@@ -11,4 +11,4 @@ if ! command -v brotli >/dev/null && apt-cache show brotli >/dev/null 2>&1; then
 fi
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${GLOAM_JOBS:-$(nproc)}"

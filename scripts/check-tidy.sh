@@ -21,7 +21,7 @@ out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
 # The build's GCC-only warning flags mean nothing to clang.
 printf '%s\0' "${files[@]}" |
-  xargs -0 -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet \
+  xargs -0 -P "${GLOAM_JOBS:-$(nproc)}" -n 4 "$tidy" -p "$build" --quiet \
     --extra-arg=-Wno-unknown-warning-option >"$out" 2>/dev/null || true
 # One line per finding: file, message and check, without the line number (and
 # without a complexity's figure), so that edits elsewhere leave it the same.

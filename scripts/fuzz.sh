@@ -3,12 +3,12 @@
 # and runs every one at once for GLOAM_FUZZ_SECONDS (60) seconds each, seeded
 # from the shipped data and the regression inputs in fuzz/corpus/<target>.
 # A crashing input is left in build/fuzz/fuzz/crash-<target>-*; add it to
-# fuzz/corpus/<target> once fixed.
+# fuzz/corpus/<target> once fixed. GLOAM_JOBS bounds the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${GLOAM_FUZZ_SECONDS:-60}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${GLOAM_JOBS:-$(nproc)}"
 out=build/fuzz/fuzz
 pids=()
 names=()

@@ -12,7 +12,7 @@ packages=(
   libbullet-dev libopenal-dev libsndfile1-dev
   libpng-dev libspng-dev libturbojpeg0-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool ccache
   librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 # The browser build and its test: Debian's Emscripten, Chromium driven over its

@@ -250,6 +250,21 @@ protected:
         havePlace_ = false;
     }
 
+    // The game starts at the menu, which starts the ads service. A share whose first scene is a
+    // level starts there too, quietly, until the ads have loaded: its level then meets the
+    // service as a player coming from the menu does.
+    void StartAtTheMenu() {
+        ASSERT_TRUE(world().LoadNow(0));
+        auto loaded = [&] {
+            for (auto& [name, placement] : ads_->config().placements)
+                if (!ads_->IsReady(name)) return false;
+            return true;
+        };
+        for (int n = 0; n < 600 && !loaded(); ++n) world().Frame(1.0f / 60);
+        ASSERT_TRUE(loaded()) << "the menu did not load the ads";
+        ASSERT_EQ(Warnings(), 0) << log().History().back().text;
+    }
+
     static SDL_Event FocusGained() {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -273,18 +288,33 @@ protected:
     int loads_ = 0;
 };
 
-TEST_F(InputStorm, EveryShippedSceneHoldsItsInvariants) {
+// The scene list is shared among kShares tests (build index modulo kShares), so that
+// ctest -j storms them side by side.
+constexpr int kShares = 11;
+
+class InputStormShare : public InputStorm, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InputStormShare, ItsScenesHoldTheirInvariants) {
     SceneIndex index;
     std::vector<SceneProblem> problems;
     ASSERT_TRUE(index.Read(loader_.ScenesDir() + "/index.json", problems));
     ASSERT_FALSE(index.scenes.empty());
+    int stormed = 0;
     for (auto& [buildIndex, file] : index.scenes) {
-        if (!StormsScene(buildIndex)) continue;
+        if (buildIndex % kShares != GetParam() || !StormsScene(buildIndex)) continue;
+        if (stormed == 0 && buildIndex != 0) {
+            StartAtTheMenu();
+            if (HasFatalFailure()) return;
+        }
         SCOPED_TRACE(file);
         Storm(buildIndex);
         if (HasFatalFailure()) return;
+        ++stormed;
     }
+    if (stormed == 0) GTEST_SKIP() << "no scene of this share in the list";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, InputStormShare, ::testing::Range(0, kShares));
 
 }  // namespace
 }  // namespace gloam::testing
