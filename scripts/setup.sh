@@ -18,7 +18,7 @@ packages=(
 # The browser build and its test: Debian's Emscripten, Chromium driven over its
 # DevTools protocol, and dpkg-dev to unpack the third-party libraries' sources.
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten nodejs chromium python3-websocket dpkg-dev gzip)
+  packages+=(emscripten nodejs chromium python3-websocket dpkg-dev gzip brotli)
 fi
 
 missing=()
