@@ -94,7 +94,10 @@ one="build/$preset/one-process.log"
 rm -f "$one"
 one_process() {
   local rc=0
-  "build/$preset/tests/gloam_tests" --gtest_brief=1 >"$one" 2>&1 || rc=$?
+  # The input storm's shares are left to ctest and the sanitizer run: they hold no class-wide
+  # values of their own, and here, one after another, they were half this pass's time.
+  "build/$preset/tests/gloam_tests" --gtest_brief=1 --gtest_filter='-Scenes/InputStormShare.*' \
+    >"$one" 2>&1 || rc=$?
   tail -n 30 "$one"
   [ "$rc" -gt 128 ] && echo "one-process: gloam_tests was ended by signal $((rc - 128))"
   return "$rc"
