@@ -109,9 +109,9 @@ TEST_F(WallsTest, TheLastHitSoundsOfWhatTheWallIsBuiltOf) {
         Ref<GameObject> canvas = wall.Canvas;
         Enter(player, wall.Object());
         for (int n = 1; n <= 4; ++n) Hit(canvas);
-        EXPECT_THAT(Hit(canvas), ElementsAre("Brick5.Scene", "Hand.Hit", "Hands.hidden",
-                                             "BrickAudio.play",
-                                             std::string("BrickAudio.once ") + c.sound + " 1"))
+        EXPECT_THAT(Hit(canvas),
+                    ElementsAre("Brick5.Scene", "Hand.Hit", "Hands.hidden", "BrickAudio.play",
+                                std::string("BrickAudio.once ") + c.sound + " 1"))
             << c.sound;
         Leave(player);
     }
