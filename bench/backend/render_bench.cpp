@@ -14,8 +14,8 @@
 #include "backend/sample_room.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
-#include "engine/services/sound_files.h"
 #include "engine/services/player_settings.h"
+#include "engine/services/sound_files.h"
 #include "platform/render.h"
 
 namespace gloam {
