@@ -367,6 +367,7 @@ struct PhysicsWorld::Impl {
         // Sync has already brought every moved collider's bounds up to date,
         // so Bullet's own pass over all objects' bounds is skipped.
         collision.computeOverlappingPairs();
+        broadphase.m_deferedcollide = false;
         dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(),
                                              collision.getDispatchInfo(), &dispatcher);
     }
@@ -450,6 +451,9 @@ struct PhysicsWorld::Impl {
         // step, and zones and level geometry, which move only when their
         // objects do (Sync updates them then), never pair among themselves.
         ci.object.forceActivationState(c.isBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        // A scene load adds colliders by the thousand: rather than each new
+        // one querying both trees, the next step pairs all new ones at once.
+        broadphase.m_deferedcollide = true;
         collision.addCollisionObject(&ci.object, group, mask);
         ci.inBullet = true;
     }
