@@ -11,12 +11,19 @@
 
 namespace gloam {
 
+// Names an entity in the world it belongs to: a slot of that world's table,
+// the world's id (0: made outside any world) and the slot's generation.
 struct Handle {
     uint32_t index = 0;
+    uint32_t world = 0;
     uint32_t generation = 0;  // 0 means unset
     bool IsSet() const { return generation != 0; }
     friend bool operator==(Handle a, Handle b) = default;
 };
+
+namespace detail {
+class HandleSpace;
+}
 
 // Base of everything a reference can name: scene objects, components, assets.
 class Entity {
@@ -34,6 +41,7 @@ public:
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
 private:
+    friend class detail::HandleSpace;  // moves a handle into the world that adopts it
     Handle handle_;
 };
 

@@ -12,10 +12,12 @@
 //   }
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,7 +107,12 @@ public:
     const std::vector<std::unique_ptr<ClassInfo>>& Classes() const { return classes_; }
 
 private:
+    void Index();
+
     std::vector<std::unique_ptr<ClassInfo>> classes_;
+    // Loads look classes up once per reference: indexed, not scanned.
+    std::map<std::string, const ClassInfo*, std::less<>> byName_;
+    std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
 // Type names used by references to engine components and assets.

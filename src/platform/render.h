@@ -81,6 +81,7 @@ public:
     // Frees the device resources; the next render creates them again.
     void Release();
     void* impl = nullptr;  // device data
+    uint32_t world = 0;    // the id of the world whose device holds it (0: none yet)
 
 private:
     int width_, height_, depthBits_;

@@ -23,7 +23,8 @@ void FreeFrame(void* p, std::size_t size) noexcept;
 class Sequence {
 public:
     struct promise_type {
-        uint32_t slot = 0;  // scheduler slot, set when started
+        uint32_t slot = 0;          // scheduler slot, set when started
+        void* scheduler = nullptr;  // the scheduler of the world that runs it
         std::exception_ptr error;
 
         Sequence get_return_object() {
@@ -33,7 +34,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
-        // Frames come from a pool: some scripts start a sequence every frame.
+        // Frames come from a pool (one per thread): some scripts start a
+        // sequence every frame.
         static void* operator new(std::size_t n) { return detail::AllocateFrame(n); }
         static void operator delete(void* p, std::size_t n) noexcept { detail::FreeFrame(p, n); }
     };
@@ -65,8 +67,8 @@ private:
 };
 
 namespace detail {
-void ScheduleAfterSeconds(uint32_t slot, float seconds);
-void ScheduleNextFrame(uint32_t slot);
+void ScheduleAfterSeconds(const Sequence::promise_type& p, float seconds);
+void ScheduleNextFrame(const Sequence::promise_type& p);
 }  // namespace detail
 
 // Waits this many seconds of game time (frozen while the time scale is 0).
@@ -75,7 +77,7 @@ struct WaitSeconds {
     explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
-        detail::ScheduleAfterSeconds(h.promise().slot, seconds);
+        detail::ScheduleAfterSeconds(h.promise(), seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -83,7 +85,7 @@ struct WaitSeconds {
 // Waits until the next frame.
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const { detail::ScheduleNextFrame(h.promise().slot); }
+    void await_suspend(Sequence::Handle h) const { detail::ScheduleNextFrame(h.promise()); }
     void await_resume() const noexcept {}
 };
 

@@ -40,6 +40,7 @@ static std::unique_ptr<World> TestWorld(const std::string& dir, bool editor = fa
 
 // Class-wide game values start afresh in every test, as in a new run.
 WorldTest::WorldTest() : world_(TestWorld(data_.path())) {
+    running_.emplace(*world_);
     game::ResetSharedFlags();
     SeedRandom(1234);
 }
@@ -49,13 +50,16 @@ LocalAds& WorldTest::localAds() {
 }
 
 WorldTest::~WorldTest() {
+    running_.reset();
     world_.reset();
     game::ResetSharedFlags();
 }
 
 void WorldTest::RestartWorld(bool editor) {
+    running_.reset();
     world_.reset();
     world_ = TestWorld(data_.path(), editor);
+    running_.emplace(*world_);
 }
 
 GameObject& WorldTest::Make(const std::string& name, GameObject* parent, const std::string& tag) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -98,6 +99,9 @@ protected:
 private:
     TempDir data_;
     std::unique_ptr<World> world_;
+    // The test body drives its world as a frame does: platform calls made
+    // from it reach that world.
+    std::optional<World::Running> running_;
 };
 
 }  // namespace gloam::testing

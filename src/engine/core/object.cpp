@@ -1,25 +1,27 @@
 // Scene objects and their transforms.
 #include "engine/core/world.h"
+#include "engine/core/world_place.h"
 #include "platform/scene.h"
 #include "platform/script.h"
 
 namespace gloam {
-namespace {
 
-struct Pose {
-    Vec3 pos{};
-    Quat rot{};
-    Vec3 scale{1, 1, 1};
-};
-
-Pose WorldPose(const GameObject* o) {
+WorldPlace WorldPlaceOf(const GameObject* o) {
     if (!o) return {};
-    Pose p = WorldPose(o->ParentPtr());
-    Pose r;
+    WorldPlace p = WorldPlaceOf(o->ParentPtr());
+    WorldPlace r;
     r.pos = p.pos + p.rot * Scale(p.scale, o->LocalPosition());
     r.rot = (p.rot * o->LocalRotation()).Normalized();
     r.scale = Scale(p.scale, o->LocalScale());
     return r;
+}
+
+namespace {
+
+using Pose = WorldPlace;
+
+Pose WorldPose(const GameObject* o) {
+    return WorldPlaceOf(o);
 }
 
 float SafeDiv(float a, float b) {

@@ -69,21 +69,31 @@ void Registry::Add(ClassInfo info) {
                            [&](auto& c) { return c->name == info.name; });
     if (it != classes_.end()) {
         **it = std::move(info);
+        Index();
         return;
     }
     classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
+    byName_.emplace(classes_.back()->name, classes_.back().get());
+    byType_.emplace(classes_.back()->type, classes_.back().get());
+}
+
+void Registry::Index() {
+    byName_.clear();
+    byType_.clear();
+    for (auto& c : classes_) {
+        byName_.emplace(c->name, c.get());
+        byType_.emplace(c->type, c.get());  // the first class of a type wins, as a scan finds
+    }
 }
 
 const ClassInfo* Registry::Find(std::string_view name) const {
-    for (auto& c : classes_)
-        if (c->name == name) return c.get();
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ClassInfo* Registry::Find(std::type_index type) const {
-    for (auto& c : classes_)
-        if (c->type == type) return c.get();
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 }  // namespace gloam

@@ -18,14 +18,15 @@ constexpr std::size_t kClasses = 32;  // up to 2 KiB pooled
 struct FreeNode {
     FreeNode* next;
 };
-FreeNode* gPool[kClasses] = {};
+// Per thread: worlds on different threads never share a free list.
+thread_local FreeNode* tPool[kClasses] = {};
 }  // namespace
 
 void* AllocateFrame(std::size_t size) {
     std::size_t c = (size + kClass - 1) / kClass;
-    if (c < kClasses && gPool[c]) {
-        FreeNode* n = gPool[c];
-        gPool[c] = n->next;
+    if (c < kClasses && tPool[c]) {
+        FreeNode* n = tPool[c];
+        tPool[c] = n->next;
         return n;
     }
     if (c < kClasses) return ::operator new(c* kClass);
@@ -36,18 +37,20 @@ void FreeFrame(void* p, std::size_t size) noexcept {
     std::size_t c = (size + kClass - 1) / kClass;
     if (c < kClasses) {
         auto* n = static_cast<FreeNode*>(p);
-        n->next = gPool[c];
-        gPool[c] = n;
+        n->next = tPool[c];
+        tPool[c] = n;
         return;
     }
     ::operator delete(p);
 }
 
-void ScheduleAfterSeconds(uint32_t slot, float seconds) {
-    World::Current().scheduler().AfterSeconds(slot, seconds);
+// A wait goes to the scheduler that started the sequence, whichever world
+// is running.
+void ScheduleAfterSeconds(const Sequence::promise_type& p, float seconds) {
+    static_cast<Scheduler*>(p.scheduler)->AfterSeconds(p.slot, seconds);
 }
-void ScheduleNextFrame(uint32_t slot) {
-    World::Current().scheduler().NextFrame(slot);
+void ScheduleNextFrame(const Sequence::promise_type& p) {
+    static_cast<Scheduler*>(p.scheduler)->NextFrame(p.slot);
 }
 }  // namespace detail
 
@@ -66,6 +69,7 @@ uint32_t Scheduler::Allocate(Script& owner, Sequence::Handle h) {
     if (s.next) slots_[s.next].prev = i;
     owner.firstSequence_ = i;
     h.promise().slot = i;
+    h.promise().scheduler = this;
     return i;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,7 +22,7 @@
 namespace gloam {
 namespace {
 
-World* gCurrent = nullptr;
+thread_local World* tCurrent = nullptr;
 constexpr int kMaxStepsPerFrame = 50;
 
 std::string DefaultDataDir() {
@@ -34,7 +35,7 @@ std::string DefaultDataDir() {
 
 World::World(WorldOptions options)
     : options_(std::move(options)), frames_(std::make_unique<FrameBuilder>()) {
-    gCurrent = this;
+    input_.virtuals().home = &handles_;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     dataDir_ = std::filesystem::absolute(dataDir_).lexically_normal().string();
     log_.SetEcho(options_.echoLog);
@@ -46,9 +47,7 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
-    // The world's own scripts run as it goes; another live world is current again after.
-    World* previous = gCurrent == this ? nullptr : gCurrent;
-    gCurrent = this;
+    Running running(*this);  // the world's own scripts run as it goes
     // Files still being written are finished before the game goes.
     if (jobs_) jobs_->Finish();
     for (GameObject* r : Roots()) DestroyNow(*r);
@@ -56,11 +55,21 @@ World::~World() {
     prefs_.Flush();
     log_.Flush();
     physics_.reset();
-    if (gCurrent == this) gCurrent = previous;
+}
+
+World::Running::Running(World& w) : previous_(tCurrent), home_(w.handles_) {
+    tCurrent = &w;
+}
+World::Running::~Running() {
+    tCurrent = previous_;
 }
 
 World& World::Current() {
-    return *gCurrent;
+    if (!tCurrent) {
+        std::fputs("gloam: a platform call with no world running on this thread\n", stderr);
+        std::abort();
+    }
+    return *tCurrent;
 }
 
 BackgroundJobs& World::backgroundJobs() {
@@ -71,7 +80,7 @@ void World::SetAds(std::unique_ptr<AdsDevice> ads) {
     ads_ = std::move(ads);
 }
 World* World::CurrentOrNull() {
-    return gCurrent;
+    return tCurrent;
 }
 
 void World::UsePromptShortcut(bool on) {
@@ -84,6 +93,7 @@ void World::UsePromptShortcut(bool on) {
 // ---- objects ---------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    detail::HomeScope home(handles_);
     auto* o = new GameObject(*this, std::move(name));
     o->slot_ = uint32_t(objects_.size());
     objects_.push_back(o);
@@ -109,6 +119,7 @@ GameObject* World::FindObject(std::string_view name) const {
 
 void World::Adopt(GameObject& o, std::unique_ptr<Component> c) {
     c->object_ = &o;
+    handles_.Take(*c);  // made outside the world's work: its handle moves here
     pending_.push_back(c->handle());
     o.components_.push_back(std::move(c));
 }
@@ -329,7 +340,7 @@ void World::ReportFailure(Script* s, std::exception_ptr e, const char* what) {
 // ---- the frame -------------------------------------------------------------
 
 void World::Frame(float realDt) {
-    gCurrent = this;
+    Running running(*this);
     inFrame_ = true;
     AdvanceTime(realDt);
     if (promptShortcut_) promptShortcut_->FrameStart(*this);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle_space.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/input_state.h"
 #include "engine/input/pointers.h"
@@ -54,8 +55,26 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world running on this thread: inside its frame or one of its
+    // scripts' calls. Only platform calls that name no object use it.
     static World& Current();
     static World* CurrentOrNull();
+    // While alive, `w` is the world running on this thread, and entities
+    // made on it join w's handle table. Frames and script calls hold one.
+    class Running {
+    public:
+        explicit Running(World& w);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        World* previous_;
+        detail::HomeScope home_;
+    };
+    // The world an entity belongs to (by its handle), or null.
+    static World* Of(const Entity& e) { return detail::WorldOf(e.handle()); }
+    detail::HandleSpace& handles() { return handles_; }
 
     // Objects.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -154,6 +173,7 @@ public:
     // other error stops only that call, with one warning in the log.
     template <class F>
     void Invoke(Script* s, F&& f, const char* what = "a handler") {
+        Running running(*this);
         try {
             f();
         } catch (...) {
@@ -208,6 +228,8 @@ private:
     void DestroyComponentNow(Component& c);
     void Unlink(GameObject& o);
 
+    // First in, last out: every entity of the world is gone before its table.
+    detail::HandleSpace handles_{this};
     WorldOptions options_;
     std::string dataDir_;
     LogSink log_;
@@ -215,7 +237,7 @@ private:
     PrefsStore prefs_;
     InputState input_;
     PointerRouter pointers_{*this};
-    AssetStore assets_;
+    AssetStore assets_{&handles_};
     Scheduler scheduler_{*this};
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AdsDevice> ads_;  // outlives the objects: listeners leave it as they go

@@ -200,9 +200,18 @@ void FrameBuilder::DrawFrame(World& world, RenderDevice& device) {
     }
 }
 
+// A target belongs to the world whose device draws into it; Release goes there.
+static void Claim(World& world, RenderTarget& t) {
+    uint32_t id = world.handles().id();
+    if (t.world == id) return;
+    if (t.world) t.Release();  // its device data lives with another world's device
+    t.world = id;
+}
+
 bool FrameBuilder::RenderCamera(World& world, Camera& camera, RenderTarget* target) {
     RenderDevice* device = world.renderer;
     if (!device) return false;
+    if (target) Claim(world, *target);
     int w = 0, h = 0;
     if (target) {
         w = target->Width();
@@ -230,6 +239,7 @@ bool FrameBuilder::ShareNextFrame(World& world, Camera& camera, RenderTarget& ta
     int w = 0, h = 0;
     if (!device || !device->SharesFrames() || !device->ScreenSize(w, h)) return false;
     if (MainCamera() != &camera || target.Width() != w || target.Height() != h) return false;
+    Claim(world, target);
     pending_.push_back({Ref<Camera>(camera), &target, std::move(drawn)});
     return true;
 }

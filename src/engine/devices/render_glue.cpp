@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/handle_space.h"
 #include "engine/core/world.h"
 #include "engine/devices/frame_builder.h"
 #include "engine/devices/render_device.h"
@@ -9,8 +10,14 @@
 
 namespace gloam {
 namespace {
-RenderTarget* gReadSource = nullptr;
+thread_local RenderTarget* tReadSource = nullptr;  // each thread's worlds read their own
+
+// The world whose device drew into a target.
+World* WorldOf(const RenderTarget& t) {
+    auto* s = t.world ? detail::HandleSpace::Find(t.world) : nullptr;
+    return s ? s->owner() : nullptr;
 }
+}  // namespace
 
 bool Camera::Render() {
     World& w = Object().world();
@@ -37,11 +44,11 @@ RenderTarget::RenderTarget(int width, int height, int depthBits)
 
 RenderTarget::~RenderTarget() {
     Release();
-    if (gReadSource == this) gReadSource = nullptr;
+    if (tReadSource == this) tReadSource = nullptr;
 }
 
 void RenderTarget::Release() {
-    World* w = World::CurrentOrNull();
+    World* w = WorldOf(*this);
     if (w) w->frames().DropCaptures(*this);
     if (!impl) return;
     if (w && w->renderer) w->renderer->ReleaseTarget(*this);
@@ -49,23 +56,23 @@ void RenderTarget::Release() {
 }
 
 void SetReadSource(RenderTarget* target) {
-    gReadSource = target;
+    tReadSource = target;
 }
 RenderTarget* ReadSource() {
-    return gReadSource;
+    return tReadSource;
 }
 
 bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
-    World* world = World::CurrentOrNull();
-    if (!gReadSource || !world || !world->renderer || w <= 0 || h <= 0) return false;
+    World* world = tReadSource ? WorldOf(*tReadSource) : nullptr;
+    if (!world || !world->renderer || w <= 0 || h <= 0) return false;
     // A read of the whole texture goes straight into it: no second frame-sized copy.
     if (dx == 0 && dy == 0 && w == width_ && h == height_) {
         layout_ = PixelLayout::RgbTopFirst;
-        return world->renderer->ReadPixels(*gReadSource, x, y, w, h, pixels_);
+        return world->renderer->ReadPixels(*tReadSource, x, y, w, h, pixels_);
     }
     Settle();  // the pixels around the area stay as they were
     std::vector<uint8_t> rows;
-    if (!world->renderer->ReadPixels(*gReadSource, x, y, w, h, rows)) return false;
+    if (!world->renderer->ReadPixels(*tReadSource, x, y, w, h, rows)) return false;
     int cw = std::min(w, width_ - dx), ch = std::min(h, height_ - dy);
     if (cw <= 0 || ch <= 0) return true;
     for (int r = 0; r < ch; ++r)
@@ -75,11 +82,11 @@ bool CaptureTexture::ReadPixels(int x, int y, int w, int h, int dx, int dy) {
 }
 
 bool CaptureTexture::ReadUnsettled(int x, int y) {
-    World* world = World::CurrentOrNull();
-    if (!gReadSource || !world || !world->renderer) return false;
+    World* world = tReadSource ? WorldOf(*tReadSource) : nullptr;
+    if (!world || !world->renderer) return false;
     PixelLayout layout = layout_;
     bool ok =
-        world->renderer->ReadPixelsAsHeld(*gReadSource, x, y, width_, height_, pixels_, layout);
+        world->renderer->ReadPixelsAsHeld(*tReadSource, x, y, width_, height_, pixels_, layout);
     layout_ = ok ? layout : PixelLayout::RgbTopFirst;
     if (!ok) pixels_.resize(size_t(width_) * size_t(height_) * 3);  // the size its layout has
     return ok;

@@ -85,7 +85,7 @@ bool Mixer::SetFloat(std::string_view param, float value) {
     auto it = params_.find(param);
     if (it == params_.end()) return false;
     it->second = value;
-    if (auto* w = World::CurrentOrNull(); w && w->audio) w->audio->MixerChanged(*this);
+    if (auto* w = World::Of(*this); w && w->audio) w->audio->MixerChanged(*this);
     return true;
 }
 

@@ -54,6 +54,7 @@ void VirtualButton::SetUp() {
 
 Ref<VirtualAxis> VirtualInputStore::CreateAxis(std::string name) {
     axes_.push_back(std::make_unique<VirtualAxis>(std::move(name)));
+    if (home) home->Take(*axes_.back());
     return Ref<VirtualAxis>(axes_.back().get());
 }
 
@@ -74,6 +75,7 @@ VirtualAxis* VirtualInputStore::FindAxis(std::string_view name) const {
 
 Ref<VirtualButton> VirtualInputStore::CreateButton(std::string name) {
     buttons_.push_back(std::make_unique<VirtualButton>(std::move(name)));
+    if (home) home->Take(*buttons_.back());
     return Ref<VirtualButton>(buttons_.back().get());
 }
 

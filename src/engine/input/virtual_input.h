@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/handle_space.h"
 #include "platform/input.h"
 
 namespace gloam {
@@ -17,6 +18,9 @@ class InputState;
 
 class VirtualInputStore {
 public:
+    // The world's handle table, which the axes and buttons made here join.
+    detail::HandleSpace* home = nullptr;
+
     Ref<VirtualAxis> CreateAxis(std::string name);
     void RegisterAxis(VirtualAxis& axis);
     void RemoveAxis(VirtualAxis& axis);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/core/world_place.h"
 #include "platform/physics.h"
 
 namespace gloam {
@@ -169,6 +170,73 @@ struct PushCallback : btCollisionWorld::ContactResultCallback {
 
 using ZonePair = std::pair<ColliderImpl*, ColliderImpl*>;  // zone, body
 
+// True when two boxes (half extents, placed by their transforms) overlap:
+// no separating axis among the faces of either or the crossed edge pairs.
+bool BoxesOverlap(const btVector3& ha, const btTransform& ta, const btVector3& hb,
+                  const btTransform& tb) {
+    // B in A's frame: R turns B's axes into A's, t is B's centre.
+    const btMatrix3x3 R = ta.getBasis().transposeTimes(tb.getBasis());
+    const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();
+    // A small slack keeps nearly parallel edges from making a false axis.
+    float AR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) AR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+    for (int i = 0; i < 3; ++i) {
+        float rb = hb[0] * AR[i][0] + hb[1] * AR[i][1] + hb[2] * AR[i][2];
+        if (std::fabs(t[i]) > ha[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ha[0] * AR[0][j] + ha[1] * AR[1][j] + ha[2] * AR[2][j];
+        float d = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(d) > ra + hb[j]) return false;
+    }
+    // Axis A_i x B_j for each edge pair.
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ha[i1] * AR[i2][j] + ha[i2] * AR[i1][j];
+            float rb = hb[j1] * AR[i][j2] + hb[j2] * AR[i][j1];
+            float d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(d) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// Zone moments need only whether a zone and a body touch. For two boxes a
+// separating-axis test answers that without Bullet's contact points and
+// manifolds; every other pair of shapes takes Bullet's own path.
+struct ZoneDispatcher : btCollisionDispatcher {
+    explicit ZoneDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&NearCallback);
+    }
+    std::vector<ZonePair>* boxPairs = nullptr;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info) {
+        auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* sa = oa->getCollisionShape();
+        const btCollisionShape* sb = ob->getCollisionShape();
+        if (sa->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            sb->getShapeType() == BOX_SHAPE_PROXYTYPE && d.needsCollision(oa, ob)) {
+            auto* a = static_cast<ColliderImpl*>(oa->getUserPointer());
+            auto* b = static_cast<ColliderImpl*>(ob->getUserPointer());
+            if (a && b && !a->owner->isZone) std::swap(a, b);
+            if (a && b && a->owner->isZone && !b->owner->isZone && b->owner->isBody) {
+                const auto& za = static_cast<const btBoxShape&>(*a->object.getCollisionShape());
+                const auto& zb = static_cast<const btBoxShape&>(*b->object.getCollisionShape());
+                if (BoxesOverlap(za.getHalfExtentsWithMargin(), a->object.getWorldTransform(),
+                                 zb.getHalfExtentsWithMargin(), b->object.getWorldTransform()))
+                    static_cast<ZoneDispatcher&>(d).boxPairs->emplace_back(a, b);
+                return;
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+};
+
 // A zone's inside list against the bodies touching it now (both sorted by
 // serial): one merge gives the exits and the enters.
 void MergeInside(const std::vector<std::pair<uint64_t, Handle>>& before,
@@ -191,17 +259,30 @@ void MergeInside(const std::vector<std::pair<uint64_t, Handle>>& before,
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ZoneDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld collision{&dispatcher, &broadphase, &config};
-    std::vector<ColliderImpl*> all;    // in the world
+    // In the world, with each one's object and the transform version it was
+    // last synced at, side by side so the per-step look for moved objects
+    // reads one object each and no collider.
+    struct Entry {
+        ColliderImpl* ci;
+        const GameObject* object;
+        uint32_t synced;
+    };
+    std::vector<Entry> all;
     std::vector<ColliderImpl*> zones;  // by serial
+    // Zones with something inside after the last step, by serial.
+    std::vector<ColliderImpl*> occupied, nextOccupied;
     uint64_t nextSerial = 1;
     std::vector<ZonePair> pairs;
     std::vector<std::pair<uint64_t, Handle>> now;  // reused for each zone
     std::vector<ZoneEvent> events, enters, stays;
 
-    Impl() { collision.setForceUpdateAllAabbs(false); }
+    Impl() {
+        collision.setForceUpdateAllAabbs(false);
+        dispatcher.boxPairs = &pairs;
+    }
 
     // Contacts of a capsule probe at `at` with the level, gathered by a Callback
     // made from the probe (only compared, never kept) and the collider to skip.
@@ -222,10 +303,9 @@ struct PhysicsWorld::Impl {
         return cb;
     }
 
-    btTransform PoseOf(const Collider& c) const {
-        const GameObject& o = c.Object();
-        Quat r = o.Rotation();
-        Vec3 p = o.TransformPoint(c.center);
+    static btTransform PoseOf(const Collider& c, const WorldPlace& at) {
+        Quat r = at.rot;
+        Vec3 p = at.pos + at.rot * Scale(at.scale, c.center);
         btTransform t;
         t.setOrigin(Bt(p));
         t.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
@@ -236,7 +316,9 @@ struct PhysicsWorld::Impl {
         const GameObject& o = ci.owner->Object();
         if (!force && ci.syncedVersion == o.TransformVersion()) return;
         ci.syncedVersion = o.TransformVersion();
-        Vec3 scale = o.WorldScale();
+        // One walk up the parents gives the scale, place and turn together.
+        WorldPlace at = WorldPlaceOf(&o);
+        Vec3 scale = at.scale;
         std::string why;
         // NaN never equals itself: a NaN scale is looked at again, and found wanting.
         if (!ci.built || !(scale == ci.builtScale)) {
@@ -252,7 +334,7 @@ struct PhysicsWorld::Impl {
         } else if (!ci.shape) {
             why = "world scale";
         }
-        btTransform pose = PoseOf(*ci.owner);
+        btTransform pose = PoseOf(*ci.owner, at);
         if (ci.shape && !Finite(pose)) why = "place";
         ci.object.setWorldTransform(pose);
         bool sound = ci.shape && why.empty();
@@ -276,16 +358,22 @@ struct PhysicsWorld::Impl {
         collision.updateSingleAabb(&ci.object);
     }
 
+    // Box pairs go straight into `pairs`; GatherPairs adds the rest.
     void DetectOverlaps() {
+        pairs.clear();
         // Manifolds persist between steps; clear them so exits are exact.
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
             dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-        collision.performDiscreteCollisionDetection();
+        // Sync has already brought every moved collider's bounds up to date,
+        // so Bullet's own pass over all objects' bounds is skipped.
+        collision.computeOverlappingPairs();
+        broadphase.m_deferedcollide = false;
+        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(),
+                                             collision.getDispatchInfo(), &dispatcher);
     }
 
     // Every zone touching a body, sorted by zone serial, then body serial.
     void GatherPairs() {
-        pairs.clear();
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
             auto* a = static_cast<ColliderImpl*>(pm->getBody0()->getUserPointer());
@@ -305,14 +393,21 @@ struct PhysicsWorld::Impl {
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     }
 
-    // Each zone's new inside list and its moments: exits, then enters, then stays.
+    // Each zone's new inside list and its moments: exits, then enters, then
+    // stays. Only zones that held something or touch something now are
+    // visited, in serial order: the occupied list merged with the pairs.
     void UpdateZones() {
         events.clear();
         enters.clear();
         stays.clear();
-        size_t p = 0;
-        for (ColliderImpl* z : zones) {
-            if (z->inside.empty() && (p >= pairs.size() || pairs[p].first != z)) continue;
+        nextOccupied.clear();
+        size_t p = 0, o = 0;
+        while (p < pairs.size() || o < occupied.size()) {
+            ColliderImpl* z = o >= occupied.size()                           ? pairs[p].first
+                              : p >= pairs.size()                            ? occupied[o]
+                              : pairs[p].first->serial < occupied[o]->serial ? pairs[p].first
+                                                                             : occupied[o];
+            if (o < occupied.size() && occupied[o] == z) ++o;
             now.clear();
             for (; p < pairs.size() && pairs[p].first == z; ++p)
                 now.emplace_back(pairs[p].second->serial, pairs[p].second->owner->handle());
@@ -320,9 +415,18 @@ struct PhysicsWorld::Impl {
             MergeInside(z->inside, now, zh, events, enters);
             for (auto& n : now) stays.push_back({zh, n.second, ZoneMoment::Stay});
             z->inside = now;
+            if (!now.empty()) nextOccupied.push_back(z);
         }
+        occupied.swap(nextOccupied);
         events.insert(events.end(), enters.begin(), enters.end());
         events.insert(events.end(), stays.begin(), stays.end());
+    }
+
+    static void EraseBySerial(std::vector<ColliderImpl*>& list, const ColliderImpl& ci) {
+        auto it = std::lower_bound(
+            list.begin(), list.end(), ci.serial,
+            [](const ColliderImpl* z, uint64_t serial) { return z->serial < serial; });
+        if (it != list.end() && *it == &ci) list.erase(it);
     }
 
     void AddToBullet(ColliderImpl& ci) {
@@ -347,6 +451,9 @@ struct PhysicsWorld::Impl {
         // step, and zones and level geometry, which move only when their
         // objects do (Sync updates them then), never pair among themselves.
         ci.object.forceActivationState(c.isBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        // A scene load adds colliders by the thousand: rather than each new
+        // one querying both trees, the next step pairs all new ones at once.
+        broadphase.m_deferedcollide = true;
         collision.addCollisionObject(&ci.object, group, mask);
         ci.inBullet = true;
     }
@@ -358,14 +465,12 @@ struct PhysicsWorld::Impl {
         ci.inside.clear();
         // A scene clear removes every collider: no search through the lists.
         all[ci.slot] = all.back();
-        all[ci.slot]->slot = ci.slot;
+        all[ci.slot].ci->slot = ci.slot;
         all.pop_back();
         if (ci.listedZone) {
             ci.listedZone = false;
-            auto it = std::lower_bound(
-                zones.begin(), zones.end(), ci.serial,
-                [](const ColliderImpl* z, uint64_t serial) { return z->serial < serial; });
-            if (it != zones.end() && *it == &ci) zones.erase(it);
+            EraseBySerial(zones, ci);
+            EraseBySerial(occupied, ci);
         }
     }
 };
@@ -375,7 +480,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // Colliders that outlive the world (their objects leaked or not yet
     // destroyed) are left in no world.
-    for (ColliderImpl* ci : impl_->all) {
+    for (auto& [ci, object, synced] : impl_->all) {
         if (ci->inBullet) impl_->collision.removeCollisionObject(&ci->object);
         ci->inBullet = false;
         ci->world = nullptr;
@@ -400,7 +505,7 @@ void PhysicsWorld::Add(Collider& c) {
     ci->world = impl_.get();
     impl_->Sync(*ci, true);  // puts it into Bullet when its shape is sound
     ci->slot = impl_->all.size();
-    impl_->all.push_back(ci);
+    impl_->all.push_back({ci, &c.Object(), ci->syncedVersion});
     ci->listedZone = c.isZone;
     if (c.isZone) impl_->zones.push_back(ci);  // serials only grow: stays sorted
 }
@@ -418,7 +523,11 @@ void PhysicsWorld::Rebuild(Collider& c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (ColliderImpl* ci : impl_->all) impl_->Sync(*ci, false);
+    for (auto& e : impl_->all) {
+        if (e.synced == e.object->TransformVersion()) continue;
+        impl_->Sync(*e.ci, false);
+        e.synced = e.ci->syncedVersion;
+    }
 }
 
 const std::vector<ZoneEvent>& PhysicsWorld::Step() {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace gloam {
 namespace {
@@ -189,13 +190,25 @@ int FindScriptIndex(const PlanNode& node, std::type_index refType, std::string_v
 void CheckPlan(const ScenePlan& plan, std::vector<SceneProblem>& out, bool sceneRefs) {
     PlanPaths paths(plan);
     // Duplicate names on a path make references ambiguous.
+    // Most objects have a handful of children: those are compared pairwise,
+    // with no set built per object.
+    std::unordered_set<std::string_view> seen;
     auto dupes = [&](const std::vector<int>& list) {
-        std::set<std::string> seen;
-        for (int c : list) {
-            const PlanNode& n = plan.nodes[size_t(c)];
-            if (!seen.insert(n.name).second)
-                out.push_back({plan.files[size_t(n.file)], n.pointer,
-                               "duplicate name '" + n.name + "' at '" + paths.PathOf(c) + "'"});
+        const bool few = list.size() <= 16;
+        seen.clear();
+        for (size_t k = 0; k < list.size(); ++k) {
+            const PlanNode& n = plan.nodes[size_t(list[k])];
+            bool again = false;
+            if (few) {
+                for (size_t e = 0; e < k && !again; ++e)
+                    again = plan.nodes[size_t(list[e])].name == n.name;
+            } else {
+                again = !seen.insert(n.name).second;
+            }
+            if (again)
+                out.push_back(
+                    {plan.files[size_t(n.file)], n.pointer,
+                     "duplicate name '" + n.name + "' at '" + paths.PathOf(list[k]) + "'"});
         }
     };
     dupes(plan.roots);

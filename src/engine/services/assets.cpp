@@ -10,6 +10,7 @@ SoundClip* AssetStore::FindClip(std::string_view name) const {
 SoundClip& AssetStore::Clip(std::string_view name) {
     if (SoundClip* c = FindClip(name)) return *c;
     auto c = std::make_unique<SoundClip>(std::string(name));
+    if (home_) home_->Take(*c);
     SoundClip& ref = *c;
     clips_.emplace(std::string(name), std::move(c));
     return ref;
@@ -23,6 +24,7 @@ Mixer* AssetStore::FindMixer(std::string_view name) const {
 Mixer& AssetStore::GetMixer(std::string_view name) {
     if (Mixer* m = FindMixer(name)) return *m;
     auto m = std::make_unique<Mixer>(std::string(name));
+    if (home_) home_->Take(*m);
     Mixer& ref = *m;
     mixers_.emplace(std::string(name), std::move(m));
     return ref;

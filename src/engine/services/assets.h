@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/handle_space.h"
 #include "platform/audio.h"
 
 namespace gloam {
 
 class AssetStore {
 public:
+    // The world's handle table, which the clips and mixers made here join.
+    explicit AssetStore(detail::HandleSpace* home = nullptr) : home_(home) {}
     SoundClip* FindClip(std::string_view name) const;
     // The clip of that name, created empty (silent) when the store has none yet.
     SoundClip& Clip(std::string_view name);
@@ -29,6 +32,7 @@ public:
     std::map<std::string, std::string, std::less<>> captions;
 
 private:
+    detail::HandleSpace* home_;
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Mixer>, std::less<>> mixers_;
 };

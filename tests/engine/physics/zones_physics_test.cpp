@@ -1,6 +1,13 @@
 // Zone moments over Bullet: exact enter and exit, several colliders, static
 // geometry never counting, switched-off and destroyed colliders.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <btBulletCollisionCommon.h>
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <random>
 
 #include "support/world_fixture.h"
 
@@ -114,6 +121,87 @@ TEST_F(ZonePhysicsTest, RemovingOneZoneLeavesTheOthersInTheirOrder) {
     EXPECT_EQ(world().physics().ZoneCount(), 3u);
     EXPECT_THAT(logs[1]->events, ElementsAre("enter Crate", "stay Crate"));
     EXPECT_THAT(logs[2]->events, ElementsAre("stay Crate"));
+}
+
+// One log for several zones, so the order across zones shows.
+struct SharedZoneLog : Script {
+    std::vector<std::string>* out = nullptr;
+    void Note(const char* what, Collider& o) {
+        out->push_back(Object().Name() + " " + what + " " + o.Object().Name());
+    }
+    void OnZoneEnter(Collider& o) override { Note("enter", o); }
+    void OnZoneStay(Collider& o) override { Note("stay", o); }
+    void OnZoneExit(Collider& o) override { Note("exit", o); }
+};
+
+TEST_F(ZonePhysicsTest, EveryExitThenEveryEnterThenEveryStayInTheOrderZonesCameIn) {
+    std::vector<std::string> events;
+    zone.SetPosition({-50, 0, 0});  // the fixture's zone stays out of this
+    std::vector<GameObject*> zones;
+    for (const char* name : {"A", "B", "C"}) {
+        GameObject& z = Make(name);
+        z.SetPosition({float(zones.size()) * 4, 0, 0});
+        AddZone(z, {1, 1, 1});
+        Add<SharedZoneLog>(z).out = &events;
+        zones.push_back(&z);
+    }
+    GameObject& crate = MakeBody("Crate", {8, 0, 0});  // in C
+    GameObject& box = MakeBody("Box", {4, 0, 0});      // in B
+    Frame();
+    EXPECT_THAT(events, ElementsAre("B enter Box", "C enter Crate", "B stay Box", "C stay Crate"));
+    events.clear();
+    box.SetPosition({20, 0, 0});  // B empties
+    Frame();
+    EXPECT_THAT(events, ElementsAre("B exit Box", "C stay Crate"));
+    events.clear();
+    box.SetPosition({0, 0, 0});  // the first zone fills while the last stays full
+    crate.SetPosition({4, 0, 0});
+    Frame();
+    EXPECT_THAT(events, ElementsAre("C exit Crate", "A enter Box", "B enter Crate", "A stay Box",
+                                    "B stay Crate"));
+}
+
+// A box body and a box zone meet exactly when the boxes overlap, at any
+// turn: checked against the distance Bullet's GJK finds between the same
+// sharp-cornered boxes (no collision margin).
+TEST_F(ZonePhysicsTest, TurnedBoxesMeetExactlyWhenTheyOverlap) {
+    GameObject& body = MakeBody("Crate");
+    body.FindPtr<BoxCollider>()->halfExtents = {0.6f, 0.2f, 0.4f};
+    zone.FindPtr<BoxCollider>()->halfExtents = {1, 0.5f, 0.3f};
+    btBoxShape zoneShape({1, 0.5f, 0.3f}), bodyShape({0.6f, 0.2f, 0.4f});
+    zoneShape.setMargin(0);
+    bodyShape.setMargin(0);
+    auto pose = [](const GameObject& g) {
+        Vec3 p = g.Position();
+        Quat q = g.Rotation();
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w), {p.x, p.y, p.z});
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-1.8f, 1.8f), turn(-180, 180);
+    int inside = 0, outside = 0;
+    Collider& zc = *zone.FindPtr<Collider>();
+    for (int i = 0; i < 400; ++i) {
+        zone.SetEulerAngles({turn(rng), turn(rng), turn(rng)});
+        body.SetPosition({at(rng), at(rng), at(rng)});
+        body.SetEulerAngles({turn(rng), turn(rng), turn(rng)});
+        Frame();
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver epa;
+        btGjkPairDetector gjk(&zoneShape, &bodyShape, &simplex, &epa);
+        btGjkPairDetector::ClosestPointInput input;
+        input.m_transformA = pose(zone);
+        input.m_transformB = pose(body);
+        btPointCollector distance;
+        gjk.getClosestPoints(input, distance, nullptr);
+        ASSERT_TRUE(distance.m_hasResult);
+        if (std::fabs(distance.m_distance) < 1e-3f) continue;  // grazing: either answer
+        bool in = !world().physics().Inside(zc).empty();
+        ASSERT_EQ(in, distance.m_distance < 0)
+            << "pose " << i << ", apart by " << distance.m_distance;
+        ++(in ? inside : outside);
+    }
+    EXPECT_GT(inside, 50);  // both answers came up often
+    EXPECT_GT(outside, 50);
 }
 
 }  // namespace

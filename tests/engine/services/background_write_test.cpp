@@ -21,6 +21,7 @@ TEST(BackgroundWrite, ClosingTheWorldFinishesTheWriteInFlight) {
         o.dataDir = dir.path();
         o.echoLog = false;
         World world(o);
+        World::Running running(world);
         auto file = std::make_shared<NewFile>();  // made at once, as captures' are
         ASSERT_TRUE(file->Create(path, FileAccess::Shared));
         RunInBackground([&data, file] {

@@ -28,6 +28,7 @@ TEST_F(PrefsTest, ValuesSurviveAProcessRestart) {
     if (child == 0) {
         // A separate process writes and exits normally: the world flushes at the end of frames.
         World w(WorldOptions{dataDir(), false, false, true});
+        World::Running running(w);
         Prefs::SetInt("Level", 7);
         Prefs::SetFloat("Side", 398.5f);
         w.Frame(0.02f);
