@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "backend/game_setup.h"
+#include "engine/services/content.h"
+#include "engine/services/sound_files.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/ui.h"
 
@@ -87,6 +89,7 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
     };
     GameOptions game = PageOptions();
     PrepareGame(world, game);
+    g->packs_ = std::make_unique<ContentPacks>(world, ContentDir(), DefaultSoundsDir());
     if (game.renderScale > 0) {
         g->renderer_->SetRenderScale(game.renderScale);
     } else if (SoftwareRendererInPage()) {
@@ -171,6 +174,7 @@ void WebGame::Frame() {
     }
     if (!visible_ || contextLost_) return;
     FollowPageSize();
+    packs_->BeforeFrame();
     double now = emscripten_get_now();
     float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
     last_ = now;

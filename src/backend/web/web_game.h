@@ -13,6 +13,7 @@
 #include "backend/gl/gl_renderer.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
+#include "backend/web/web_packs.h"
 #include "backend/web/web_storage.h"
 #include "engine/core/world.h"
 
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FocusPause> focus_;
     std::unique_ptr<WebStorage> storage_;
+    std::unique_ptr<ContentPacks> packs_;
     int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
     bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
     bool softwareView_ = false;  // the page draws without a GPU: the view follows the budget
