@@ -173,11 +173,12 @@ def return_to_hidden_page(b, g):
     b.pump(0.3)
 
 
-def measure_targets(b, g, where, dpr, small):
-    """Every button and slider on screen: the side a thumb can hit, in CSS pixels."""
+def measure_targets(b, g, where, dpr, small, overlaps):
+    """Every button and slider a finger can reach: the side a thumb can hit, in CSS pixels, and
+    any two whose thumb areas meet (a tap between them could go to either). Upright, the
+    screen asking to turn the phone covers the panel."""
     st = g.state()
-    overlaps = 0
-    targets = [e for e in st["elements"] if e.get("target") and e["pointer"]]
+    targets = [e for e in st["elements"] if e.get("target") and e["pointer"] and e["reachable"]]
     for e in targets:
         h = e["hit"]
         side = min(h[2] - h[0], h[3] - h[1]) / dpr
@@ -187,16 +188,23 @@ def measure_targets(b, g, where, dpr, small):
         for c in targets[i + 1:]:
             ha, hc = a["hit"], c["hit"]
             if ha[0] < hc[2] and hc[0] < ha[2] and ha[1] < hc[3] and hc[1] < ha[3]:
-                overlaps += 1
-    print(f"  {where}: {len(targets)} targets, {overlaps} pairs whose thumb areas meet", flush=True)
+                overlaps.append(f"{where}/{a['name']}+{c['name']}")
+    phone(b, H, W, dpr, portrait=True)
+    b.pump(0.4)
+    covered = b.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'")
+    phone(b, W, H, dpr)
+    b.pump(0.4)
+    if not covered:
+        small.append(f"{where}: upright, the game's panel shows uncovered")
     return len(targets)
 
 
 def walk_panels(b, url, g):
-    """The menu's panels and the level's, at a phone's landscape size and three densities."""
+    """The menu's panels and the level's, at a phone's landscape size (and upright) at three
+    device pixels per CSS pixel."""
     dpr = 3
     phone(b, W, H, dpr)
-    small, seen = [], 0
+    small, overlaps, seen = [], [], 0
     b.call("Page.navigate", url=url)
     b.wait_for("window.gloamTest && gloamTest.firstFrameMs() && gloamTest.state() && "
                "gloamTest.state().elements.some(e => e.name === 'OptionsButton')", 60, "the menu")
@@ -209,7 +217,7 @@ def walk_panels(b, url, g):
         for name in taps:
             g.tap_element(name=name)
             b.pump(0.6)
-        seen += measure_targets(b, g, where, dpr, small)
+        seen += measure_targets(b, g, where, dpr, small, overlaps)
         for _ in taps:
             g.tap_element(text="Back")
             b.pump(0.6)
@@ -224,7 +232,7 @@ def walk_panels(b, url, g):
         for how, what in taps:
             g.tap_element(**{how: what})
             b.pump(0.6)
-        seen += measure_targets(b, g, where, dpr, small)
+        seen += measure_targets(b, g, where, dpr, small, overlaps)
         for how, what in taps[1:]:
             g.tap_element(name="No") if what == "MainMenu" else g.tap_element(text="Back")
             b.pump(0.6)
@@ -233,7 +241,8 @@ def walk_panels(b, url, g):
             g.tap_element(text="Resume")
             b.pump(0.4)
     check(seen > 20 and not small, f"every one of {seen} touch targets on the panels walked is "
-          f"at least 44 CSS px on its smaller side {small}")
+          f"at least 44 CSS px on its smaller side, and upright the panels are covered {small}")
+    check(not overlaps, f"no two touch targets' thumb areas meet {overlaps}")
 
 
 def full_screen(b, g):
@@ -272,13 +281,26 @@ def gzipped_size(build):
     return int(out.split()[2])
 
 
-def first_visit_bytes(root, build):
-    """A fresh browser's first visit: the bytes on the wire beside the build's gzipped size."""
+# A phone's fair link: 9 Mbps down, 60 ms each way (bytes per second for the browser).
+LINK = {"latency": 60, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8}
+
+
+def first_visit(root, build):
+    """A fresh browser's first visit over a phone's link: the menu's time on screen, and once
+    the first level's packs are in, the bytes on the wire beside the build's gzipped size; then
+    a second visit without a network plays."""
     server = Server(root, build)
     b = PhoneBrowser(W, H)
     try:
         phone(b, W, H, 3)
-        pt.open_page(b, server.url)
+        b.call("Network.emulateNetworkConditions", offline=False, **LINK)
+        menu_ms = pt.open_page(b, server.url)
+        g = pt.Game(b)
+        g.wait_element(30, text="New game", pointer=True)
+        print(f"BENCH web_menu_on_screen_ms_9mbps_60ms {menu_ms:.0f}", flush=True)
+        check(menu_ms < 4000, f"over a 9 Mbps, 60 ms link the menu is on screen within 4 s "
+              f"({menu_ms:.0f} ms)")
+        b.wait_for("Module.gloamPacksIn(1)", 60, "the first level's packs")
         b.pump(1.0)
         sent = sum(n for (_, n, _) in b.wire.values())
         gz = gzipped_size(build)
@@ -288,17 +310,23 @@ def first_visit_bytes(root, build):
               f"{gz / 1048576:.2f} MB; {sent / gz:.2f}x)", flush=True)
         check(sent <= 1.05 * gz, f"a first visit costs at most 1.05x the gzipped build "
               f"({sent / gz:.2f}x; {encoded})")
+        check(all(e in ("br", "gzip") for (_, n, e) in b.wire.values() if n > 100000),
+              f"every large file comes compressed ({encoded})")
 
-        # The service worker keeps the game: with the server gone, a reload still plays.
+        # The service worker keeps the game: with the server gone, a reload still plays, and
+        # the first level's packs fetched on the first visit are kept too.
         b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && "
                    "r.active.state === 'activated'))", 30, "the service worker to keep the game")
         server.close()
         b.call("Network.emulateNetworkConditions", offline=True, latency=0,
                downloadThroughput=-1, uploadThroughput=-1)
         pt.open_page(b, server.url)
-        g = pt.Game(b)
         g.wait_element(30, text="New game", pointer=True)
         check(True, "a second visit without a network starts the game")
+        g.tap_element(text="New game")
+        b.wait_for("gloamTest.state().scene === 1 && !!gloamTest.state().player", 30,
+                   "level 1 offline")
+        check(True, "offline, New game plays the first level")
     finally:
         b.close()
         server.close()
@@ -311,7 +339,7 @@ def main():
     a = ap.parse_args()
     pt.WIDTH, pt.HEIGHT = W, H  # the page's CSS size, for tapping elements
     try:
-        first_visit_bytes(a.root, a.build)
+        first_visit(a.root, a.build)
     except Exception as e:
         check(False, f"first visit: {type(e).__name__}: {e}")
     server = Server(a.root, a.build)

@@ -22,7 +22,8 @@ status=0
 
 if [ "$what" != bench ]; then
   mkdir -p build
-  if ! GLOAM_JOBS="$jobs" GLOAM_WEB_JOBS="${GLOAM_WEB_JOBS:-$jobs}" bash scripts/build-web.sh \
+  # The test build: the page with the tests' hook (a player's build has none).
+  if ! GLOAM_WEB_TEST_HOOK=1 GLOAM_JOBS="$jobs" GLOAM_WEB_JOBS="${GLOAM_WEB_JOBS:-$jobs}" bash scripts/build-web.sh \
     >build/web-build.log 2>&1; then
     tail -n 60 build/web-build.log
     echo "web test: the web build failed (build/web-build.log)" >&2

@@ -357,20 +357,6 @@
       });
     }
   };
-  window.gloamTest = {
-    state: function () {
-      if (!Module._gloam_web_test_state) return null;
-      return JSON.parse(UTF8ToString(Module._gloam_web_test_state()));
-    },
-    firstFrameMs: function () { return Module.gloamFirstFrameMs; },
-    storage: function () {
-      return { syncing: storage.syncing || storage.again, saves: storage.saves,
-               failures: storage.failures, broken: storage.broken };
-    },
-    readFile: function (path) {
-      try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
-    },
-    capture: function (w, h) { return Module._gloam_web_capture(w, h) === 1; },
-    shots: function () { return shots.map(function (s) { return s.name; }); },
-  };
+  // What the test build's hook reads.
+  Module.gloamPage = { storage: storage, shots: shots };
 })();

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "backend/web/web_game.h"
+#ifdef GLOAM_WEB_TEST_HOOK
 #include "backend/web/web_test_state.h"
+#endif
 #include "engine/services/player_settings.h"
 
 namespace {
@@ -56,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
     if (gGame) gGame->SetContextLost(lost != 0);
 }
 
+#ifdef GLOAM_WEB_TEST_HOOK
+// The test build's exports (test_hook.js reads them); a normal build has neither.
+
 // A screenshot through the game's capture, offered as a download when written.
 EMSCRIPTEN_KEEPALIVE int gloam_web_capture(int width, int height) {
     return gGame && gloam::web::CaptureScreenshot(gGame->world(), width, height) ? 1 : 0;
@@ -70,6 +75,7 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
                  : std::string("null");
     return json.c_str();
 }
+#endif
 
 }  // extern "C"
 
