@@ -274,6 +274,71 @@ def main_menu(b, g):
     check(True, "the pause panel's Main menu, confirmed, returns to the menu by touch")
 
 
+def toggle_setting(b, g, label):
+    """Flips a setting by touch in the pause panel's settings; its caption after."""
+    g.tap_element(name="PauseButton")
+    b.pump(0.5)
+    g.tap_element(text="Settings")
+    b.pump(0.5)
+    st = g.state()
+    e = next((e for e in st["elements"] if e["text"].startswith(label + ":")), None)
+    check(e is not None, f"the settings offer {label}")
+    g.tap_element(text=e["text"])
+    b.pump(0.3)
+    after = next(e for e in g.state()["elements"] if e["text"].startswith(label + ":"))["text"]
+    g.tap_element(text="Back")
+    b.pump(0.4)
+    g.tap_element(text="Resume")
+    b.pump(0.4)
+    return after
+
+
+def vibration(b, g):
+    """A scare's or a shake's jolt vibrates the phone, unless the player turned it off."""
+    b.eval("window.__buzz = []; navigator.vibrate = (ms) => (window.__buzz.push(ms), true)")
+    b.eval("Module._gloam_web_test_rumble(1.0, 0.4)")
+    b.pump(0.3)
+    buzz = b.eval("window.__buzz")
+    check(len(buzz) == 1 and 100 <= buzz[0] <= 1500, f"a jolt vibrates the phone once ({buzz})")
+    check(toggle_setting(b, g, "Vibration") == "Vibration: Off", "Vibration turns off by touch")
+    b.eval("window.__buzz = []; Module._gloam_web_test_rumble(1.0, 0.4)")
+    b.pump(0.3)
+    check(b.eval("window.__buzz.length") == 0, "with Vibration off, a jolt does not vibrate")
+    toggle_setting(b, g, "Vibration")
+
+
+def floating_stick(b, g, dpr):
+    """With the Floating stick on, a thumb landing on the left half, away from the stick,
+    brings the stick under it and walks; lifted, the stick goes back to its place."""
+    check(toggle_setting(b, g, "Floating stick") == "Floating stick: On",
+          "Floating stick turns on by touch")
+    st = g.state()
+    ring = element_css(st, g.element(st, name="StickBase"), dpr)
+    home = ((ring[0] + ring[2]) / 2, (ring[1] + ring[3]) / 2)
+    x, y = W * 0.3, H * 0.35  # above and right of the ring, on the left half
+    check(not (ring[0] <= x <= ring[2] and ring[1] <= y <= ring[3]), "the thumb lands off the ring")
+    start = st["player"]["position"]
+    b.touch("touchStart", [(x, y, 1)])
+    b.pump(0.2)
+    b.touch("touchMove", [(x, y - 40, 1)])
+    b.pump(0.2)
+    st = g.state()
+    l, t, r, bo = element_css(st, g.element(st, name="StickBase"), dpr)
+    under = math.hypot((l + r) / 2 - x, (t + bo) / 2 - y)
+    check(under < 3, f"the stick comes to where the thumb landed ({under:.1f} CSS px off)")
+    b.pump(0.8)
+    b.touch("touchEnd", [])
+    b.pump(0.3)
+    st = g.state()
+    end = st["player"]["position"]
+    moved = math.hypot(end[0] - start[0], end[2] - start[2])
+    check(moved > 0.5, f"a thumb landing off the stick walks with the floating stick ({moved:.2f} m)")
+    l, t, r, bo = element_css(st, g.element(st, name="StickBase"), dpr)
+    back = math.hypot((l + r) / 2 - home[0], (t + bo) / 2 - home[1])
+    check(back < 3, f"lifted, the stick goes back to its place ({back:.1f} CSS px off)")
+    toggle_setting(b, g, "Floating stick")
+
+
 def gzipped_size(build):
     out = subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "..", "..", "scripts",
                                                "web", "download-size.sh"), build],
@@ -350,6 +415,8 @@ def main():
         walk_panels(b, server.url, g)
         look_speed(b, server.url, g)
         stick_ring(b, g, 3)
+        floating_stick(b, g, 3)
+        vibration(b, g)
         upright(b, g)
         back_gesture(b, g)
         return_to_hidden_page(b, g)

@@ -357,6 +357,17 @@
       });
     }
   };
+  // Where the browser has a vibrator (phones; not every browser lets a page use it).
+  var vibrations = 0;
+  Module.gloamVibrate = function (ms) {
+    try {
+      if (navigator.vibrate && navigator.vibrate(ms)) vibrations++;
+    } catch (e) {
+      warnOnce('vibrate', 'HAPTICS: the browser refused to vibrate (' + e + ')');
+    }
+  };
+  Module.gloamVibrations = function () { return vibrations; };
+
   // What the test build's hook reads.
   Module.gloamPage = { storage: storage, shots: shots };
 })();

@@ -44,6 +44,7 @@ private:
     WebGame() = default;
     void FollowPageSize();
     void PauseOnReturn();
+    void Vibrate(double now);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -59,6 +60,7 @@ private:
     bool softwareView_ = false;  // the page draws without a GPU: the view follows the budget
     int scene_ = -1;
     double last_ = 0, lastStart_ = 0, frameMs_ = 0, cpuMs_ = 0;
+    double vibratingUntil_ = 0;
 };
 
 }  // namespace gloam::web

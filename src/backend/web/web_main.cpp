@@ -59,11 +59,16 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
 }
 
 #ifdef GLOAM_WEB_TEST_HOOK
-// The test build's exports (test_hook.js reads them); a normal build has neither.
+// The test build's exports (test_hook.js and the tests read them); a normal build has none.
 
 // A screenshot through the game's capture, offered as a download when written.
 EMSCRIPTEN_KEEPALIVE int gloam_web_capture(int width, int height) {
     return gGame && gloam::web::CaptureScreenshot(gGame->world(), width, height) ? 1 : 0;
+}
+
+// A jolt asked for as a scare or a shake asks for one: the page's vibration path, tested.
+EMSCRIPTEN_KEEPALIVE void gloam_web_test_rumble(float strength, float seconds) {
+    if (gGame) gGame->world().input().RequestRumble(strength, seconds);
 }
 
 // The state tests read: the scene, the player and every on-screen element.
