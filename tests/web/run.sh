@@ -30,6 +30,8 @@ if [ "$what" != bench ]; then
     exit 1
   fi
   bash scripts/web/download-size.sh build/web
+  # The content's packs planned from a small content folder (no browser).
+  /usr/bin/python3 tests/web/packs_test.py || status=1
   /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" || status=1
   # A phone held landscape (844x390 at three device pixels per CSS pixel): the menu, the stick, the key.
   /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" --size 844x390 --dpr 3 \
