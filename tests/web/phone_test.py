@@ -397,6 +397,35 @@ def first_visit(root, build):
         server.close()
 
 
+def level_waits_for_its_packs(root, build):
+    """A level whose pack cannot be fetched waits, saying so, and starts once the pack comes
+    (the page tries again after a failed download)."""
+    server = Server(root, build)
+    b = PhoneBrowser(W, H)
+    try:
+        phone(b, W, H, 3)
+        b.call("Network.setBlockedURLs", urls=["*gloam-scene1.*"])
+        pt.open_page(b, server.url)
+        g = pt.Game(b)
+        g.wait_element(30, text="New game", pointer=True)
+        g.tap_element(text="New game")
+        b.pump(2.0)
+        st = g.state()
+        shown = b.eval("document.getElementById('message').style.display !== 'none' && "
+                       "document.getElementById('message').textContent")
+        check(st["scene"] == 0 and bool(shown) and "Trying again" in shown,
+              f"without its pack, level 1 waits and says it is trying again ({st['scene']}, "
+              f"{shown!r})")
+        b.call("Network.setBlockedURLs", urls=[])
+        b.wait_for("gloamTest.state().scene === 1 && !!gloamTest.state().player", 20,
+                   "level 1 once its pack comes")
+        gone = b.eval("document.getElementById('message').style.display === 'none'")
+        check(gone, "once its pack comes, level 1 starts and the message goes")
+    finally:
+        b.close()
+        server.close()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
@@ -407,6 +436,10 @@ def main():
         first_visit(a.root, a.build)
     except Exception as e:
         check(False, f"first visit: {type(e).__name__}: {e}")
+    try:
+        level_waits_for_its_packs(a.root, a.build)
+    except Exception as e:
+        check(False, f"a level's packs: {type(e).__name__}: {e}")
     server = Server(a.root, a.build)
     browser = Browser(W, H)
     try:
