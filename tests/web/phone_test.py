@@ -137,6 +137,10 @@ def upright(b, g):
     b.pump(0.5)
     gone = b.eval("getComputedStyle(document.getElementById('turn')).display === 'none'")
     check(gone, "turned back, the game is on screen again")
+    check(g.element(g.state(), text="Resume", pointer=True) is not None,
+          "turned back, the game waits with its pause panel up")
+    g.tap_element(text="Resume")
+    b.pump(0.4)
 
 
 def back_gesture(b, g):

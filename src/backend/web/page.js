@@ -209,7 +209,11 @@
     var box = document.getElementById('turn');
     if (!box) return;
     var touch = navigator.maxTouchPoints > 0;
-    box.style.display = touch && window.innerHeight > window.innerWidth ? 'flex' : 'none';
+    var upright = touch && window.innerHeight > window.innerWidth;
+    // Turned upright in a level, the game waits behind the screen with its pause panel up.
+    if (upright && box.style.display !== 'flex' && Module._gloam_web_pause)
+      Module._gloam_web_pause();
+    box.style.display = upright ? 'flex' : 'none';
   }
   window.addEventListener('resize', followOrientation);
   window.addEventListener('orientationchange', followOrientation);

@@ -28,6 +28,8 @@ public:
     void SetVisible(bool visible);
     // The phone's back gesture (the page's history went back).
     void PressBack();
+    // Shows the pause panel in a level (the phone turned upright covers the game).
+    void PauseOnReturn();
     // The canvas's GL context went away (or came back).
     void SetContextLost(bool lost) { contextLost_ = lost; }
     World& world() { return *world_; }
@@ -43,7 +45,6 @@ public:
 private:
     WebGame() = default;
     void FollowPageSize();
-    void PauseOnReturn();
     void Vibrate(double now);
 
     SDL_Window* window_ = nullptr;

@@ -50,6 +50,10 @@ EMSCRIPTEN_KEEPALIVE int gloam_web_fullscreen_wanted() {
                                                                                               : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void gloam_web_pause() {
+    if (gGame) gGame->PauseOnReturn();
+}
+
 EMSCRIPTEN_KEEPALIVE void gloam_web_back() {
     if (gGame) gGame->PressBack();
 }
