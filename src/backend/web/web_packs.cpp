@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "engine/services/assets.h"
+#include "engine/services/prefs_store.h"
 #include "engine/services/sound_files.h"
 
 namespace gloam::web {
@@ -75,8 +76,12 @@ void ContentPacks::BeforeFrame() {
     if (shown_ != fetched_ && shown_ >= 0) {
         fetched_ = shown_;
         // The next level (from the menu, the first) comes down while this one is played;
-        // clips the game names in code (footsteps, stings) come with the first.
+        // clips the game names in code (footsteps, stings) come with the first. The menu
+        // also fetches the level Continue goes to.
         FetchPacks(shown_ + 1);
+        int reached = 0;
+        if (shown_ == 0 && world_.prefs().GetInt("Level", reached) && reached > 1)
+            FetchPacks(reached);
     }
 }
 
