@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Readies the linked page for serving: content-named copies of its script, wasm and data
-(cached for good by browsers, since a new build gets new names), the page pointed at them,
-the web app manifest, the icon, the service worker that keeps the game for offline play,
-and precompressed .gz (and .br with Debian's brotli) beside every file served."""
+"""Readies the linked page for serving: content-named copies of its script and wasm and the
+content's packs (cached for good by browsers, since a new build gets new names), the page
+pointed at them, the web app manifest, the icon, the service worker that keeps the game for
+offline play, and precompressed .gz (and .br with Debian's brotli) beside every file served."""
 import argparse
 import gzip
 import hashlib
@@ -13,8 +13,10 @@ import shutil
 import subprocess
 import sys
 
-NAMED = ("gloam.js", "gloam.wasm", "gloam.data")
-HASHED = re.compile(r"^gloam\.[0-9a-f]{10}\.(js|wasm|data)$")
+import make_packs
+
+NAMED = ("gloam.js", "gloam.wasm")
+HASHED = re.compile(r"^gloam(-[a-z0-9]+)?\.[0-9a-f]{10}\.(js|wasm|data|pack)$")
 
 
 def digest(path):
@@ -42,6 +44,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--dir", required=True)
     ap.add_argument("--icon", required=True)
+    ap.add_argument("--data", required=True, help="the content folder")
+    ap.add_argument("--sounds", required=True, help="the generated clips")
+    ap.add_argument("--font", required=True)
+    ap.add_argument("--font-at", required=True, help="the font's path in the page")
     a = ap.parse_args()
     d = a.dir
     for name in os.listdir(d):
@@ -53,7 +59,10 @@ def main():
         named = f"{stem}.{digest(os.path.join(d, name))}.{ext}"
         shutil.copyfile(os.path.join(d, name), os.path.join(d, named))
         files[name] = named
-    build = hashlib.sha256("".join(sorted(files.values())).encode()).hexdigest()[:10]
+    content = make_packs.Content(a.data, a.sounds, a.font, a.font_at)
+    packs = make_packs.write_packs(content, d)
+    pack_files = [p["file"] for p in packs["packs"].values()]
+    build = hashlib.sha256("".join(sorted([*files.values(), *pack_files])).encode()).hexdigest()[:10]
 
     # The served page loads the named copies; gloam.html stays as linked for local runs.
     with open(os.path.join(d, "gloam.html"), encoding="utf-8") as f:
@@ -61,6 +70,7 @@ def main():
     page = page.replace('src="gloam.js"', f'src="{files["gloam.js"]}"')
     page = page.replace("/*GLOAM_FILES*/{}", json.dumps(files))
     page = page.replace("/*GLOAM_BUILD*/''", json.dumps(build))
+    page = page.replace("/*GLOAM_PACKS*/{}", json.dumps(packs, separators=(",", ":")))
     with open(os.path.join(d, "gloam.html"), "w", encoding="utf-8") as f:
         f.write(page)
 
@@ -81,7 +91,10 @@ def main():
     with open(os.path.join(d, "gloam.webmanifest"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=2)
 
-    kept = ["gloam.html", "gloam.webmanifest", "gloam.svg", *files.values()]
+    # Kept when the worker installs: what the menu needs. The levels' packs are kept as the
+    # game fetches them.
+    kept = ["gloam.html", "gloam.webmanifest", "gloam.svg", *files.values(),
+            packs["packs"]["menu"]["file"]]
     template = os.path.join(os.path.dirname(os.path.abspath(__file__)), "service_worker.js")
     with open(template, encoding="utf-8") as f:
         worker = f.read()
@@ -90,7 +103,7 @@ def main():
     with open(os.path.join(d, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
 
-    for name in [*kept, "sw.js"]:
+    for name in sorted({*kept, *pack_files, "sw.js"}):
         compress(os.path.join(d, name))
     print(f"web page: build {build}, " + ", ".join(files.values()))
     return 0

@@ -10,8 +10,9 @@ import os
 import re
 import sys
 
-# gloam.<content hash>.js: a new build brings new names, so these never change.
-CONTENT_NAMED = re.compile(r"/gloam\.[0-9a-f]{10}\.(js|wasm|data)$")
+# gloam.<content hash>.js, gloam-<pack>.<hash>.pack: a new build brings new names, so these
+# never change.
+CONTENT_NAMED = re.compile(r"/gloam(-[a-z0-9]+)?\.[0-9a-f]{10}\.(js|wasm|data|pack)$")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,6 +21,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".pack": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
         ".webmanifest": "application/manifest+json",
         ".svg": "image/svg+xml",

@@ -1,5 +1,6 @@
-// Keeps the game for play without a network: the page's files go into a cache named for
-// this build when it installs; a new build's worker fills its own cache and drops the old.
+// Keeps the game for play without a network: the page's files and the menu's pack go into a
+// cache named for this build when it installs, each level's pack when the page has fetched
+// it (the page puts it there); a new build's worker fills its own cache and drops the old.
 'use strict';
 const BUILD = '@BUILD@';
 const FILES = ['@FILES@'];

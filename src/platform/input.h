@@ -33,6 +33,10 @@ bool MouseButtonPressed(int button);
 bool MouseButtonReleased(int button);
 Vec2 MousePosition();  // screen pixels, y upward
 
+// A jolt felt in the hands (a phone's vibration), where the device and the player's
+// Vibration setting allow it: strength 0 to 1, for `seconds`.
+void Rumble(float strength, float seconds);
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{};

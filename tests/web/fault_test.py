@@ -152,6 +152,10 @@ def rotation_mid_drag(g, b):
     b.wait_for(f"gloamTest.state().screen[0] === {W}", 10, "the canvas to rotate back")
     b.pump(0.3)
     check(still(g, b), "after the rotation the stick is let go")
+    # Held upright in a level, the game waited with its pause panel up.
+    if g.element(g.state(), text="Resume", pointer=True):
+        g.tap_element(text="Resume")
+        b.pump(0.4)
 
 
 def keyboard(g, b):

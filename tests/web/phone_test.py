@@ -137,6 +137,10 @@ def upright(b, g):
     b.pump(0.5)
     gone = b.eval("getComputedStyle(document.getElementById('turn')).display === 'none'")
     check(gone, "turned back, the game is on screen again")
+    check(g.element(g.state(), text="Resume", pointer=True) is not None,
+          "turned back, the game waits with its pause panel up")
+    g.tap_element(text="Resume")
+    b.pump(0.4)
 
 
 def back_gesture(b, g):
@@ -173,11 +177,12 @@ def return_to_hidden_page(b, g):
     b.pump(0.3)
 
 
-def measure_targets(b, g, where, dpr, small):
-    """Every button and slider on screen: the side a thumb can hit, in CSS pixels."""
+def measure_targets(b, g, where, dpr, small, overlaps):
+    """Every button and slider a finger can reach: the side a thumb can hit, in CSS pixels, and
+    any two whose thumb areas meet (a tap between them could go to either). Upright, the
+    screen asking to turn the phone covers the panel."""
     st = g.state()
-    overlaps = 0
-    targets = [e for e in st["elements"] if e.get("target") and e["pointer"]]
+    targets = [e for e in st["elements"] if e.get("target") and e["pointer"] and e["reachable"]]
     for e in targets:
         h = e["hit"]
         side = min(h[2] - h[0], h[3] - h[1]) / dpr
@@ -187,16 +192,23 @@ def measure_targets(b, g, where, dpr, small):
         for c in targets[i + 1:]:
             ha, hc = a["hit"], c["hit"]
             if ha[0] < hc[2] and hc[0] < ha[2] and ha[1] < hc[3] and hc[1] < ha[3]:
-                overlaps += 1
-    print(f"  {where}: {len(targets)} targets, {overlaps} pairs whose thumb areas meet", flush=True)
+                overlaps.append(f"{where}/{a['name']}+{c['name']}")
+    phone(b, H, W, dpr, portrait=True)
+    b.pump(0.4)
+    covered = b.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'")
+    phone(b, W, H, dpr)
+    b.pump(0.4)
+    if not covered:
+        small.append(f"{where}: upright, the game's panel shows uncovered")
     return len(targets)
 
 
 def walk_panels(b, url, g):
-    """The menu's panels and the level's, at a phone's landscape size and three densities."""
+    """The menu's panels and the level's, at a phone's landscape size (and upright) at three
+    device pixels per CSS pixel."""
     dpr = 3
     phone(b, W, H, dpr)
-    small, seen = [], 0
+    small, overlaps, seen = [], [], 0
     b.call("Page.navigate", url=url)
     b.wait_for("window.gloamTest && gloamTest.firstFrameMs() && gloamTest.state() && "
                "gloamTest.state().elements.some(e => e.name === 'OptionsButton')", 60, "the menu")
@@ -209,7 +221,7 @@ def walk_panels(b, url, g):
         for name in taps:
             g.tap_element(name=name)
             b.pump(0.6)
-        seen += measure_targets(b, g, where, dpr, small)
+        seen += measure_targets(b, g, where, dpr, small, overlaps)
         for _ in taps:
             g.tap_element(text="Back")
             b.pump(0.6)
@@ -224,7 +236,7 @@ def walk_panels(b, url, g):
         for how, what in taps:
             g.tap_element(**{how: what})
             b.pump(0.6)
-        seen += measure_targets(b, g, where, dpr, small)
+        seen += measure_targets(b, g, where, dpr, small, overlaps)
         for how, what in taps[1:]:
             g.tap_element(name="No") if what == "MainMenu" else g.tap_element(text="Back")
             b.pump(0.6)
@@ -233,7 +245,8 @@ def walk_panels(b, url, g):
             g.tap_element(text="Resume")
             b.pump(0.4)
     check(seen > 20 and not small, f"every one of {seen} touch targets on the panels walked is "
-          f"at least 44 CSS px on its smaller side {small}")
+          f"at least 44 CSS px on its smaller side, and upright the panels are covered {small}")
+    check(not overlaps, f"no two touch targets' thumb areas meet {overlaps}")
 
 
 def full_screen(b, g):
@@ -265,6 +278,71 @@ def main_menu(b, g):
     check(True, "the pause panel's Main menu, confirmed, returns to the menu by touch")
 
 
+def toggle_setting(b, g, label):
+    """Flips a setting by touch in the pause panel's settings; its caption after."""
+    g.tap_element(name="PauseButton")
+    b.pump(0.5)
+    g.tap_element(text="Settings")
+    b.pump(0.5)
+    st = g.state()
+    e = next((e for e in st["elements"] if e["text"].startswith(label + ":")), None)
+    check(e is not None, f"the settings offer {label}")
+    g.tap_element(text=e["text"])
+    b.pump(0.3)
+    after = next(e for e in g.state()["elements"] if e["text"].startswith(label + ":"))["text"]
+    g.tap_element(text="Back")
+    b.pump(0.4)
+    g.tap_element(text="Resume")
+    b.pump(0.4)
+    return after
+
+
+def vibration(b, g):
+    """A scare's or a shake's jolt vibrates the phone, unless the player turned it off."""
+    b.eval("window.__buzz = []; navigator.vibrate = (ms) => (window.__buzz.push(ms), true)")
+    b.eval("Module._gloam_web_test_rumble(1.0, 0.4)")
+    b.pump(0.3)
+    buzz = b.eval("window.__buzz")
+    check(len(buzz) == 1 and 100 <= buzz[0] <= 1500, f"a jolt vibrates the phone once ({buzz})")
+    check(toggle_setting(b, g, "Vibration") == "Vibration: Off", "Vibration turns off by touch")
+    b.eval("window.__buzz = []; Module._gloam_web_test_rumble(1.0, 0.4)")
+    b.pump(0.3)
+    check(b.eval("window.__buzz.length") == 0, "with Vibration off, a jolt does not vibrate")
+    toggle_setting(b, g, "Vibration")
+
+
+def floating_stick(b, g, dpr):
+    """With the Floating stick on, a thumb landing on the left half, away from the stick,
+    brings the stick under it and walks; lifted, the stick goes back to its place."""
+    check(toggle_setting(b, g, "Floating stick") == "Floating stick: On",
+          "Floating stick turns on by touch")
+    st = g.state()
+    ring = element_css(st, g.element(st, name="StickBase"), dpr)
+    home = ((ring[0] + ring[2]) / 2, (ring[1] + ring[3]) / 2)
+    x, y = W * 0.3, H * 0.35  # above and right of the ring, on the left half
+    check(not (ring[0] <= x <= ring[2] and ring[1] <= y <= ring[3]), "the thumb lands off the ring")
+    start = st["player"]["position"]
+    b.touch("touchStart", [(x, y, 1)])
+    b.pump(0.2)
+    b.touch("touchMove", [(x, y - 40, 1)])
+    b.pump(0.2)
+    st = g.state()
+    l, t, r, bo = element_css(st, g.element(st, name="StickBase"), dpr)
+    under = math.hypot((l + r) / 2 - x, (t + bo) / 2 - y)
+    check(under < 3, f"the stick comes to where the thumb landed ({under:.1f} CSS px off)")
+    b.pump(0.8)
+    b.touch("touchEnd", [])
+    b.pump(0.3)
+    st = g.state()
+    end = st["player"]["position"]
+    moved = math.hypot(end[0] - start[0], end[2] - start[2])
+    check(moved > 0.5, f"a thumb landing off the stick walks with the floating stick ({moved:.2f} m)")
+    l, t, r, bo = element_css(st, g.element(st, name="StickBase"), dpr)
+    back = math.hypot((l + r) / 2 - home[0], (t + bo) / 2 - home[1])
+    check(back < 3, f"lifted, the stick goes back to its place ({back:.1f} CSS px off)")
+    toggle_setting(b, g, "Floating stick")
+
+
 def gzipped_size(build):
     out = subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "..", "..", "scripts",
                                                "web", "download-size.sh"), build],
@@ -272,13 +350,26 @@ def gzipped_size(build):
     return int(out.split()[2])
 
 
-def first_visit_bytes(root, build):
-    """A fresh browser's first visit: the bytes on the wire beside the build's gzipped size."""
+# A phone's fair link: 9 Mbps down, 60 ms each way (bytes per second for the browser).
+LINK = {"latency": 60, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8}
+
+
+def first_visit(root, build):
+    """A fresh browser's first visit over a phone's link: the menu's time on screen, and once
+    the first level's packs are in, the bytes on the wire beside the build's gzipped size; then
+    a second visit without a network plays."""
     server = Server(root, build)
     b = PhoneBrowser(W, H)
     try:
         phone(b, W, H, 3)
-        pt.open_page(b, server.url)
+        b.call("Network.emulateNetworkConditions", offline=False, **LINK)
+        menu_ms = pt.open_page(b, server.url)
+        g = pt.Game(b)
+        g.wait_element(30, text="New game", pointer=True)
+        print(f"BENCH web_menu_on_screen_ms_9mbps_60ms {menu_ms:.0f}", flush=True)
+        check(menu_ms < 4000, f"over a 9 Mbps, 60 ms link the menu is on screen within 4 s "
+              f"({menu_ms:.0f} ms)")
+        b.wait_for("Module.gloamPacksIn(1)", 60, "the first level's packs")
         b.pump(1.0)
         sent = sum(n for (_, n, _) in b.wire.values())
         gz = gzipped_size(build)
@@ -288,17 +379,52 @@ def first_visit_bytes(root, build):
               f"{gz / 1048576:.2f} MB; {sent / gz:.2f}x)", flush=True)
         check(sent <= 1.05 * gz, f"a first visit costs at most 1.05x the gzipped build "
               f"({sent / gz:.2f}x; {encoded})")
+        check(all(e in ("br", "gzip") for (_, n, e) in b.wire.values() if n > 100000),
+              f"every large file comes compressed ({encoded})")
 
-        # The service worker keeps the game: with the server gone, a reload still plays.
+        # The service worker keeps the game: with the server gone, a reload still plays, and
+        # the first level's packs fetched on the first visit are kept too.
         b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && "
                    "r.active.state === 'activated'))", 30, "the service worker to keep the game")
         server.close()
         b.call("Network.emulateNetworkConditions", offline=True, latency=0,
                downloadThroughput=-1, uploadThroughput=-1)
         pt.open_page(b, server.url)
-        g = pt.Game(b)
         g.wait_element(30, text="New game", pointer=True)
         check(True, "a second visit without a network starts the game")
+        g.tap_element(text="New game")
+        b.wait_for("gloamTest.state().scene === 1 && !!gloamTest.state().player", 30,
+                   "level 1 offline")
+        check(True, "offline, New game plays the first level")
+    finally:
+        b.close()
+        server.close()
+
+
+def level_waits_for_its_packs(root, build):
+    """A level whose pack cannot be fetched waits, saying so, and starts once the pack comes
+    (the page tries again after a failed download)."""
+    server = Server(root, build)
+    b = PhoneBrowser(W, H)
+    try:
+        phone(b, W, H, 3)
+        b.call("Network.setBlockedURLs", urls=["*gloam-scene1.*"])
+        pt.open_page(b, server.url)
+        g = pt.Game(b)
+        g.wait_element(30, text="New game", pointer=True)
+        g.tap_element(text="New game")
+        b.pump(2.0)
+        st = g.state()
+        shown = b.eval("document.getElementById('message').style.display !== 'none' && "
+                       "document.getElementById('message').textContent")
+        check(st["scene"] == 0 and bool(shown) and "Trying again" in shown,
+              f"without its pack, level 1 waits and says it is trying again ({st['scene']}, "
+              f"{shown!r})")
+        b.call("Network.setBlockedURLs", urls=[])
+        b.wait_for("gloamTest.state().scene === 1 && !!gloamTest.state().player", 20,
+                   "level 1 once its pack comes")
+        gone = b.eval("document.getElementById('message').style.display === 'none'")
+        check(gone, "once its pack comes, level 1 starts and the message goes")
     finally:
         b.close()
         server.close()
@@ -311,9 +437,13 @@ def main():
     a = ap.parse_args()
     pt.WIDTH, pt.HEIGHT = W, H  # the page's CSS size, for tapping elements
     try:
-        first_visit_bytes(a.root, a.build)
+        first_visit(a.root, a.build)
     except Exception as e:
         check(False, f"first visit: {type(e).__name__}: {e}")
+    try:
+        level_waits_for_its_packs(a.root, a.build)
+    except Exception as e:
+        check(False, f"a level's packs: {type(e).__name__}: {e}")
     server = Server(a.root, a.build)
     browser = Browser(W, H)
     try:
@@ -322,6 +452,8 @@ def main():
         walk_panels(b, server.url, g)
         look_speed(b, server.url, g)
         stick_ring(b, g, 3)
+        floating_stick(b, g, 3)
+        vibration(b, g)
         upright(b, g)
         back_gesture(b, g)
         return_to_hidden_page(b, g)

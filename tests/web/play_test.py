@@ -248,6 +248,8 @@ def main():
         g.wait_element(20, text="Continue", pointer=True)
         check(stored_level(b) == 2, "after a reload the stored progress is level 2")
         check(True, "after a reload the menu offers to continue")
+        b.wait_for("Module.gloamPacksIn(2)", 20, "level 2's packs")
+        check(True, "the menu fetches the packs of the level Continue goes to")
 
         warnings = [t for (k, t) in b.console if k in ("warning", "error")]
         check(not warnings, f"no console warnings ({warnings[:3]})")

@@ -22,13 +22,16 @@ status=0
 
 if [ "$what" != bench ]; then
   mkdir -p build
-  if ! GLOAM_JOBS="$jobs" GLOAM_WEB_JOBS="${GLOAM_WEB_JOBS:-$jobs}" bash scripts/build-web.sh \
+  # The test build: the page with the tests' hook (a player's build has none).
+  if ! GLOAM_WEB_TEST_HOOK=1 GLOAM_JOBS="$jobs" GLOAM_WEB_JOBS="${GLOAM_WEB_JOBS:-$jobs}" bash scripts/build-web.sh \
     >build/web-build.log 2>&1; then
     tail -n 60 build/web-build.log
     echo "web test: the web build failed (build/web-build.log)" >&2
     exit 1
   fi
   bash scripts/web/download-size.sh build/web
+  # The content's packs planned from a small content folder (no browser).
+  /usr/bin/python3 tests/web/packs_test.py || status=1
   /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" || status=1
   # A phone held landscape (844x390 at three device pixels per CSS pixel): the menu, the stick, the key.
   /usr/bin/python3 tests/web/play_test.py --build build/web --root "$root" --size 844x390 --dpr 3 \

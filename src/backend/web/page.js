@@ -209,23 +209,143 @@
     var box = document.getElementById('turn');
     if (!box) return;
     var touch = navigator.maxTouchPoints > 0;
-    box.style.display = touch && window.innerHeight > window.innerWidth ? 'flex' : 'none';
+    var upright = touch && window.innerHeight > window.innerWidth;
+    // Turned upright in a level, the game waits behind the screen with its pause panel up.
+    if (upright && box.style.display !== 'flex' && Module._gloam_web_pause)
+      Module._gloam_web_pause();
+    box.style.display = upright ? 'flex' : 'none';
   }
   window.addEventListener('resize', followOrientation);
   window.addEventListener('orientationchange', followOrientation);
 
-  // The download's progress, from the loader's "Downloading data... (done/total)" lines.
-  Module.setStatus = function (text) {
+  // The content's packs (the build lists them: the menu's, a common one, one per level). Each
+  // is fetched once, with its progress in the bar, and its files written into the page's file
+  // system; the game asks whether a scene's packs are in before loading it.
+  var packs = { got: {}, loading: {}, bytes: {}, total: {}, fsReady: false, early: [] };
+  function packsOf(scene) {
+    var list = Module.gloamPacks && Module.gloamPacks.scenes;
+    return list ? list[String(scene)] || list['0'] || [] : [];
+  }
+  function unpack(buffer) {
+    var view = new DataView(buffer);
+    var n = view.getUint32(0, true);
+    var files = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, n)));
+    var at = 4 + n;
+    files.forEach(function (f) {
+      var dir = f.path.substring(0, f.path.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(f.path, new Uint8Array(buffer, at, f.size), { canOwn: true });
+      at += f.size;
+    });
+  }
+  function showProgress() {
     var bar = document.getElementById('progress');
     if (!bar) return;
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m && +m[2] > 0) {
-      bar.style.display = 'block';
-      bar.firstElementChild.style.width = Math.min(100, 100 * m[1] / m[2]).toFixed(1) + '%';
-    } else if (!text) {
-      bar.style.display = 'none';
+    var done = 0, total = 0, open = false;
+    for (var name in packs.loading) {
+      open = true;
+      done += packs.bytes[name] || 0;
+      total += packs.total[name] || 0;
     }
+    bar.style.display = open && (!Module.gloamFirstFrameMs || packs.waiting) ? 'block' : 'none';
+    bar.firstElementChild.style.width = (total ? Math.min(100, 100 * done / total) : 0).toFixed(1) + '%';
+  }
+  // Fetches one pack; the promise holds its bytes (written once the file system is up).
+  function fetchPack(name) {
+    var info = Module.gloamPacks.packs[name];
+    packs.loading[name] = true;
+    packs.total[name] = info.bytes;
+    packs.bytes[name] = 0;
+    showProgress();
+    return fetch(info.file).then(function (r) {
+      if (!r.ok) throw new Error(info.file + ': ' + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer();
+      var reader = r.body.getReader(), parts = [], got = 0;
+      return (function more() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            return all.buffer;
+          }
+          parts.push(step.value);
+          got += step.value.length;
+          packs.bytes[name] = got;
+          showProgress();
+          return more();
+        });
+      })();
+    }).then(function (buffer) {
+      delete packs.loading[name];
+      showProgress();
+      return buffer;
+    }, function (e) {
+      delete packs.loading[name];
+      showProgress();
+      throw e;
+    });
+  }
+  // Kept in this build's cache, which the service worker answers from: the next visit, even
+  // without a network, has every pack this one fetched.
+  function keepPack(name, buffer) {
+    if (!Module.gloamBuild || typeof caches === 'undefined') return;
+    var file = Module.gloamPacks.packs[name].file;
+    var copy = new Response(buffer, { headers: { 'Content-Type': 'application/octet-stream' } });
+    caches.open('gloam-' + Module.gloamBuild).then(function (c) {
+      return c.match(file).then(function (had) { return had || c.put(file, copy); });
+    }).catch(function (e) {
+      warnOnce('keep', 'OFFLINE: the content could not be kept for offline play (' + e + ')');
+    });
+  }
+  function wantPack(name) {
+    if (packs.got[name] || packs.loading[name] || !Module.gloamPacks.packs[name]) return;
+    fetchPack(name).then(function (buffer) {
+      keepPack(name, buffer);
+      if (packs.fsReady) unpack(buffer); else packs.early.push(buffer);
+      packs.got[name] = true;
+    }, function (e) {
+      warnOnce('pack-' + name, 'CONTENT: ' + name + ' could not be downloaded (' + e + '); trying again');
+      if (packs.waiting) message('The level could not be downloaded. Trying again\u2026');
+      setTimeout(function () { wantPack(name); }, 3000);
+    });
+  }
+  Module.gloamPacksIn = function (scene) {
+    return packsOf(scene).every(function (n) { return packs.got[n]; });
   };
+  Module.gloamFetchPacks = function (scene) { packsOf(scene).forEach(wantPack); };
+  // A level waits for its packs: the bar shows their download.
+  Module.gloamShowWaiting = function (on) {
+    packs.waiting = on;
+    message(on ? 'Loading\u2026' : '');
+    showProgress();
+  };
+  // The menu's packs (and those of a level the address asks for) come down with the wasm;
+  // the game starts once they are written.
+  if (Module.gloamPacks && Module.gloamPacks.packs) {
+    var start = parseInt(new URLSearchParams(location.search).get('scene'), 10);
+    var first = packsOf(0).concat(start >= 0 ? packsOf(start) : []);
+    var boot = [];
+    first.forEach(function (n) {
+      if (boot.some(function (b) { return b.name === n; })) return;
+      boot.push({ name: n, bytes: fetchPack(n) });
+    });
+    Module.preRun = [].concat(Module.preRun || [], function () {
+      addRunDependency('gloam-packs');
+      Promise.all(boot.map(function (b) { return b.bytes; })).then(function (buffers) {
+        boot.forEach(function (b, i) {
+          keepPack(b.name, buffers[i]);
+          unpack(buffers[i]);
+          packs.got[b.name] = true;
+        });
+        packs.early.forEach(unpack);
+        packs.early = [];
+        packs.fsReady = true;
+        removeRunDependency('gloam-packs');
+      }, function (e) {
+        message('Gloam could not be downloaded (' + e + '). Reload the page to try again.');
+      });
+    });
+  }
 
   Module.gloamFirstFrame = function (ms) {
     Module.gloamFirstFrameMs = ms;
@@ -241,20 +361,17 @@
       });
     }
   };
-  window.gloamTest = {
-    state: function () {
-      if (!Module._gloam_web_test_state) return null;
-      return JSON.parse(UTF8ToString(Module._gloam_web_test_state()));
-    },
-    firstFrameMs: function () { return Module.gloamFirstFrameMs; },
-    storage: function () {
-      return { syncing: storage.syncing || storage.again, saves: storage.saves,
-               failures: storage.failures, broken: storage.broken };
-    },
-    readFile: function (path) {
-      try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
-    },
-    capture: function (w, h) { return Module._gloam_web_capture(w, h) === 1; },
-    shots: function () { return shots.map(function (s) { return s.name; }); },
+  // Where the browser has a vibrator (phones; not every browser lets a page use it).
+  var vibrations = 0;
+  Module.gloamVibrate = function (ms) {
+    try {
+      if (navigator.vibrate && navigator.vibrate(ms)) vibrations++;
+    } catch (e) {
+      warnOnce('vibrate', 'HAPTICS: the browser refused to vibrate (' + e + ')');
+    }
   };
+  Module.gloamVibrations = function () { return vibrations; };
+
+  // What the test build's hook reads.
+  Module.gloamPage = { storage: storage, shots: shots };
 })();

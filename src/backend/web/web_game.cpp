@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "backend/game_setup.h"
+#include "engine/services/content.h"
+#include "engine/services/player_settings.h"
+#include "engine/services/sound_files.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/ui.h"
 
@@ -87,6 +90,7 @@ std::unique_ptr<WebGame> WebGame::Start(std::string* why) {
     };
     GameOptions game = PageOptions();
     PrepareGame(world, game);
+    g->packs_ = std::make_unique<ContentPacks>(world, ContentDir(), DefaultSoundsDir());
     if (game.renderScale > 0) {
         g->renderer_->SetRenderScale(game.renderScale);
     } else if (SoftwareRendererInPage()) {
@@ -161,6 +165,17 @@ void WebGame::PressBack() {
     SDL_PushEvent(&e);
 }
 
+// Scares and shakes are felt where the browser vibrates and the player's setting allows; a
+// jolt asked for while one is felt adds nothing.
+void WebGame::Vibrate(double now) {
+    InputState::RumbleRequest r = world_->input().TakeRumble();
+    if (r.strength <= 0 || now < vibratingUntil_) return;
+    if (!SettingOn(world_->prefs(), SettingKeys::kVibration)) return;
+    int ms = std::clamp(int(r.seconds * 1000.0f * std::min(1.0f, 0.4f + r.strength)), 20, 1500);
+    vibratingUntil_ = now + ms;
+    EM_ASM({ Module.gloamVibrate($0); }, ms);
+}
+
 void WebGame::Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -171,6 +186,7 @@ void WebGame::Frame() {
     }
     if (!visible_ || contextLost_) return;
     FollowPageSize();
+    packs_->BeforeFrame();
     double now = emscripten_get_now();
     float dt = std::clamp(float((now - last_) / 1000.0), 0.0f, 0.1f);
     last_ = now;
@@ -192,6 +208,7 @@ void WebGame::Frame() {
         scene_ = world_->activeBuildIndex();
         renderer_->SetDynamicResolution(true);
     }
+    Vibrate(now);
     // A browser locks the pointer only for a mouse click; fingers never ask for it.
     input_->AfterFrame(mouseUsed_);
     storage_->AfterFrame();

@@ -13,6 +13,7 @@
 #include "backend/gl/gl_renderer.h"
 #include "backend/sdl/focus_pause.h"
 #include "backend/sdl/sdl_input.h"
+#include "backend/web/web_packs.h"
 #include "backend/web/web_storage.h"
 #include "engine/core/world.h"
 
@@ -27,6 +28,8 @@ public:
     void SetVisible(bool visible);
     // The phone's back gesture (the page's history went back).
     void PressBack();
+    // Shows the pause panel in a level (the phone turned upright covers the game).
+    void PauseOnReturn();
     // The canvas's GL context went away (or came back).
     void SetContextLost(bool lost) { contextLost_ = lost; }
     World& world() { return *world_; }
@@ -42,7 +45,7 @@ public:
 private:
     WebGame() = default;
     void FollowPageSize();
-    void PauseOnReturn();
+    void Vibrate(double now);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -52,11 +55,13 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FocusPause> focus_;
     std::unique_ptr<WebStorage> storage_;
+    std::unique_ptr<ContentPacks> packs_;
     int pageW_ = 0, pageH_ = 0, drawW_ = 0, drawH_ = 0;
     bool visible_ = true, contextLost_ = false, first_ = true, mouseUsed_ = false;
     bool softwareView_ = false;  // the page draws without a GPU: the view follows the budget
     int scene_ = -1;
     double last_ = 0, lastStart_ = 0, frameMs_ = 0, cpuMs_ = 0;
+    double vibratingUntil_ = 0;
 };
 
 }  // namespace gloam::web

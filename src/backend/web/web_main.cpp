@@ -8,7 +8,9 @@
 #include <string>
 
 #include "backend/web/web_game.h"
+#ifdef GLOAM_WEB_TEST_HOOK
 #include "backend/web/web_test_state.h"
+#endif
 #include "engine/services/player_settings.h"
 
 namespace {
@@ -48,6 +50,10 @@ EMSCRIPTEN_KEEPALIVE int gloam_web_fullscreen_wanted() {
                                                                                               : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void gloam_web_pause() {
+    if (gGame) gGame->PauseOnReturn();
+}
+
 EMSCRIPTEN_KEEPALIVE void gloam_web_back() {
     if (gGame) gGame->PressBack();
 }
@@ -56,9 +62,17 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_context_lost(int lost) {
     if (gGame) gGame->SetContextLost(lost != 0);
 }
 
+#ifdef GLOAM_WEB_TEST_HOOK
+// The test build's exports (test_hook.js and the tests read them); a normal build has none.
+
 // A screenshot through the game's capture, offered as a download when written.
 EMSCRIPTEN_KEEPALIVE int gloam_web_capture(int width, int height) {
     return gGame && gloam::web::CaptureScreenshot(gGame->world(), width, height) ? 1 : 0;
+}
+
+// A jolt asked for as a scare or a shake asks for one: the page's vibration path, tested.
+EMSCRIPTEN_KEEPALIVE void gloam_web_test_rumble(float strength, float seconds) {
+    if (gGame) gGame->world().input().RequestRumble(strength, seconds);
 }
 
 // The state tests read: the scene, the player and every on-screen element.
@@ -70,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_test_state() {
                  : std::string("null");
     return json.c_str();
 }
+#endif
 
 }  // extern "C"
 

@@ -1,6 +1,7 @@
 #include "backend/web/web_test_state.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <typeindex>
 
 #include "engine/core/world.h"
@@ -73,6 +74,11 @@ std::string TestStateJson(World& world, int screenW, int screenH, double frameMs
             j["player"]["look"] = Vec(c->Rotation() * Vec3{0, 0, 1});
     }
     nlohmann::json elements = nlohmann::json::array();
+    // With a panel over the others, a finger reaches only what it shows.
+    std::set<const GameObject*> reachable;
+    bool modal = TopModalPanel(world) != nullptr;
+    if (modal)
+        for (GameObject* o : PointerReachable(world)) reachable.insert(o);
     for (const UiEntry& e : UiDrawOrder(world)) {
         auto* el = e.object->FindPtr<UiElement>();
         if (!el || !e.object->ActiveInScene()) continue;
@@ -83,6 +89,7 @@ std::string TestStateJson(World& world, int screenW, int screenH, double frameMs
                             {"text", Caption(*e.object)},
                             {"pointer", el->receivesPointer},
                             {"target", target},
+                            {"reachable", !modal || reachable.count(e.object) > 0},
                             {"rect", {r.min.x, r.min.y, r.max.x, r.max.y}},
                             {"hit", {hit.min.x, hit.min.y, hit.max.x, hit.max.y}}});
     }

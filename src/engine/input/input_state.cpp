@@ -39,6 +39,22 @@ void InputState::EndFrame() {
     virtuals_.EndFrame();
 }
 
+void InputState::RequestRumble(float strength, float seconds) {
+    if (strength <= 0 || seconds <= 0) return;
+    rumble_.strength = std::max(rumble_.strength, std::min(strength, 1.0f));
+    rumble_.seconds = std::max(rumble_.seconds, seconds);
+}
+
+InputState::RumbleRequest InputState::TakeRumble() {
+    RumbleRequest r = rumble_;
+    rumble_ = {};
+    return r;
+}
+
+void Rumble(float strength, float seconds) {
+    World::Current().input().RequestRumble(strength, seconds);
+}
+
 // The platform's input functions read the running world's state.
 bool KeyPressed(Key k) {
     return World::Current().input().Pressed(k);

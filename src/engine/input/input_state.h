@@ -66,6 +66,12 @@ public:
     struct Insets {
         float left = 0, right = 0, top = 0, bottom = 0;
     } safeArea;
+    // A jolt asked for in this frame (the strongest), for the backend to play where it can.
+    struct RumbleRequest {
+        float strength = 0, seconds = 0;
+    };
+    void RequestRumble(float strength, float seconds);
+    RumbleRequest TakeRumble();
     // A panel that wants a click is shown: the keyboard moves its focus, never the player.
     bool keysToPanel = false;
 
@@ -74,6 +80,7 @@ public:
     const VirtualInputStore& virtuals() const { return virtuals_; }
 
 private:
+    RumbleRequest rumble_;
     static bool Valid(int b) { return b >= 0 && b < 3; }
     static constexpr size_t kKeys = size_t(Key::Count);
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};

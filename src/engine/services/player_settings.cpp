@@ -11,7 +11,8 @@ const SettingInfo* FindSetting(std::string_view key) {
     using namespace SettingKeys;
     static constexpr std::array kAll{&kLookMouse,    &kLookTouch,     &kInvertLook,  &kBrightness,
                                      &kMasterVolume, &kEffectsVolume, &kFieldOfView, &kFullScreen,
-                                     &kCaptions,     &kTouchControls, &kQuality};
+                                     &kCaptions,     &kTouchControls, &kQuality,     &kVibration,
+                                     &kFloatingStick};
     for (const SettingInfo* s : kAll)
         if (s->key == key) return s;
     return nullptr;

@@ -28,6 +28,10 @@ inline constexpr SettingInfo kFullScreen{"SettingFullScreen", 0.0f, 0.0f, 1.0f};
 inline constexpr SettingInfo kCaptions{"SettingCaptions", 0.0f, 0.0f, 1.0f};
 // The on-screen stick and Jump without a touch screen (the cursor stays free for them).
 inline constexpr SettingInfo kTouchControls{"SettingTouchControls", 0.0f, 0.0f, 1.0f};
+// A phone vibrates on scares and shakes (where the browser allows it).
+inline constexpr SettingInfo kVibration{"SettingVibration", 1.0f, 0.0f, 1.0f};
+// The stick comes to where the left thumb lands, anywhere on the left half.
+inline constexpr SettingInfo kFloatingStick{"SettingFloatingStick", 0.0f, 0.0f, 1.0f};
 // The picture's quality: 0 low, 1 medium, 2 high; -1 until the first level's
 // frame time has chosen one.
 inline constexpr SettingInfo kQuality{"SettingQuality", -1.0f, -1.0f, 2.0f};

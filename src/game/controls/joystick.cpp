@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/state/prefs_keys.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
 
 namespace gloam::game {
@@ -26,6 +27,7 @@ float KnobOffset(float delta, int32_t range) {
 
 void Joystick::OnEnable() {
     CreateVirtualAxes();
+    s_live = Ref<Joystick>(this);
 }
 
 void Joystick::OnCreate() {
@@ -66,6 +68,7 @@ void Joystick::UpdateVirtualAxes(Vec3 value) {
 }
 
 void Joystick::OnDisable() {
+    if (s_live.TryGet() == this) s_live = {};
     if (m_UseX) VirtualInput::RemoveAxis(m_HorizontalVirtualAxis);
     if (m_UseY) VirtualInput::RemoveAxis(m_VerticalVirtualAxis);
 }
@@ -155,6 +158,29 @@ void StickRing::OnPointerDrag(const PointerEvent& e) {
 void StickRing::OnPointerUp(const PointerEvent& e) {
     if (Joystick* j = Knob()) j->OnPointerUp(e);
 }
+
+// ---- FloatingStick ----------------------------------------------------------
+
+void FloatingStick::OnPointerDown(const PointerEvent& e) {
+    Joystick* j = Joystick::Live();
+    if (!j || Prefs::GetFloat("SettingFloatingStick", 0) < 0.5f) return;
+    held_ = true;
+    JoystickShared::m_StartPos = {e.position.x, e.position.y, 0};
+    j->OnPointerDrag(e);
+}
+
+void FloatingStick::OnPointerDrag(const PointerEvent& e) {
+    if (Joystick* j = Joystick::Live(); j && held_) j->OnPointerDrag(e);
+}
+
+void FloatingStick::OnPointerUp(const PointerEvent& e) {
+    if (!held_) return;
+    held_ = false;
+    JoystickShared::m_StartPos = StoredCentre();
+    if (Joystick* j = Joystick::Live()) j->OnPointerUp(e);
+}
+
+GLOAM_SCRIPT(FloatingStick) {}
 
 GLOAM_SCRIPT(StickRing) {}
 

@@ -30,6 +30,8 @@ public:
 
     void CreateVirtualAxes();
     void UpdateVirtualAxes(Vec3 value);
+    // The stick enabled now (the level's HUD), for the floating stick's field.
+    static Joystick* Live() { return s_live.TryGet(); }
 
 private:
     friend struct JoystickFields;
@@ -37,6 +39,7 @@ private:
     bool m_UseY = false;
     Ref<VirtualAxis> m_HorizontalVirtualAxis;
     Ref<VirtualAxis> m_VerticalVirtualAxis;
+    static inline Ref<Joystick> s_live;
 };
 
 // The joystick placement panel: arrows move the centre by 10 pixels, reset
@@ -72,6 +75,18 @@ public:
 
 private:
     Joystick* Knob();
+};
+
+// The left half of the screen, with the Floating stick setting on: the stick's centre comes to
+// where the left thumb lands and goes back to its place when the thumb lifts.
+class FloatingStick : public Script {
+public:
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+
+private:
+    bool held_ = false;
 };
 
 }  // namespace gloam::game

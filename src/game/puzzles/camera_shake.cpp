@@ -1,5 +1,6 @@
 #include "game/puzzles/camera_shake.h"
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/time.h"
@@ -13,6 +14,7 @@ Sequence ShakeSteps(Ref<CameraShake> shaker, float duration1, float duration2, f
     Ref<GameObject> shaken(shaker->Object());
     const Vec3 o = shaken->LocalPosition();
     float elapsed = 0;
+    Rumble(0.8f, duration1);
     // Jolts set x and y outright about the parent's origin; only z keeps its place.
     while (elapsed < duration1) {
         float dx = RandomRange(-0.45f, 0.45f);

@@ -1,6 +1,7 @@
 #include "game/scares/ghosts.h"
 
 #include "game/state/zones.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/time.h"
 
@@ -35,6 +36,7 @@ void GhostAnim::OnFrame() {
 
 Sequence GhostAnim::Scare() {
     GhostAudio->PlayOneShot(ghostsound, 0.1f);
+    Rumble(1.0f, 0.4f);  // the scare is felt too
     ghost->Play("Ghost");
     co_await WaitSeconds(4);
     Destroy(&ghost->Object());
@@ -48,6 +50,7 @@ Sequence GhostAnim::Scare() {
 void GlidingGhost::OnFrame() {
     if (!trigger) return;
     GhostAudio->PlayOneShot(ghostsound, 0.2f);
+    Rumble(1.0f, 0.4f);  // the scare is felt too
     ghost->SetActive(true);
     StartSequence(Glide());
 }
@@ -78,6 +81,8 @@ void GhostTowards::OnFrame() {
     if (active) {
         ghost->SetActive(true);
         GhostAudio->PlayOneShot(ghostsound, 0.2f);
+        Rumble(1.0f, 0.4f);  // the scare is felt too
+        Rumble(1.0f, 0.4f);  // the scare is felt too
         StartSequence(Approach());
     } else {
         StartSequence(Vanish());
@@ -101,6 +106,7 @@ Sequence GhostTowards::Vanish() {
     trigger = false;
     co_await WaitSeconds(2);
     GhostAudio->PlayOneShot(ghostsound2, 0.4f);
+    Rumble(1.0f, 0.4f);  // the scare is felt too
     ghostface->SetActive(true);
     co_await WaitSeconds(3);
     Destroy(Trigger);

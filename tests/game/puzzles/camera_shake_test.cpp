@@ -56,6 +56,15 @@ TEST_F(CameraShakeTest, TheShakeRunsNothingUntilItIsStarted) {
     EXPECT_NE(camera.LocalPosition(), kStart);  // the first jolt is at once
 }
 
+// A phone vibrates for the strong jolts.
+TEST_F(CameraShakeTest, TheShakeAsksForAJoltForItsStrongPhase) {
+    world().input().TakeRumble();
+    starter.StartSequence(shake.Shake(1.5f, 2, 0.2f));
+    InputState::RumbleRequest felt = world().input().TakeRumble();
+    EXPECT_GT(felt.strength, 0.5f);
+    EXPECT_FLOAT_EQ(felt.seconds, 1.5f);
+}
+
 struct Phases {
     float d1, d2;
     int strong, gentle;  // jolts of each kind

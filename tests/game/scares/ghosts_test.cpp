@@ -103,6 +103,18 @@ TEST_F(GhostAnimTest, PlaysEveryFrameForFourSecondsWithoutRewindingThenDestroys)
     EXPECT_EQ(OneShots(), shots);
 }
 
+// A phone vibrates with the scare: the jolt is asked for when the player enters, not before.
+TEST_F(GhostAnimTest, TheScareAsksForAJolt) {
+    clip.AddClip("Ghost", 10.0f);
+    world().input().TakeRumble();
+    Frames(3);
+    EXPECT_EQ(world().input().TakeRumble().strength, 0.0f);
+    Enter(player, zone);
+    InputState::RumbleRequest felt = world().input().TakeRumble();
+    EXPECT_GT(felt.strength, 0.5f);
+    EXPECT_GT(felt.seconds, 0.1f);
+}
+
 TEST_F(GhostAnimTest, AShortClipStartsAgainAfterItEnds) {
     clip.AddClip("Ghost", 1.0f);
     Enter(player, zone);
