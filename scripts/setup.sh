@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the game need, when missing.
 # The icons' PNG sizes are drawn from their SVG by rsvg-convert (librsvg2-bin); the
 # Debian package takes its dependencies from dpkg-shlibdeps (dpkg-dev) and is checked
-# with desktop-file-validate and appstreamcli.
+# with desktop-file-validate and appstreamcli. python3 checks the models against their
+# generator (scripts/make-models.sh).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool ccache
   librsvg2-bin dpkg-dev desktop-file-utils appstream
+  python3
 )
 # The browser build and its test: Debian's Emscripten, Chromium driven over its
 # DevTools protocol, and dpkg-dev to unpack the third-party libraries' sources.

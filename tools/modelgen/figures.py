@@ -34,15 +34,16 @@ def _finger(part, base, length, radius, curl, splay=0.0):
     g.ellipsoid(part, (radius * 1.08, radius * 0.95, radius * 1.08), base, 8, 5)
 
 
-@model("hand", "the player's right hand, palm down, fingers toward +z, a sleeve cuff behind the wrist; "
-       "its skins are the materials skin1 to skin5 (the skin part uses skin1)")
+@model("hand", "the player's right hand, palm down, fingers toward +z, the wrist at z = -0.05; its skins are "
+       "the materials skin1 to skin5 (the mesh uses skin1, a model's material picks another)")
 def hand():
     m = g.Mesh(4)
-    skin, sleeve = m.part("skin1"), m.part("sleeve")
+    skin = m.part("skin1")
     # the back of the hand: a flattened blob, wider at the knuckles
     g.ellipsoid(skin, (0.047, 0.02, 0.056), (0, 0, 0.0), 14, 9,
                 deform=lambda p, u, v: (p[0] * (1 + 0.12 * p[2] / 0.056), p[1], p[2]))
-    fingers = [(-0.03, 0.072, 0.0085, 6), (-0.01, 0.082, 0.0092, 2), (0.011, 0.078, 0.009, -2), (0.031, 0.062, 0.008, -7)]
+    fingers = [(-0.03, 0.072, 0.0085, 6), (-0.01, 0.082, 0.0092, 2), (0.011, 0.078, 0.009, -2),
+               (0.031, 0.062, 0.008, -7)]
     for x, ln, r, splay in fingers:
         _finger(skin, (x, 0.002, 0.047), ln, r, 14, splay)
     # the thumb leaves the palm low on the inner side and points forward and in
@@ -50,11 +51,15 @@ def hand():
     g.tube(skin, thumb, lambda t: 0.012 * (1 - 0.3 * t), 8, caps=False)
     g.ellipsoid(skin, (0.0085,) * 3, thumb[-1], 8, 5)
     g.ellipsoid(skin, (0.036, 0.019, 0.04), (0, -0.002, -0.05), 12, 7)  # the wrist
-    g.lathe(sleeve, [(0.0, -0.2), (0.055, -0.2), (0.058, -0.1), (0.066, -0.085), (0.06, -0.075), (0.0, -0.075)],
-            14, g.chain(g.rot_x(90), g.scale(1, 1, 0.8)))
-    mats = dict(HAND_SKINS)
-    mats["sleeve"] = kit.mat((0.14, 0.14, 0.16), 0.9, tex="cloth")
-    return m, mats
+    return m, dict(HAND_SKINS)
+
+
+@model("sleeve", "the cuff of a dark coat sleeve round the hand's wrist, from z = -0.2 to -0.075")
+def sleeve():
+    m = g.Mesh(4)
+    g.lathe(m.part("sleeve"), [(0.0, -0.2), (0.055, -0.2), (0.058, -0.1), (0.066, -0.085), (0.06, -0.075),
+                               (0.0, -0.075)], 14, g.chain(g.rot_x(90), g.scale(1, 1, 0.8)))
+    return m, {"sleeve": kit.mat((0.14, 0.14, 0.16), 0.9, tex="cloth")}
 
 
 def _robe(part, height, r_top, r_bottom, hem_waves, hem_depth, sway=0.0, segs=18, rings=12, seed=1, y0=0.0):

@@ -181,21 +181,23 @@ def bookshelf():
     return m, {"wood": kit.dark_wood((0.36, 0.23, 0.14)), "books": kit.mat((1, 1, 1), 0.85, tex="spines")}
 
 
-@model("drawers", "a chest of three drawers, 0.9 wide, 0.9 high and 0.45 deep, brass pulls toward +z")
+@model("drawers", "a chest of three drawers 0.9 wide, 0.9 high and 0.6 deep about its centre, brass pulls toward "
+       "+z; the material \"stone\" makes it a stone stand")
 def drawers():
     m = g.Mesh()
     body, front, brass = m.part("body"), m.part("fronts"), m.part("brass")
-    g.box(body, (0.86, 0.84, 0.43), (0, 0.47, -0.01))
-    g.rounded_box(body, (0.9, 0.04, 0.46), 0.012, (0, 0.9, 0))
-    g.box(body, (0.88, 0.06, 0.44), (0, 0.03, 0))
+    down = g.translate(0, -0.45, 0)
+    g.box(body, (0.86, 0.84, 0.58), (0, 0.45, -0.01), down)
+    g.rounded_box(body, (0.9, 0.04, 0.6), 0.012, (0, 0.88, 0), down)
+    g.box(body, (0.88, 0.06, 0.58), (0, 0.03, 0), down)
     for i in range(3):
-        y = 0.2 + i * 0.26
-        g.rounded_box(front, (0.8, 0.23, 0.03), 0.008, (0, y, 0.215))
+        y = 0.19 + i * 0.25
+        g.rounded_box(front, (0.8, 0.22, 0.03), 0.008, (0, y, 0.285), down)
         for sx in (-1, 1):
-            g.tube(brass, [(sx * 0.2 - 0.05, y, 0.23), (sx * 0.2 - 0.04, y, 0.25), (sx * 0.2 + 0.04, y, 0.25),
-                           (sx * 0.2 + 0.05, y, 0.23)], 0.007, 6)
+            g.tube(brass, [(sx * 0.2 - 0.05, y, 0.3), (sx * 0.2 - 0.04, y, 0.32), (sx * 0.2 + 0.04, y, 0.32),
+                           (sx * 0.2 + 0.05, y, 0.3)], 0.007, 6, down)
     return m, {"body": kit.dark_wood((0.34, 0.21, 0.13)), "fronts": kit.dark_wood((0.44, 0.29, 0.18)),
-               "brass": kit.brass()}
+               "brass": kit.brass(), "stone": kit.stone((0.55, 0.52, 0.48))}
 
 
 @model("chest_body", "the body of a strongbox, 1.0 by 0.56 by 0.64, iron-banded, with a lock plate at +z")
@@ -210,7 +212,9 @@ def chest_body():
             g.box(iron, (0.08, 0.08, 0.08), (sx * 0.47, 0.04, sz * 0.29))
     g.rounded_box(brass, (0.12, 0.14, 0.02), 0.01, (0, 0.46, 0.32))
     g.box(iron, (0.02, 0.05, 0.01), (0, 0.46, 0.335))
-    return m, {"boards": kit.boards((0.5, 0.32, 0.18)), "iron": kit.iron((0.2, 0.19, 0.19)), "brass": kit.brass()}
+    # "plate" is for a chest all of iron: a model's material may pick it for every part
+    return m, {"boards": kit.boards((0.5, 0.32, 0.18)), "iron": kit.iron((0.2, 0.19, 0.19)), "brass": kit.brass(),
+               "plate": kit.iron((0.3, 0.3, 0.32))}
 
 
 @model("chest_lid", "a strongbox's domed lid, its hinge line at the origin, reaching 0.66 toward +z")
@@ -233,10 +237,15 @@ def chest_lid():
         wood.add(verts, tris)
     g.box(wood, (1.02, 0.04, 0.66), (0, 0.02, 0.33))
     for x in (-0.38, 0.38):
-        g.surface(iron, lambda u, v, x=x: dome(0.5, v, 0.008, 1.02)[:0] + ((x + (u - 0.5) * 0.06,) +
-                                                                               dome(0.5, v, 0.008)[1:]), 1, 10)
+
+        def band(u, v, x=x):
+            p = dome(0.5, v, 0.008)
+            return (x + (u - 0.5) * 0.06, p[1], p[2])
+
+        g.surface(iron, band, 1, 10)
     g.box(iron, (0.06, 0.08, 0.015), (0, 0.0, 0.665))
-    return m, {"boards": kit.boards((0.46, 0.29, 0.16)), "iron": kit.iron((0.2, 0.19, 0.19))}
+    return m, {"boards": kit.boards((0.46, 0.29, 0.16)), "iron": kit.iron((0.2, 0.19, 0.19)),
+               "plate": kit.iron((0.3, 0.3, 0.32))}
 
 
 @model("rug", "a worn rug 2 by 3, lying on the floor with a few soft rucks")
@@ -268,10 +277,10 @@ def stairs():
     return m, {"treads": kit.dark_wood((0.5, 0.36, 0.22)), "stringers": kit.dark_wood((0.34, 0.23, 0.15))}
 
 
-@model("picture_frame", "a gilt frame 0.8 by 0.6 with an old portrait, its back on the wall at z = 0")
+@model("picture_frame", "a gilt frame 0.8 by 0.6, its back on the wall at z = 0, open in the middle for a canvas")
 def picture_frame():
     m = g.Mesh()
-    gilt, canvas = m.part("gilt"), m.part("canvas")
+    gilt = m.part("gilt")
     w, h, b = 0.8, 0.6, 0.07
     # four mitred mouldings, each a trapezoid extruded toward +z
     for rot, length in ((0, w), (90, h), (180, w), (270, h)):
@@ -282,9 +291,14 @@ def picture_frame():
         g.extrude(gilt, [(-length / 2 + 0.02, -other / 2 + 0.02), (length / 2 - 0.02, -other / 2 + 0.02),
                          (length / 2 - b + 0.01, -other / 2 + b - 0.01), (-length / 2 + b - 0.01, -other / 2 + b - 0.01)],
                   0.055, g.rot_z(rot))
-    g.quad(canvas, w - 2 * b + 0.01, h - 2 * b + 0.01, (0, 0, 0.025))
-    return m, {"gilt": kit.mat((0.7, 0.55, 0.25), 0.4, 0.8, tex="metal"),
-               "canvas": kit.mat((1, 1, 1), 0.9, tex="painting")}
+    return m, {"gilt": kit.mat((0.7, 0.55, 0.25), 0.4, 0.8, tex="metal")}
+
+
+@model("portrait", "an old portrait 0.64 by 0.44 in the xy plane facing +z, to lie on a frame's canvas")
+def portrait():
+    m = g.Mesh()
+    g.quad(m.part("canvas"), 0.64, 0.44)
+    return m, {"canvas": kit.mat((1, 1, 1), 0.9, tex="painting")}
 
 
 @model("window", "a barred sash window 1.1 by 1.4 facing +z, its panes lit pale from outside")
@@ -328,8 +342,9 @@ def door():
         g.cylinder(iron, 0.015, 0.16, 8, g.translate(-0.59, y - 0.08, 0))
         for sz in (-1, 1):
             g.box(iron, (0.28, 0.05, 0.006), (-0.45, y, sz * 0.037))
+    # "plate" is for an iron door: a model's material may pick it for every part
     return m, {"wood": kit.boards((0.5, 0.34, 0.2)), "panels": kit.dark_wood((0.44, 0.29, 0.17)),
-               "brass": kit.brass(), "iron": kit.iron((0.18, 0.17, 0.17))}
+               "brass": kit.brass(), "iron": kit.iron((0.18, 0.17, 0.17)), "plate": kit.iron((0.3, 0.3, 0.32))}
 
 
 @model("door_frame", "a doorway's casing: posts at x = +-0.66 and a lintel up to 2.32, 0.3 deep, floor at y = 0")

@@ -30,7 +30,7 @@ def v_len(a):
 
 def v_norm(a):
     n = v_len(a)
-    return (a[0] / n, a[1] / n, a[2] / n) if n > 1e-12 else (0.0, 1.0, 0.0)
+    return (a[0] / n, a[1] / n, a[2] / n) if n > 1e-30 else (0.0, 1.0, 0.0)
 
 
 def lerp(a, b, t):
@@ -218,7 +218,7 @@ def surface(part, f, nu, nv, xf=IDENTITY, wrap_u=False, uv=None, outward=None, f
             a, b, c, d = j * w + i, j * w + i + 1, (j + 1) * w + i + 1, (j + 1) * w + i
             pa, pb, pc = verts[a][0], verts[b][0], verts[c][0]
             geo = v_cross(v_sub(pb, pa), v_sub(pc, pa))
-            if v_len(geo) < 1e-12:
+            if v_len(geo) < 1e-20:
                 geo = v_cross(v_sub(pc, pa), v_sub(verts[d][0], pa))
             navg = v_add(v_add(verts[a][1], verts[b][1]), v_add(verts[c][1], verts[d][1]))
             if v_dot(geo, navg) >= 0:

@@ -20,7 +20,8 @@ def key():
     g.box(p, (0.035, 0.006, 0.032), (0.09, 0, 0.018))
     g.box(p, (0.008, 0.006, 0.012), (0.08, 0, 0.038))
     g.box(p, (0.008, 0.006, 0.012), (0.1, 0, 0.038))
-    return m, {"brass": kit.mat((0.85, 0.68, 0.3), 0.3, 1.0, tex="metal", emissive=(0.22, 0.16, 0.04))}
+    return m, {"brass": kit.mat((0.85, 0.68, 0.3), 0.3, 1.0, tex="metal", emissive=(0.22, 0.16, 0.04)),
+               "silver": kit.mat((0.75, 0.78, 0.85), 0.25, 1.0, tex="metal", emissive=(0.12, 0.14, 0.2))}
 
 
 @model("book", "a thick leather-bound book 0.24 by 0.06 by 0.17 lying flat about its centre, spine at -z")
