@@ -103,13 +103,14 @@ def ghost_sheet():
     return m, {"sheet": kit.mat((0.86, 0.88, 0.94), 1.0, tex="ghost", emissive=(0.22, 0.24, 0.3), double=True)}
 
 
-@model("ghost_eyes", "a ghost's face: two hollow eye holes and a gaping mouth, glowing a little red, facing +z")
+@model("ghost_eyes", "a sheet ghost's face: two hollow eyes and a gaping mouth glowing a little red, facing +z; "
+       "its origin 0.12 in front of the sheet and 0.1 under the eyes, where the ghosts' face objects stand")
 def ghost_eyes():
-    m = g.Mesh(4)
+    m = g.Mesh()
     p = m.part("holes")
     for x in (-0.07, 0.07):
-        g.ellipsoid(p, (0.045, 0.06, 0.015), (x, 0.03, 0), 10, 6)
-    g.ellipsoid(p, (0.05, 0.075, 0.015), (0, -0.1, 0), 10, 6)
+        g.ellipsoid(p, (0.045, 0.06, 0.015), (x, 0.13, -0.11), 10, 6)
+    g.ellipsoid(p, (0.05, 0.075, 0.015), (0, 0.0, -0.1), 10, 6)
     return m, {"holes": kit.mat((0.02, 0.01, 0.01), 1.0, emissive=(0.35, 0.0, 0.0))}
 
 
@@ -257,6 +258,10 @@ def scream_face():
                "holes": kit.mat((0.0, 0.0, 0.0), 1.0, emissive=(0.05, 0.0, 0.0))}
 
 
+# where the dog prefabs put the four eyes the player feeds it (x, y; z = 0.785)
+DOG_EYES = [(-0.09, 0.95), (0.09, 0.95), (-0.045, 1.0), (0.045, 1.0)]
+
+
 def _quadruped(mesh, coat, dark, ears_up, lean=1.0):
     """A dog standing on y = 0, 1.4 long toward +z and 0.9 to the top of the head (the guard dog's box)."""
     body = mesh.part(coat)
@@ -281,9 +286,9 @@ def _quadruped(mesh, coat, dark, ears_up, lean=1.0):
                    lambda t: 0.065 - 0.03 * t, 8)
             g.ellipsoid(body, (0.045, 0.03, 0.07), (sx * 0.14, 0.03, z + 0.03), 8, 5)
     g.tube(body, [(0, 0.6, -0.68), (0, 0.55, -0.82), (0, 0.4, -0.9)], lambda t: 0.04 - 0.025 * t, 6)
-    for x in (-0.09, -0.05, 0.05, 0.09):
-        # the sockets the eyes are fed into: dark pits under the glowing eye objects
-        g.ellipsoid(nose, (0.03, 0.03, 0.015), (x, 0.97 if abs(x) < 0.07 else 0.95, 0.78), 6, 4)
+    for x, y in DOG_EYES:
+        # the sockets the eyes are fed into: dark pits behind the glowing eye objects
+        g.ellipsoid(nose, (0.032, 0.032, 0.015), (x, y, 0.775), 6, 4)
 
 
 @model("dog", "the guard dog: a lean four-legged hound 1.4 long, head toward +z, standing on y = 0")

@@ -18,7 +18,7 @@ def turned_leg(part, x, z, height, r=0.035, segs=10):
 def table():
     m = g.Mesh()
     top, legs = m.part("top"), m.part("legs")
-    g.rounded_box(top, (1.2, 0.05, 0.7), 0.015, (0, 0.755, 0), uv_scale=0.8)
+    g.rounded_box(top, (1.2, 0.05, 0.7), 0.015, (0, 0.755, 0))
     for sx in (-1, 1):
         for sz in (-1, 1):
             turned_leg(legs, sx * 0.53, sz * 0.28, 0.73)
@@ -61,7 +61,7 @@ def bed():
             g.tube(iron, [(x, 0.3, z), (x, top - 0.04, z)], 0.01, 6, caps=False)
     for x in (-0.5, 0.5):
         g.box(iron, (0.03, 0.08, 2.0), (x, 0.28, 0))
-    g.rounded_box(cloth, (0.96, 0.16, 1.94), 0.05, (0, 0.4, 0.0), uv_scale=0.6)
+    g.rounded_box(cloth, (0.96, 0.16, 1.94), 0.05, (0, 0.4, 0.0), uv_scale=1.2)
     g.ellipsoid(cloth, (0.33, 0.06, 0.16), (0, 0.53, -0.76), 14, 8)
     # a blanket over the lower two thirds, hanging a little over the sides
 
@@ -82,7 +82,7 @@ def bed():
 def crate():
     m = g.Mesh()
     body, frame = m.part("boards"), m.part("frame")
-    g.box(body, (0.76, 0.76, 0.76), (0, 0.4, 0), uv_scale=1.2)
+    g.box(body, (0.76, 0.76, 0.76), (0, 0.4, 0), uv_scale=1.6)
     t = 0.06
     for sx in (-1, 1):
         for sz in (-1, 1):
@@ -109,7 +109,7 @@ def barrel():
         y = 0.9 * i / 8
         r = 0.25 + 0.05 * math.sin(math.pi * i / 8)
         prof.append((r, y))
-    g.lathe(staves, prof + [(0.23, 0.9), (0.23, 0.87), (0, 0.87)], 20, uv_u=3.0)
+    g.lathe(staves, prof + [(0.23, 0.9), (0.23, 0.87), (0, 0.87)], 20, uv_u=4.0)
     for y in (0.08, 0.26, 0.64, 0.82):
         r = 0.25 + 0.05 * math.sin(math.pi * y / 0.9) + 0.004
         g.lathe(hoops, [(r, y - 0.025), (r + 0.006, y - 0.02), (r + 0.006, y + 0.02), (r, y + 0.025)], 20)
@@ -117,26 +117,39 @@ def barrel():
                "hoops": kit.iron((0.25, 0.24, 0.23))}
 
 
-@model("wardrobe", "a tall wardrobe, 1.2 wide and 0.6 deep, two panelled doors toward +z, cornice and feet")
+@model("wardrobe", "a tall wardrobe 1.2 wide and 0.6 deep on y = 0 with cornice and feet; its two doors are "
+       "their own models so they can swing")
 def wardrobe():
     m = g.Mesh()
-    body, door, knob = m.part("body"), m.part("doors"), m.part("brass")
-    g.box(body, (1.14, 1.86, 0.56), (0, 1.05, -0.01))
-    g.rounded_box(body, (1.2, 0.1, 0.6), 0.02, (0, 2.04, 0))
-    g.box(body, (1.16, 0.08, 0.58), (0, 0.15, 0))
+    body = m.part("body")
+    g.box(body, (1.14, 1.86, 0.6), (0, 1.05, 0))
+    g.rounded_box(body, (1.2, 0.1, 0.62), 0.02, (0, 2.04, 0))
+    g.box(body, (1.16, 0.08, 0.62), (0, 0.15, 0))
     for sx in (-1, 1):
         for sz in (-1, 1):
             g.lathe(body, [(0, 0), (0.04, 0), (0.05, 0.05), (0.04, 0.11), (0, 0.11)], 8,
                     g.translate(sx * 0.52, 0, sz * 0.24))
-    for sx in (-1, 1):
-        cx = sx * 0.285
-        g.box(door, (0.56, 1.8, 0.025), (cx, 1.07, 0.28))
-        for cy, hgt in ((1.45, 0.8), (0.62, 0.6)):
-            # raised panels with a frame of mouldings round them
-            g.rounded_box(door, (0.4, hgt, 0.02), 0.008, (cx, cy, 0.3))
-        g.ellipsoid(knob, (0.022, 0.022, 0.02), (sx * 0.04, 1.05, 0.31), 8, 6)
-    return m, {"body": kit.dark_wood((0.32, 0.2, 0.13)), "doors": kit.dark_wood((0.42, 0.27, 0.17)),
-               "brass": kit.brass()}
+    return m, {"body": kit.dark_wood((0.32, 0.2, 0.13))}
+
+
+def _wardrobe_door(knob_side):
+    m = g.Mesh()
+    door, knob = m.part("door"), m.part("brass")
+    g.box(door, (0.56, 1.8, 0.025), (0, 0.02, 0))
+    for cy, hgt in ((0.4, 0.8), (-0.43, 0.6)):
+        g.rounded_box(door, (0.4, hgt, 0.02), 0.008, (0, cy, 0.01))
+    g.ellipsoid(knob, (0.022, 0.022, 0.02), (knob_side * 0.25, 0, 0.025), 8, 6)
+    return m, {"door": kit.dark_wood((0.42, 0.27, 0.17)), "brass": kit.brass()}
+
+
+@model("wardrobe_door_l", "the wardrobe's left door 0.56 by 1.8 about its centre, facing +z, the knob at +x")
+def wardrobe_door_l():
+    return _wardrobe_door(1)
+
+
+@model("wardrobe_door_r", "the wardrobe's right door 0.56 by 1.8 about its centre, facing +z, the knob at -x")
+def wardrobe_door_r():
+    return _wardrobe_door(-1)
 
 
 def _books(part, x0, x1, y, depth, seed):
@@ -204,7 +217,7 @@ def drawers():
 def chest_body():
     m = g.Mesh()
     wood, iron, brass = m.part("boards"), m.part("iron"), m.part("brass")
-    g.box(wood, (0.98, 0.54, 0.62), (0, 0.28, 0), uv_scale=1.0)
+    g.box(wood, (0.98, 0.54, 0.62), (0, 0.28, 0), uv_scale=1.6)
     for x in (-0.38, 0.38):
         g.box(iron, (0.06, 0.56, 0.64), (x, 0.28, 0))
     for sx in (-1, 1):
@@ -328,7 +341,7 @@ def window():
 def door():
     m = g.Mesh()
     wood, panel, brass, iron = m.part("wood"), m.part("panels"), m.part("brass"), m.part("iron")
-    g.box(wood, (1.18, 2.18, 0.07), (0, 0, 0), uv_scale=0.7)
+    g.box(wood, (1.18, 2.18, 0.07), (0, 0, 0), uv_scale=1.6)
     for sz in (-1, 1):
         for cy, hgt in ((0.5, 0.9), (-0.55, 0.8)):
             for cx in (-0.27, 0.27):

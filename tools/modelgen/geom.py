@@ -148,6 +148,9 @@ class Mesh:
 
 # ---- shapes ------------------------------------------------------------------
 
+# Texture tiles per metre: one painted tile (64 to 128 px) covers half a metre.
+TEXELS = 2.0
+
 _FACES = [  # normal, u axis, v axis
     ((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
     ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
@@ -155,7 +158,7 @@ _FACES = [  # normal, u axis, v axis
 ]
 
 
-def box(part, size, center=(0, 0, 0), xf=IDENTITY, uv_scale=1.0, faces=None):
+def box(part, size, center=(0, 0, 0), xf=IDENTITY, uv_scale=TEXELS, faces=None):
     """An axis box with flat faces; uv in metres times uv_scale so textures keep one density."""
     h = (size[0] / 2, size[1] / 2, size[2] / 2)
     for i, (n, u, v) in enumerate(_FACES):
@@ -228,7 +231,7 @@ def surface(part, f, nu, nv, xf=IDENTITY, wrap_u=False, uv=None, outward=None, f
     part.add(verts, tris, xf)
 
 
-def lathe(part, profile, segs=16, xf=IDENTITY, uv_u=1.0, crease=50.0):
+def lathe(part, profile, segs=16, xf=IDENTITY, uv_u=None, crease=50.0):
     """Turns a profile [(radius, y)] about the y axis. Walking the profile from bottom to top keeps
     the outside on the right; corners sharper than crease degrees stay sharp."""
     n = len(profile) - 1
@@ -240,7 +243,9 @@ def lathe(part, profile, segs=16, xf=IDENTITY, uv_u=1.0, crease=50.0):
         ln = math.hypot(dr, dy) or 1e-9
         seg_n.append((dy / ln, -dr / ln))
         lengths.append(lengths[-1] + ln)
-    total = lengths[-1] or 1.0
+    # in metres like the boxes: round the widest circle, and along the profile
+    if uv_u is None:
+        uv_u = max(1.0, round(2 * math.pi * max(r for r, _ in profile) * TEXELS))
     cos_crease = math.cos(math.radians(crease))
 
     def end_normal(k, at):  # normal of segment k at its end "at" (0 start, 1 end)
@@ -262,7 +267,7 @@ def lathe(part, profile, segs=16, xf=IDENTITY, uv_u=1.0, crease=50.0):
             for i in range(segs + 1):
                 a = 2 * math.pi * i / segs
                 c, s = math.cos(a), -math.sin(a)
-                verts.append(((r * c, y, r * s), (nr * c, ny, nr * s), (uv_u * i / segs, lengths[k + end] / total)))
+                verts.append(((r * c, y, r * s), (nr * c, ny, nr * s), (uv_u * i / segs, lengths[k + end] * TEXELS)))
         w = segs + 1
         for i in range(segs):
             tris += [(i, i + 1, i + w + 1), (i, i + w + 1, i + w)]
@@ -368,7 +373,7 @@ def tube(part, path, radius, segs=8, xf=IDENTITY, caps=True):
             part.add(cv, ct, xf)
 
 
-def rounded_box(part, size, radius, center=(0, 0, 0), xf=IDENTITY, uv_scale=1.0):
+def rounded_box(part, size, radius, center=(0, 0, 0), xf=IDENTITY, uv_scale=TEXELS):
     """A box with rounded edges: a subdivided cube pushed onto the inner box's offset surface."""
     h = (size[0] / 2, size[1] / 2, size[2] / 2)
     r = min(radius, h[0], h[1], h[2])
@@ -405,7 +410,7 @@ def quad(part, w, h, center=(0, 0, 0), normal_z=True, xf=IDENTITY, uv=((0, 1), (
     part.add(verts, [(0, 1, 2), (0, 2, 3)], xf)
 
 
-def extrude(part, outline, depth, xf=IDENTITY, uv_scale=1.0):
+def extrude(part, outline, depth, xf=IDENTITY, uv_scale=TEXELS):
     """A convex or star-shaped outline [(x, y)] counter-clockwise, extruded along z from 0 to depth."""
     n = len(outline)
     cx = sum(p[0] for p in outline) / n

@@ -13,13 +13,27 @@ import pickups  # noqa: E402,F401
 import fixtures  # noqa: E402,F401
 
 
+def to_gltf(part):
+    """Models are written in the game's space (left-handed: +x right, +y up, front +z); glTF's is
+    right-handed, and the game reads a file by mirroring x, so the file gets x mirrored here."""
+    pos = list(part.pos)
+    nrm = list(part.nrm)
+    for i in range(0, len(pos), 3):
+        pos[i] = -pos[i] + 0.0  # no negative zeros
+        nrm[i] = -nrm[i] + 0.0
+    idx = list(part.idx)
+    for t in range(0, len(idx), 3):
+        idx[t + 1], idx[t + 2] = idx[t + 2], idx[t + 1]  # a mirror turns the winding over
+    return pos, nrm, list(part.uv), idx
+
+
 def build(name, out_dir):
     m = kit.Model.registry[name]
     mesh, materials = m.build()
     used = {k for mat in materials.values() for k in (mat.get("tex"), mat.get("normal"), mat.get("mr"),
                                                        mat.get("emissiveTex")) if k}
     images = {k: kit.texture(k) for k in used}
-    parts = [(mname, p.pos, p.nrm, p.uv, p.idx) for mname, p in mesh.parts.items()]
+    parts = [(mname,) + to_gltf(p) for mname, p in mesh.parts.items()]
     missing = [p[0] for p in parts if p[0] not in materials]
     if missing:
         raise SystemExit("%s: parts without a material: %s" % (name, missing))
