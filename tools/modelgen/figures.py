@@ -306,21 +306,26 @@ def hound():
     return m, {"stone": kit.stone((0.55, 0.54, 0.5)), "dark": kit.stone((0.2, 0.2, 0.2))}
 
 
-@model("statue", "a stone saint 1.9 tall standing on y = 0 on a low base, robed, hands joined, head bowed, facing +z")
+@model("statue", "a stone saint 1.75 tall about the middle of its body (feet at y = -0.75), robed, hands "
+       "joined, head bowed, facing +z; it stands on the levels' plinths")
 def statue():
     m = g.Mesh()
     s = m.part("stone")
-    g.rounded_box(s, (0.5, 0.08, 0.5), 0.02, (0, 0.04, 0))
+    # drawn standing on y = 0.08, then brought to the levels' figure objects: feet at -0.75, 1.75 tall
+    xf = g.chain(g.translate(0, -0.75, 0), g.scale(1.75 / 1.64), g.translate(0, -0.08, 0))
     _robe(s, 1.2, 0.15, 0.25, 6, 0.015, y0=0.08, seed=5, segs=20)
-    g.disc(s, 0.25, 0.09, 20)
-    g.ellipsoid(s, (0.2, 0.08, 0.13), (0, 1.3, 0), 12, 6)
-    g.tube(s, [(0, 1.3, 0), (0, 1.45, 0.02)], 0.05, 8)
-    g.ellipsoid(s, (0.1, 0.13, 0.11), (0, 1.55, 0.05), 12, 8)
-    g.ellipsoid(s, (0.12, 0.1, 0.13), (0, 1.62, 0.0), 12, 8)  # the hood
+    g.disc(s, 0.25, 0.09, 20, False)
+    for i in range(0, len(s.pos), 3):
+        q = g.apply_point(xf, tuple(s.pos[i:i + 3]))
+        s.pos[i:i + 3] = [round(q[0], 3), round(q[1], 3), round(q[2], 3)]
+    g.ellipsoid(s, (0.2, 0.08, 0.13), (0, 1.3, 0), 12, 6, xf)
+    g.tube(s, [(0, 1.3, 0), (0, 1.45, 0.02)], 0.05, 8, xf)
+    g.ellipsoid(s, (0.1, 0.13, 0.11), (0, 1.55, 0.05), 12, 8, xf)
+    g.ellipsoid(s, (0.12, 0.1, 0.13), (0, 1.62, 0.0), 12, 8, xf)  # the hood
     for sx in (-1, 1):
         g.tube(s, [(sx * 0.19, 1.28, 0), (sx * 0.2, 1.05, 0.06), (sx * 0.04, 0.98, 0.18)],
-               lambda t: 0.06 - 0.015 * t, 8)
-    g.ellipsoid(s, (0.05, 0.08, 0.04), (0, 1.03, 0.2), 8, 6)
+               lambda t: 0.06 - 0.015 * t, 8, xf)
+    g.ellipsoid(s, (0.05, 0.08, 0.04), (0, 1.03, 0.2), 8, 6, xf)
     stone = kit.stone((0.6, 0.58, 0.54))
     stone["doubleSided"] = True  # the robe's shell is open under the shoulders
     return m, {"stone": stone}

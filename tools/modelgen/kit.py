@@ -78,7 +78,7 @@ def boards(c=(0.55, 0.4, 0.26), normal=False):
 
 
 def iron(c=(0.32, 0.31, 0.3)):
-    return mat(c, 0.6, 0.9, tex="metal", mr="metal_mr")
+    return mat(c, 0.9, 0.9, tex="metal", mr="metal_mr")
 
 
 def brass(c=(0.82, 0.66, 0.34)):

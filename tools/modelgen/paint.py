@@ -165,7 +165,7 @@ def metal(u, v):
 
 def metal_rough(u, v):
     spot = fbm(u, v, 3, 4, 47)
-    return (0.35 + 0.5 * clamp01((spot - 0.5) * 3), 1.0 - clamp01((spot - 0.55) * 4))
+    return (0.65 + 0.35 * clamp01((spot - 0.5) * 3), 1.0 - clamp01((spot - 0.55) * 4))
 
 
 def stone_height(u, v):
