@@ -294,7 +294,8 @@ void ModelPainter::Prepare(const FrameView& frame) {
     for (const ModelItem& m : frame.models) {
         if (!m.model) continue;
         uint32_t mask = MaskFor(m);
-        for (const ModelPart& part : m.model->parts) programs_.Get(KeyFor(MaterialOf(m, part), mask, fog));
+        for (const ModelPart& part : m.model->parts)
+            programs_.Get(KeyFor(MaterialOf(m, part), mask, fog));
     }
 }
 
