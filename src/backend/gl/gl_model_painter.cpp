@@ -147,7 +147,6 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
             if (Luminance(mat.emissive) >= kGlowingAbove) continue;
             bool holes = mat.cutout && mat.colourTexture >= 0;
             if (mat.cutout && !holes && mat.alpha < mat.cutoff) continue;  // nothing of it is drawn
-            mat.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (holes) {
                 if (!cut) cut = programs_.CutoutDepth();
                 if (!cut) continue;
@@ -167,7 +166,6 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
         }
     }
     if (!plain) glUseProgram(scene_.programs_.depth.id);
-    glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
 }
 

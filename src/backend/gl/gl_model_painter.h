@@ -47,7 +47,8 @@ public:
     // The view's models, sent to the driver when new; files no longer held are let go.
     void Collect(const FrameView& frame);
     // Their depth through `lightViewProj` (the depth program bound), those
-    // within `range` of `from`, but for what glows or is carried by the eye.
+    // within `range` of `from`, but for what glows or is carried by the eye;
+    // both faces, as the meshes' depth is drawn.
     void DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye, GLint depthMvp);
     // Their colour, with the scene painter's lights and shadows of this view.
     void DrawColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye, long viewStamp);

@@ -92,7 +92,8 @@ TEST(ModelReader, MissingNormalsFaceOutOfTheFrontAndAPartWithoutMaterialIsWhite)
     const float* a = m.vertices[m.indices[0]].position;
     const float* b = m.vertices[m.indices[1]].position;
     const float* c = m.vertices[m.indices[2]].position;
-    Vec3 n = Cross(Vec3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, Vec3{c[0] - a[0], c[1] - a[1], c[2] - a[2]});
+    Vec3 n = Cross(Vec3{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                   Vec3{c[0] - a[0], c[1] - a[1], c[2] - a[2]});
     EXPECT_GT(n.z, 0);
 }
 
@@ -103,11 +104,13 @@ TEST(ModelReader, ASpoiltFileGivesItsReason) {
         std::function<void(GlbParts&)> spoil;
         std::string reason;
     } cases[] = {
-        {"an accessor longer than its view", [](GlbParts& p) { p.json["accessors"][0]["count"] = 1000; },
+        {"an accessor longer than its view",
+         [](GlbParts& p) { p.json["accessors"][0]["count"] = 1000; },
          "mesh 0 primitive 0 positions run past the end of buffer view 1"},
         {"an index past the vertices",
          [](GlbParts& p) {
-             size_t at = p.json["bufferViews"][p.json["accessors"][3]["bufferView"].get<int>()]["byteOffset"];
+             size_t at = p.json["bufferViews"][p.json["accessors"][3]["bufferView"].get<int>()]
+                               ["byteOffset"];
              uint32_t v = 99;
              std::memcpy(&p.bin[at], &v, 4);
          },
@@ -122,18 +125,25 @@ TEST(ModelReader, ASpoiltFileGivesItsReason) {
          "names material 9"},
         {"a node that is its own child", [](GlbParts& p) { p.json["nodes"][0]["children"] = {0}; },
          "reached twice"},
-        {"a buffer in another file", [](GlbParts& p) { p.json["buffers"][0]["uri"] = "secret.bin"; },
-         "it names another file"},
+        {"a buffer in another file",
+         [](GlbParts& p) { p.json["buffers"][0]["uri"] = "secret.bin"; }, "it names another file"},
         {"positions as bytes", [](GlbParts& p) { p.json["accessors"][0]["componentType"] = 5121; },
          "positions are not stored as floats"},
-        {"positions of two components", [](GlbParts& p) { p.json["accessors"][0]["type"] = "VEC2"; },
+        {"positions of two components",
+         [](GlbParts& p) { p.json["accessors"][0]["type"] = "VEC2"; },
          "positions have 2 components, not 3"},
         {"a scale past what a float holds",
-         [](GlbParts& p) { p.json["nodes"][0]["scale"] = {1e300, 1, 1}; }, "not finite"},
-        {"no triangles at all", [](GlbParts& p) { p.json["meshes"][0]["primitives"][0]["mode"] = 1; },
+         [](GlbParts& p) {
+             p.json["nodes"][0]["scale"] = {1e300, 1, 1};
+         },
+         "not finite"},
+        {"no triangles at all",
+         [](GlbParts& p) { p.json["meshes"][0]["primitives"][0]["mode"] = 1; },
          "it draws no triangles"},
         {"a texture that is not there",
-         [](GlbParts& p) { p.json["materials"][0]["normalTexture"] = {{"index", 7}}; },
+         [](GlbParts& p) {
+             p.json["materials"][0]["normalTexture"] = {{"index", 7}};
+         },
          "its normal texture 7 is not in the file"},
         {"an image's view past its buffer",
          [](GlbParts& p) { p.json["bufferViews"][0]["byteOffset"] = 4096; },
@@ -171,8 +181,8 @@ TEST(ModelReader, ASpoiltFileGivesItsReason) {
 
 TEST(ModelReader, PathsStayInTheModelsFolder) {
     EXPECT_EQ(ModelPathProblem("models/props/chair.glb"), "");
-    for (const char* bad : {"chair.glb", "models/chair.gltf", "/models/chair.glb", "models/../scenes/x.glb",
-                            "models\\chair.glb", "models/a\nb.glb"})
+    for (const char* bad : {"chair.glb", "models/chair.gltf", "/models/chair.glb",
+                            "models/../scenes/x.glb", "models\\chair.glb", "models/a\nb.glb"})
         EXPECT_NE(ModelPathProblem(bad), "") << bad;
 }
 
