@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "backend/ads/local_ads.h"
+#include "backend/bench_models.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -26,7 +27,8 @@ double ProcessCpuSeconds() {
 }
 
 // `quality` -1 draws as a first run does before its level is measured (Low).
-void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality) {
+// With `models`, props drawn from model files stand in front of the camera.
+void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool models = false) {
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
     auto renderer = context ? gl::GlRenderer::Create(&error) : nullptr;
@@ -50,6 +52,10 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality) {
         if (!world.LoadNow(buildIndex)) {
             world.ClearScene();
             BuildSampleRoom(world);
+        }
+        if (models && !AddBenchModels(world, o.dataDir + "/content")) {
+            state.SkipWithError("the model props could not be written");
+            return;
         }
         for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60.0f);
         glFinish();
@@ -79,6 +85,16 @@ BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Medium, 1, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_High, 1, 2)
     ->Name("BM_RenderFrame/level1_1280x720/High")
+    ->Unit(benchmark::kMillisecond);
+// The same room with nine model props in view (textured, normal-mapped, cut out).
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Low, 1, 0, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/Low")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Medium, 1, 1, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/Medium")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_High, 1, 2, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/High")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0, -1)
     ->Name("BM_RenderFrame/menu_1280x720")

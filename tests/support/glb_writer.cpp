@@ -24,7 +24,9 @@ int View(GlbParts& p, const void* data, size_t size) {
 
 int Accessor(GlbParts& p, const std::vector<float>& v, int comps, const char* type) {
     int view = View(p, v.data(), v.size() * sizeof(float));
-    json a = {{"bufferView", view}, {"componentType", 5126}, {"count", v.size() / size_t(comps)},
+    json a = {{"bufferView", view},
+              {"componentType", 5126},
+              {"count", v.size() / size_t(comps)},
               {"type", type}};
     if (comps == 3) {
         std::vector<float> lo(3, 1e30f), hi(3, -1e30f);
@@ -47,8 +49,12 @@ void ToString(void* context, void* data, int size) {
 
 GlbParts BuildGlb(const Glb& glb) {
     GlbParts p;
-    p.json = {{"asset", {{"version", "2.0"}}}, {"scene", 0}, {"scenes", {{{"nodes", json::array()}}}},
-              {"nodes", json::array()}, {"meshes", json::array()}, {"accessors", json::array()},
+    p.json = {{"asset", {{"version", "2.0"}}},
+              {"scene", 0},
+              {"scenes", {{{"nodes", json::array()}}}},
+              {"nodes", json::array()},
+              {"meshes", json::array()},
+              {"accessors", json::array()},
               {"bufferViews", json::array()}};
     for (const GlbImage& img : glb.images) {
         std::string png;
@@ -66,7 +72,8 @@ GlbParts BuildGlb(const Glb& glb) {
                     {"roughnessFactor", m.roughness}}},
                   {"emissiveFactor", {m.emissive[0], m.emissive[1], m.emissive[2]}},
                   {"doubleSided", m.doubleSided}};
-        if (m.colourImage >= 0) j["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", m.colourImage}};
+        if (m.colourImage >= 0)
+            j["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", m.colourImage}};
         if (m.normalImage >= 0) j["normalTexture"] = {{"index", m.normalImage}};
         if (!m.alphaMode.empty()) {
             j["alphaMode"] = m.alphaMode;

@@ -147,7 +147,6 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
             if (Luminance(mat.emissive) >= kGlowingAbove) continue;
             bool holes = mat.cutout && mat.colourTexture >= 0;
             if (mat.cutout && !holes && mat.alpha < mat.cutoff) continue;  // nothing of it is drawn
-            mat.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (holes) {
                 if (!cut) cut = programs_.CutoutDepth();
                 if (!cut) continue;
@@ -167,7 +166,6 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
         }
     }
     if (!plain) glUseProgram(scene_.programs_.depth.id);
-    glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -294,7 +292,8 @@ void ModelPainter::Prepare(const FrameView& frame) {
     for (const ModelItem& m : frame.models) {
         if (!m.model) continue;
         uint32_t mask = MaskFor(m);
-        for (const ModelPart& part : m.model->parts) programs_.Get(KeyFor(MaterialOf(m, part), mask, fog));
+        for (const ModelPart& part : m.model->parts)
+            programs_.Get(KeyFor(MaterialOf(m, part), mask, fog));
     }
 }
 

@@ -32,7 +32,8 @@ struct GpuModel {
 
 class ModelPainter {
 public:
-    ModelPainter(ProgramCache& cache, const ScenePainter& scene) : programs_(cache), scene_(scene) {}
+    ModelPainter(ProgramCache& cache, const ScenePainter& scene)
+        : programs_(cache), scene_(scene) {}
     ~ModelPainter();
     ModelPainter(const ModelPainter&) = delete;
     ModelPainter& operator=(const ModelPainter&) = delete;
@@ -46,9 +47,9 @@ public:
     // The view's models, sent to the driver when new; files no longer held are let go.
     void Collect(const FrameView& frame);
     // Their depth through `lightViewProj` (the depth program bound), those
-    // within `range` of `from`, but for what glows or is carried by the eye.
-    void DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye,
-                   GLint depthMvp);
+    // within `range` of `from`, but for what glows or is carried by the eye;
+    // both faces, as the meshes' depth is drawn.
+    void DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye, GLint depthMvp);
     // Their colour, with the scene painter's lights and shadows of this view.
     void DrawColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye, long viewStamp);
     // Builds the variants the view's models need.

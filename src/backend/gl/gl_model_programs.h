@@ -26,8 +26,8 @@ struct ModelKey {
         return uint32_t(spots) | uint32_t(points) << 4 | uint32_t(fog) << 8 |
                uint32_t(torchShadow) << 9 | uint32_t(toneMap) << 10 | uint32_t(finish) << 11 |
                uint32_t(keySlot) << 12 | uint32_t(colourMap) << 16 | uint32_t(normalMap) << 17 |
-               uint32_t(roughnessMap) << 18 | uint32_t(emissiveMap) << 19 |
-               uint32_t(cutout) << 20 | uint32_t(specular) << 21;
+               uint32_t(roughnessMap) << 18 | uint32_t(emissiveMap) << 19 | uint32_t(cutout) << 20 |
+               uint32_t(specular) << 21;
     }
 };
 

@@ -7,28 +7,27 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_MAX_DIMENSIONS 8192
-#include <stb_image.h>
-
 #include "engine/devices/gltf_library.h"
 
-namespace gloam::gltf {
+#include <stb_image.h>
 
+namespace gloam::gltf {
 
 bool DecodeImage(const unsigned char* bytes, int size, int maxSide, int& width, int& height,
                  std::vector<unsigned char>& rgba, std::string& why) {
     int w = 0, h = 0, comp = 0;
     if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &comp)) {
-        why = "an image that is neither PNG nor JPEG";
+        why = "not PNG or JPEG";
         return false;
     }
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-        why = "an image of " + std::to_string(w) + "x" + std::to_string(h) +
-              " pixels (at most " + std::to_string(maxSide) + " a side)";
+        why = std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
+              std::to_string(maxSide) + " a side)";
         return false;
     }
     unsigned char* p = stbi_load_from_memory(bytes, size, &w, &h, &comp, 4);
     if (!p) {
-        why = std::string("a damaged image (") + stbi_failure_reason() + ")";
+        why = std::string("damaged (") + stbi_failure_reason() + ")";
         return false;
     }
     width = w;

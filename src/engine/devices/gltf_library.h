@@ -10,7 +10,9 @@
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
-#include <fstream>  // the library's writer wants it even with no file access
+// The library's writer wants <fstream> even with no file access.
+#include <fstream>
+// (kept apart so that the library sees it first)
 #include <tiny_gltf.h>
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/devices/gltf_library.h"
@@ -54,10 +55,22 @@ Mat NodeMatrix(const tinygltf::Node& n) {
         q[0] = q[1] = q[2] = 0, q[3] = 1;
     }
     double x = q[0], y = q[1], z = q[2], w = q[3];
-    Mat m = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-             2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-             2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-             t[0],                    t[1],                    t[2],                    1};
+    Mat m = {1 - 2 * (y * y + z * z),
+             2 * (x * y + z * w),
+             2 * (x * z - y * w),
+             0,
+             2 * (x * y - z * w),
+             1 - 2 * (x * x + z * z),
+             2 * (y * z + x * w),
+             0,
+             2 * (x * z + y * w),
+             2 * (y * z - x * w),
+             1 - 2 * (x * x + y * y),
+             0,
+             t[0],
+             t[1],
+             t[2],
+             1};
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) m[size_t(c * 4 + r)] *= s[c];
     return m;
@@ -70,22 +83,31 @@ bool Finite(const Mat& m) {
 int ComponentSize(int type) {
     switch (type) {
         case TINYGLTF_COMPONENT_TYPE_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return 1;
         case TINYGLTF_COMPONENT_TYPE_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return 2;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-        default: return 0;
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 int Components(int type) {
     switch (type) {
-        case TINYGLTF_TYPE_SCALAR: return 1;
-        case TINYGLTF_TYPE_VEC2: return 2;
-        case TINYGLTF_TYPE_VEC3: return 3;
-        case TINYGLTF_TYPE_VEC4: return 4;
-        default: return 0;
+        case TINYGLTF_TYPE_SCALAR:
+            return 1;
+        case TINYGLTF_TYPE_VEC2:
+            return 2;
+        case TINYGLTF_TYPE_VEC3:
+            return 3;
+        case TINYGLTF_TYPE_VEC4:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -98,7 +120,8 @@ public:
         std::vector<int> roots;
         int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
         if (!m_.scenes.empty()) {
-            if (size_t(scene) >= m_.scenes.size()) throw Bad{"its scene " + std::to_string(scene) + " is not in the file"};
+            if (size_t(scene) >= m_.scenes.size())
+                throw Bad{"its scene " + std::to_string(scene) + " is not in the file"};
             roots = m_.scenes[size_t(scene)].nodes;
         } else {
             // No scene: every node that is no other node's child.
@@ -138,17 +161,43 @@ private:
         int& made = imageTexture_[size_t(source)];
         if (made >= 0) return made;
         const tinygltf::Image& img = m_.images[size_t(source)];
-        if (img.image.empty() || img.width <= 0 || img.height <= 0 || img.component != 4 ||
-            img.bits != 8 || img.image.size() != size_t(img.width) * size_t(img.height) * 4)
+        std::vector<unsigned char> decoded;
+        int w = img.width, h = img.height;
+        if (img.bufferView >= 0) {
+            Decode(img, source, w, h, decoded);
+        } else if (img.image.empty() || img.width <= 0 || img.height <= 0 || img.component != 4 ||
+                   img.bits != 8 ||
+                   img.image.size() != size_t(img.width) * size_t(img.height) * 4) {
             throw Bad{"its image " + std::to_string(source) + " could not be decoded"};
+        }
+        const std::vector<unsigned char>& pixels = img.bufferView >= 0 ? decoded : img.image;
         if (out_.textures.size() >= kModelMaxTextures)
             throw Bad{"it holds more than " + std::to_string(kModelMaxTextures) + " textures"};
         ModelTexture t;
         t.srgb = srgb;
-        PowerOfTwo(img.image, img.width, img.height, t);
+        PowerOfTwo(pixels, w, h, t);
         out_.textures.push_back(std::move(t));
         made = int(out_.textures.size() - 1);
         return made;
+    }
+
+    // An image in a buffer view, decoded here once its range is known to lie
+    // inside its buffer (the library hands such bytes over unchecked).
+    void Decode(const tinygltf::Image& img, int index, int& w, int& h,
+                std::vector<unsigned char>& rgba) {
+        if (size_t(img.bufferView) >= m_.bufferViews.size())
+            throw Bad{"image " + std::to_string(index) +
+                      " names a buffer view that is not in the file"};
+        const tinygltf::BufferView& v = m_.bufferViews[size_t(img.bufferView)];
+        if (v.buffer < 0 || size_t(v.buffer) >= m_.buffers.size() ||
+            uint64_t(v.byteOffset) + uint64_t(v.byteLength) >
+                m_.buffers[size_t(v.buffer)].data.size())
+            throw Bad{"image " + std::to_string(index) + " runs past the end of its buffer"};
+        std::string why;
+        if (v.byteLength > uint64_t(INT32_MAX) ||
+            !gltf::DecodeImage(m_.buffers[size_t(v.buffer)].data.data() + v.byteOffset,
+                               int(v.byteLength), kModelMaxTextureSide * 2, w, h, rgba, why))
+            throw Bad{"image " + std::to_string(index) + " is " + why};
     }
 
     // Drivers want power-of-two sides for mipmapped, repeating textures; the
@@ -198,17 +247,20 @@ private:
             ModelMaterial mat;
             mat.name = gm.name;
             const auto& pbr = gm.pbrMetallicRoughness;
-            mat.colour = {Clamp01(F(pbr.baseColorFactor, 0, 1)), Clamp01(F(pbr.baseColorFactor, 1, 1)),
+            mat.colour = {Clamp01(F(pbr.baseColorFactor, 0, 1)),
+                          Clamp01(F(pbr.baseColorFactor, 1, 1)),
                           Clamp01(F(pbr.baseColorFactor, 2, 1))};
             mat.alpha = Clamp01(F(pbr.baseColorFactor, 3, 1));
-            mat.roughness = std::isfinite(pbr.roughnessFactor) ? Clamp01(float(pbr.roughnessFactor)) : 1.0f;
+            mat.roughness =
+                std::isfinite(pbr.roughnessFactor) ? Clamp01(float(pbr.roughnessFactor)) : 1.0f;
             mat.emissive = {std::max(0.0f, F(gm.emissiveFactor, 0, 0)),
                             std::max(0.0f, F(gm.emissiveFactor, 1, 0)),
                             std::max(0.0f, F(gm.emissiveFactor, 2, 0))};
             mat.colourTexture = Texture(pbr.baseColorTexture.index, true, "base colour");
             mat.roughnessTexture = Texture(pbr.metallicRoughnessTexture.index, false, "roughness");
             mat.normalTexture = Texture(gm.normalTexture.index, false, "normal");
-            mat.normalScale = std::isfinite(gm.normalTexture.scale) ? float(gm.normalTexture.scale) : 1.0f;
+            mat.normalScale =
+                std::isfinite(gm.normalTexture.scale) ? float(gm.normalTexture.scale) : 1.0f;
             mat.emissiveTexture = Texture(gm.emissiveTexture.index, true, "emissive");
             // Blending has no place in a depth-sorted dark scene: it is cut out too.
             mat.cutout = gm.alphaMode == "MASK" || gm.alphaMode == "BLEND";
@@ -223,16 +275,19 @@ private:
     void Node(int index, const Mat& parent, int depth) {
         if (index < 0 || size_t(index) >= m_.nodes.size())
             throw Bad{"node " + std::to_string(index) + " is not in the file"};
-        if (visited_[size_t(index)]) throw Bad{"node " + std::to_string(index) + " is reached twice (a cycle or a shared child)"};
+        if (visited_[size_t(index)])
+            throw Bad{"node " + std::to_string(index) +
+                      " is reached twice (a cycle or a shared child)"};
         if (depth > 64) throw Bad{"its nodes nest deeper than 64"};
         visited_[size_t(index)] = true;
         const tinygltf::Node& n = m_.nodes[size_t(index)];
         Mat world = Multiply(parent, NodeMatrix(n));
-        if (!Finite(world)) throw Bad{"node " + std::to_string(index) + " has a transform that is not finite"};
+        if (!Finite(world))
+            throw Bad{"node " + std::to_string(index) + " has a transform that is not finite"};
         if (n.mesh >= 0) {
             if (size_t(n.mesh) >= m_.meshes.size())
-                throw Bad{"node " + std::to_string(index) + " names mesh " + std::to_string(n.mesh) +
-                          ", which is not in the file"};
+                throw Bad{"node " + std::to_string(index) + " names mesh " +
+                          std::to_string(n.mesh) + ", which is not in the file"};
             const tinygltf::Mesh& mesh = m_.meshes[size_t(n.mesh)];
             for (size_t p = 0; p < mesh.primitives.size(); ++p)
                 Primitive(mesh.primitives[p], world,
@@ -247,16 +302,23 @@ private:
         std::vector<float> out;
         const tinygltf::Accessor& a = Access(index, comps, what);
         int ct = a.componentType;
-        if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT && !(allowInts && a.normalized && ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
-            throw Bad{what + " is not stored as floats"};
+        if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+            !(allowInts && a.normalized && ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
+            throw Bad{what + " are not stored as floats"};
         out.resize(a.count * size_t(comps));
-        Each(a, comps, [&](size_t i, const unsigned char* p) {
+        Each(a, comps, what, [&](size_t i, const unsigned char* p) {
             for (int c = 0; c < comps; ++c) {
                 float v = 0;
                 switch (ct) {
-                    case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p + c * 4, 4); break;
-                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = float(p[c]) / 255.0f; break;
-                    case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(float(int8_t(p[c])) / 127.0f, -1.0f); break;
+                    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                        std::memcpy(&v, p + c * 4, 4);
+                        break;
+                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                        v = float(p[c]) / 255.0f;
+                        break;
+                    case TINYGLTF_COMPONENT_TYPE_BYTE:
+                        v = std::max(float(int8_t(p[c])) / 127.0f, -1.0f);
+                        break;
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                         uint16_t s;
                         std::memcpy(&s, p + c * 2, 2);
@@ -269,7 +331,7 @@ private:
                         v = std::max(float(s) / 32767.0f, -1.0f);
                     }
                 }
-                if (!std::isfinite(v)) throw Bad{what + " holds a value that is not finite"};
+                if (!std::isfinite(v)) throw Bad{what + " hold a value that is not finite"};
                 out[i * size_t(comps) + size_t(c)] = v;
             }
         });
@@ -279,13 +341,15 @@ private:
     std::vector<uint32_t> Indices(int index, size_t vertices, const std::string& what) {
         const tinygltf::Accessor& a = Access(index, 1, what);
         int ct = a.componentType;
-        if (ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        if (ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+            ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
             ct != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
             throw Bad{what + " are not unsigned integers"};
         std::vector<uint32_t> out(a.count);
-        Each(a, 1, [&](size_t i, const unsigned char* p) {
+        Each(a, 1, what, [&](size_t i, const unsigned char* p) {
             uint32_t v = 0;
-            if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) v = p[0];
+            if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+                v = p[0];
             else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
                 uint16_t s;
                 std::memcpy(&s, p, 2);
@@ -294,7 +358,8 @@ private:
                 std::memcpy(&v, p, 4);
             }
             if (v >= vertices)
-                throw Bad{what + " name vertex " + std::to_string(v) + " of " + std::to_string(vertices)};
+                throw Bad{what + " name vertex " + std::to_string(v) + " of " +
+                          std::to_string(vertices)};
             out[i] = v;
         });
         return out;
@@ -306,32 +371,38 @@ private:
         const tinygltf::Accessor& a = m_.accessors[size_t(index)];
         if (a.sparse.isSparse) throw Bad{what + ": sparse accessors are not read"};
         if (Components(a.type) != comps)
-            throw Bad{what + " has " + std::to_string(Components(a.type)) + " components, not " +
+            throw Bad{what + " have " + std::to_string(Components(a.type)) + " components, not " +
                       std::to_string(comps)};
-        if (ComponentSize(a.componentType) == 0) throw Bad{what + " has an unknown component type"};
-        if (a.count > kModelMaxIndices) throw Bad{what + " holds too many elements"};
+        if (ComponentSize(a.componentType) == 0)
+            throw Bad{what + " have an unknown component type"};
+        if (a.count > kModelMaxIndices) throw Bad{what + " are too many"};
         return a;
     }
 
     // Calls `f(i, bytes)` for each element, once the whole range is known to
     // lie inside its buffer view and the view inside its buffer.
     template <class Fn>
-    void Each(const tinygltf::Accessor& a, int comps, Fn f) {
+    void Each(const tinygltf::Accessor& a, int comps, const std::string& what, Fn f) {
         if (a.count == 0) return;
         if (a.bufferView < 0 || size_t(a.bufferView) >= m_.bufferViews.size())
-            throw Bad{"an accessor names buffer view " + std::to_string(a.bufferView) + ", which is not in the file"};
+            throw Bad{what + " name buffer view " + std::to_string(a.bufferView) +
+                      ", which is not in the file"};
         const tinygltf::BufferView& v = m_.bufferViews[size_t(a.bufferView)];
         if (v.buffer < 0 || size_t(v.buffer) >= m_.buffers.size())
-            throw Bad{"buffer view " + std::to_string(a.bufferView) + " names a buffer that is not in the file"};
+            throw Bad{"buffer view " + std::to_string(a.bufferView) +
+                      " names a buffer that is not in the file"};
         const std::vector<unsigned char>& data = m_.buffers[size_t(v.buffer)].data;
         uint64_t elem = uint64_t(ComponentSize(a.componentType)) * uint64_t(comps);
         uint64_t stride = v.byteStride ? uint64_t(v.byteStride) : elem;
-        if (stride < elem) throw Bad{"buffer view " + std::to_string(a.bufferView) + " has a stride shorter than its elements"};
+        if (stride < elem)
+            throw Bad{"buffer view " + std::to_string(a.bufferView) +
+                      " has a stride shorter than its elements"};
         if (uint64_t(v.byteOffset) + uint64_t(v.byteLength) > data.size())
-            throw Bad{"buffer view " + std::to_string(a.bufferView) + " runs past the end of its buffer"};
+            throw Bad{"buffer view " + std::to_string(a.bufferView) +
+                      " runs past the end of its buffer"};
         uint64_t end = uint64_t(a.byteOffset) + stride * (uint64_t(a.count) - 1) + elem;
         if (end > uint64_t(v.byteLength))
-            throw Bad{"an accessor runs past the end of buffer view " + std::to_string(a.bufferView)};
+            throw Bad{what + " run past the end of buffer view " + std::to_string(a.bufferView)};
         const unsigned char* base = data.data() + v.byteOffset + a.byteOffset;
         for (size_t i = 0; i < a.count; ++i) f(i, base + stride * i);
     }
@@ -354,7 +425,8 @@ private:
             throw Bad{"it holds more than " + std::to_string(kModelMaxVertices) + " vertices"};
         std::vector<float> nor, uv, tan;
         if (int at = Find(p, "NORMAL"); at >= 0) nor = Floats(at, 3, what + " normals", false);
-        if (int at = Find(p, "TEXCOORD_0"); at >= 0) uv = Floats(at, 2, what + " texture coordinates", true);
+        if (int at = Find(p, "TEXCOORD_0"); at >= 0)
+            uv = Floats(at, 2, what + " texture coordinates", true);
         if (int at = Find(p, "TANGENT"); at >= 0) tan = Floats(at, 4, what + " tangents", false);
         if ((!nor.empty() && nor.size() != n * 3) || (!uv.empty() && uv.size() != n * 2) ||
             (!tan.empty() && tan.size() != n * 4))
@@ -372,7 +444,8 @@ private:
             throw Bad{"it holds more than " + std::to_string(kModelMaxIndices) + " indices"};
         int material = p.material < 0 ? defaultMaterial_ : p.material;
         if (p.material >= 0 && size_t(p.material) >= m_.materials.size())
-            throw Bad{what + " names material " + std::to_string(p.material) + ", which is not in the file"};
+            throw Bad{what + " names material " + std::to_string(p.material) +
+                      ", which is not in the file"};
 
         // The placement's normal matrix: the inverse transpose of its 3x3 part.
         auto a = [&](int r, int c) { return m[size_t(c * 4 + r)]; };
@@ -484,7 +557,8 @@ private:
         if (haveUv)
             for (size_t i = first; i + 2 < out_.indices.size(); i += 3) {
                 uint32_t ia = out_.indices[i], ib = out_.indices[i + 1], ic = out_.indices[i + 2];
-                const ModelVertex &va = out_.vertices[ia], &vb = out_.vertices[ib], &vc = out_.vertices[ic];
+                const ModelVertex &va = out_.vertices[ia], &vb = out_.vertices[ib],
+                                  &vc = out_.vertices[ic];
                 Vec3 e1 = Pos(ib) - Pos(ia), e2 = Pos(ic) - Pos(ia);
                 float du1 = vb.uv[0] - va.uv[0], dv1 = vb.uv[1] - va.uv[1];
                 float du2 = vc.uv[0] - va.uv[0], dv2 = vc.uv[1] - va.uv[1];
@@ -499,7 +573,8 @@ private:
             Vec3 nn{v.normal[0], v.normal[1], v.normal[2]};
             Vec3 tt = t[out_.indices[i]];
             tt = (tt - nn * Dot(nn, tt)).Normalized();
-            if (tt == Vec3{}) tt = Cross(std::abs(nn.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}, nn).Normalized();
+            if (tt == Vec3{})
+                tt = Cross(std::abs(nn.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}, nn).Normalized();
             float w = Dot(Cross(nn, tt), b[out_.indices[i]]) < 0 ? -1.0f : 1.0f;
             v.tangent[0] = tt.x, v.tangent[1] = tt.y, v.tangent[2] = tt.z, v.tangent[3] = w;
         }
@@ -519,6 +594,8 @@ private:
 
 bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void*) {
+    // An image in a buffer view is decoded by the reader, which checks its range first.
+    if (image->bufferView >= 0) return true;
     std::string why;
     // Images are decoded at up to twice the largest texture side, then resampled.
     if (!gltf::DecodeImage(bytes, size, kModelMaxTextureSide * 2, image->width, image->height,
@@ -567,7 +644,10 @@ bool ReadModel(std::string_view bytes, ModelData& out, std::string& why) {
         err = e.what();
     }
     if (!ok) {
-        why = FirstLine(err);
+        // Without file access the library says only that it has none.
+        why = err.find("FS callback") != std::string::npos
+                  ? "it names another file (a buffer or image by URI): a model is one .glb"
+                  : FirstLine(err);
         return false;
     }
     try {

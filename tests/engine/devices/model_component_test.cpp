@@ -33,7 +33,8 @@ protected:
     }
     static std::string Level(const std::string& model) {
         return R"({"objects": [{"name": "Floor", "components": {"box_collider": {"halfExtents": [5, 0.1, 5]}}},
-                   {"name": "Prop", "components": {"model": )" + model + "}}]}";
+                   {"name": "Prop", "components": {"model": )" +
+               model + "}}]}";
     }
 };
 
