@@ -12,11 +12,12 @@ cmake --build --preset fuzz -j "${GLOAM_JOBS:-$(nproc)}"
 out=build/fuzz/fuzz
 pids=()
 names=()
-for target in scene scene_list settings prefs walkthrough recording physics; do
+for target in scene scene_list settings prefs walkthrough recording physics model; do
   seeds=(fuzz/corpus/"$target")
   [ "$target" = scene ] && seeds+=(data/scenes data/prefabs)
   [ "$target" = walkthrough ] && seeds+=(data/walkthroughs)
   [ "$target" = recording ] && seeds+=(tests/recordings)
+  [ "$target" = model ] && [ -d data/models ] && seeds+=(data/models)
   mkdir -p "$out/corpus/$target"
   "$out/gloam_${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/crash-$target-" \

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the game need, when missing.
 # The icons' PNG sizes are drawn from their SVG by rsvg-convert (librsvg2-bin); the
 # Debian package takes its dependencies from dpkg-shlibdeps (dpkg-dev) and is checked
-# with desktop-file-validate and appstreamcli.
+# with desktop-file-validate and appstreamcli. python3 checks the models against their
+# generator (scripts/make-models.sh).
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,11 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libsndfile1-dev
-  libpng-dev libspng-dev libturbojpeg0-dev libstb-dev
+  libpng-dev libspng-dev libturbojpeg0-dev libstb-dev libtinygltf-dev
   nlohmann-json3-dev fonts-dejavu-core
   xvfb xauth imagemagick xdotool ccache
   librsvg2-bin dpkg-dev desktop-file-utils appstream
+  python3
 )
 # The browser build and its test: Debian's Emscripten, Chromium driven over its
 # DevTools protocol, and dpkg-dev to unpack the third-party libraries' sources.

@@ -1,15 +1,18 @@
 // gloam map SCENE --out FILE.png: a level drawn from above, for reviewing its
 // layout without playing it: walls and props, zones by the kind of script they
 // serve, items, the exit, stars, ghosts' paths and the walkthrough's route.
+// Models show as their bounds.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "engine/devices/model_store.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/reader.h"
 #include "engine/scene/validate.h"
@@ -383,10 +386,35 @@ std::vector<bool> DoorParts(const ScenePlan& plan) {
     return door;
 }
 
+// The bounds of each model file the plan names, read once; files that cannot
+// be read are left out (`gloam validate` says why).
+class ModelBounds {
+public:
+    explicit ModelBounds(std::string contentDir) : dir_(std::move(contentDir)) {}
+    const gloam::ModelData* Of(const gloam::PlanComponent& c) {
+        for (auto& v : c.values) {
+            if (v.name != "file" || !v.value().is_string()) continue;
+            auto [it, fresh] = read_.try_emplace(v.value().get<std::string>());
+            if (fresh) {
+                std::string why;
+                if (!gloam::LoadContentModel(dir_, it->first, it->second, why))
+                    it->second.indices.clear();
+            }
+            return it->second.indices.empty() ? nullptr : &it->second;
+        }
+        return nullptr;
+    }
+
+private:
+    std::string dir_;
+    std::map<std::string, gloam::ModelData> read_;
+};
+
 bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& o) {
     std::vector<Transform> tf = WorldTransforms(plan);
     std::vector<bool> doorPart = DoorParts(plan);
-    std::vector<Shape> solids, floors, doors;
+    ModelBounds modelBounds(o.dataDir);
+    std::vector<Shape> solids, floors, doors, models;
     std::vector<std::pair<Shape, ZoneKind>> zones;
     std::vector<std::pair<Vec3, bool>> stars;
     float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
@@ -403,6 +431,13 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
                 minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z),
                 maxZ = std::max(maxZ, p.z);
         }
+        if (const auto* c = Component(n, "model"); c && t.active)
+            if (const gloam::ModelData* d = modelBounds.Of(*c)) {
+                models.push_back(BoxShape(t, d->Centre(), (d->boundsMax - d->boundsMin) * 0.5f));
+                for (auto& p : models.back().corners)
+                    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x),
+                    minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+            }
         ZoneKind kind = ZoneKind::Other;
         int best = int(ZoneKind::Other);
         for (const auto& s : n.scripts)
@@ -427,6 +462,7 @@ bool Draw(const ScenePlan& plan, const std::vector<Vec3>& route, const Options& 
     for (auto& s : floors) cv.Polygon(s.corners, {52, 48, 44}, 1.0f, false);
     for (auto& s : solids) cv.Polygon(s.corners, {205, 200, 190}, 1.0f, false);
     for (auto& s : doors) cv.Polygon(s.corners, {150, 90, 40}, 1.0f, false);
+    for (auto& s : models) cv.Polygon(s.corners, {90, 150, 175}, 0.6f, true);
     for (auto& [s, k] : zones) cv.Polygon(s.corners, kZoneColours[int(k)], 0.35f, true);
     DrawGhostPaths(cv, plan, tf);
     for (auto& [p, active] : stars) cv.Star(p, 9, kZoneColours[int(ZoneKind::Star)]);

@@ -9,6 +9,7 @@
 
 #include "backend/ads/local_ads.h"
 #include "backend/al/al_audio_device.h"
+#include "backend/bench_models.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
@@ -28,9 +29,11 @@ double ProcessCpuSeconds() {
 }
 
 // `quality` -1 draws as a first run does before its level is measured (Low).
+// With `models`, props drawn from model files stand in front of the camera.
 // With `sound` the level also plays through a real OpenAL device on the null
 // output, as the game does: its mixing must stay off the frame.
-void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool sound = false) {
+void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool models = false,
+                    bool sound = false) {
     if (sound) setenv("ALSOFT_DRIVERS", "null", 0);
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
@@ -65,6 +68,10 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool s
             world.ClearScene();
             BuildSampleRoom(world);
         }
+        if (models && !AddBenchModels(world, o.dataDir + "/content")) {
+            state.SkipWithError("the model props could not be written");
+            return;
+        }
         for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60.0f);
         glFinish();
         double cpu = 0;
@@ -94,8 +101,18 @@ BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Medium, 1, 1)
 BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_High, 1, 2)
     ->Name("BM_RenderFrame/level1_1280x720/High")
     ->Unit(benchmark::kMillisecond);
+// The same room with nine model props in view (textured, normal-mapped, cut out).
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Low, 1, 0, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/Low")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Medium, 1, 1, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/Medium")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_High, 1, 2, true)
+    ->Name("BM_RenderFrame/level1_models_1280x720/High")
+    ->Unit(benchmark::kMillisecond);
 // The same frame with the level's sounds playing: against the first, the sound's cost.
-BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_sound, 1, -1, true)
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_sound, 1, -1, false, true)
     ->Name("BM_RenderFrame/level1_1280x720/WithSound")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0, -1)

@@ -73,6 +73,13 @@ build_stb() {
   cp /usr/include/stb/stb_truetype.h "$prefix/include/stb/"
 }
 
+build_gltf() {
+  # The model reader is built from these headers with the game's own sources.
+  mkdir -p "$prefix/include/stb"
+  cp /usr/include/tiny_gltf.h "$prefix/include/"
+  cp /usr/include/stb/stb_image.h "$prefix/include/stb/"
+}
+
 build_bullet() {
   cmake_lib bullet "$(src bullet)" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
@@ -118,6 +125,7 @@ build_glue() {
 step zlib build_zlib
 step spng build_spng
 step stb build_stb
+step gltf build_gltf
 step glue build_glue
 # The CMake-built libraries are independent: build them side by side.
 pids=()

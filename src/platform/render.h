@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -33,6 +34,27 @@ public:
     Vec3 size{1, 1, 1};
     Material material;
     void OnLiveChanged(bool live) override;
+};
+
+struct ModelData;
+
+// Draws a model file of the content folder ("models/<name>.glb"), placed by
+// its object. Switching it off hides it. Only what is seen: colliders stay
+// as they are.
+class Model : public Component {
+public:
+    static constexpr const char* kTypeName = "model";
+    std::string file;
+    Vec3 tint{1, 1, 1};  // multiplies the base colour of every part
+    // One of the file's materials that every part wears instead of its own
+    // (a skin); empty: each part its own.
+    std::string material;
+    void OnLiveChanged(bool live) override;
+
+    // The file as read, shared with every object showing it; null until it is
+    // read, or when it cannot be.
+    std::shared_ptr<const ModelData> data;
+    std::string dataFile;  // the file `data` was read from
 };
 
 class Light : public Component {

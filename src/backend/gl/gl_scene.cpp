@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "backend/gl/gl_meshes.h"
+#include "backend/gl/gl_model_painter.h"
 #include "backend/gl/gl_shadows.h"
 #include "engine/devices/frame_view.h"
 
@@ -124,6 +125,7 @@ void ScenePainter::Collect(const FrameView& frame, const View& v) {
         lights_.push_back(s);
     }
     FinishLights(frame.camera, v);
+    models_->Collect(frame);
 }
 
 Vec3 ScenePainter::TorchAt(const View& v) const {
@@ -200,6 +202,11 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
     }
 }
 
+ScenePainter::ScenePainter(Programs& programs, MeshCache& meshes)
+    : programs_(programs),
+      meshes_(meshes),
+      models_(std::make_unique<ModelPainter>(programs.cache(), *this)) {}
+
 ScenePainter::~ScenePainter() = default;
 
 void ScenePainter::ChooseExtras(const FrameView& frame) {
@@ -254,6 +261,7 @@ bool ScenePainter::RenderShadow(ShadowMap& map, int size, int unit, const Mat4& 
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
+    models_->DrawDepth(lightViewProj, from, range, v.eye, programs_.depth.mvp);
     map.End(GLuint(fbo), viewport, unit);
     return true;
 }
@@ -327,29 +335,34 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
         }
         DrawOne(d, *sp);
     }
+    models_->DrawColour(frame, view.viewProj, view.eye, viewStamp_);
     EndScene();
     if (finish_) FindGlowAreas(view, width, height);
 }
 
 void ScenePainter::FindGlowAreas(const View& v, int width, int height) {
     glowAreas_.clear();
-    for (const MeshDraw& d : draws_) {
-        Vec3 e = d.mesh->material.emissive;
-        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z < kGlowingAbove) continue;
-        if (d.depth <= 0.05f) continue;
+    auto add = [&](Vec3 c, float depth, float radius) {
+        if (depth <= 0.05f) return;
         const float* m = v.viewProj.m;
-        Vec3 c = d.centre;
         float cx = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12];
         float cy = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
         float cw = m[3] * c.x + m[7] * c.y + m[11] * c.z + m[15];
-        if (cw <= 0.05f) continue;
+        if (cw <= 0.05f) return;
         float px = (cx / cw * 0.5f + 0.5f) * float(width);
         float py = (cy / cw * 0.5f + 0.5f) * float(height);
-        float r = d.radius / (d.depth * v.tanY) * float(height) * 0.5f + float(kGlowReach);
+        float r = radius / (depth * v.tanY) * float(height) * 0.5f + float(kGlowReach);
         int x0 = std::max(0, int(px - r)), y0 = std::max(0, int(py - r));
         int x1 = std::min(width, int(px + r) + 1), y1 = std::min(height, int(py + r) + 1);
         if (x1 > x0 && y1 > y0) glowAreas_.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const MeshDraw& d : draws_) {
+        Vec3 e = d.mesh->material.emissive;
+        if (0.2126f * e.x + 0.7152f * e.y + 0.0722f * e.z < kGlowingAbove) continue;
+        add(d.centre, d.depth, d.radius);
     }
+    for (const ModelPainter::Draw& d : models_->Draws())
+        if (ModelPainter::Glows(*d.item)) add(d.item->centre, d.item->depth, d.item->radius);
 }
 
 void ScenePainter::Prepare(const FrameView& frame) {
@@ -359,6 +372,7 @@ void ScenePainter::Prepare(const FrameView& frame) {
     keyLight_ = finish_ ? KeyLight(view) : -1;
     bool fog = frame.camera.fogDensity > 0;
     for (const MeshDraw& d : draws_) programs_.Scene(KeyFor(d, LightMask(d), fog));
+    models_->Prepare(frame);
 }
 
 }  // namespace gloam::gl

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "backend/gl/gl_math.h"
@@ -20,10 +21,11 @@ struct ViewCamera;
 namespace gloam::gl {
 
 class MeshCache;
+class ModelPainter;
 
 class ScenePainter {
 public:
-    ScenePainter(Programs& programs, MeshCache& meshes) : programs_(programs), meshes_(meshes) {}
+    ScenePainter(Programs& programs, MeshCache& meshes);
     ~ScenePainter();
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
@@ -59,6 +61,7 @@ public:
     };
 
 private:
+    friend class ModelPainter;  // draws the models with this view's lights and shadows
     void Collect(const FrameView& frame, const View& view);
     // Settles what this view's quality draws beyond the plain lit scene.
     void ChooseExtras(const FrameView& frame);
@@ -87,6 +90,7 @@ private:
     float exposure_ = 1.0f;
     ShadowMap torchMap_, keyMap_;
     int keyLight_ = -1;  // in lights_, the lamp whose shadows the room shows (High)
+    std::unique_ptr<ModelPainter> models_;
 };
 
 }  // namespace gloam::gl

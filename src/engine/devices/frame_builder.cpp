@@ -100,6 +100,17 @@ void FrameBuilder::Track(Light& l, bool live) {
 void FrameBuilder::Track(Camera& c, bool live) {
     Keep(cameras_, c, live);
 }
+void FrameBuilder::Track(Model& m, bool live) {
+    Keep(models_, m, live);
+    if (live) Refresh(m);
+}
+
+// Reads the model's file when it is new or was changed since.
+void FrameBuilder::Refresh(Model& m) {
+    if (m.dataFile == m.file && (m.data || m.file.empty())) return;
+    m.dataFile = m.file;
+    m.data = m.file.empty() ? nullptr : store_.Get(m.Object().world(), m.file);
+}
 
 Camera* FrameBuilder::MainCamera() const {
     Camera* any = nullptr;
@@ -112,7 +123,7 @@ Camera* FrameBuilder::MainCamera() const {
 }
 
 void FrameBuilder::BuildScene(World& world, const Camera& camera, int width, int height,
-                              FrameView& view) const {
+                              FrameView& view) {
     view.width = width;
     view.height = height;
     view.buildIndex = world.activeBuildIndex();
@@ -142,6 +153,26 @@ void FrameBuilder::BuildScene(World& world, const Camera& camera, int width, int
     // Nearest first, so hidden pixels fail the depth test early.
     std::stable_sort(view.meshes.begin(), view.meshes.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+    view.models.clear();
+    for (Model* m : models_) {
+        if (m->dataFile != m->file) Refresh(*m);
+        if (!m->data) continue;
+        const GameObject& o = m->Object();
+        Vec3 p = o.Position(), scale = o.WorldScale();
+        Quat rot = o.Rotation();
+        Vec3 centre = p + rot * Scale(scale, m->data->Centre());
+        float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        float radius = m->data->Radius() * s;
+        Vec3 d = centre - vc.position;
+        float z = Dot(d, forward);
+        if (z + radius < vc.nearPlane || z - radius > vc.farPlane) continue;
+        if (std::abs(Dot(d, right)) > z * tanX + radius * secX) continue;
+        if (std::abs(Dot(d, up)) > z * tanY + radius * secY) continue;
+        int material = m->material.empty() ? -1 : m->data->FindMaterial(m->material);
+        view.models.push_back({m->data, material, m->tint, p, rot, scale, centre, z, radius});
+    }
+    std::stable_sort(view.models.begin(), view.models.end(),
+                     [](const ModelItem& a, const ModelItem& b) { return a.depth < b.depth; });
     view.lights.clear();
     for (const Light* l : lights_) {
         const GameObject& o = l->Object();
@@ -167,6 +198,11 @@ void FrameBuilder::DrawFrame(World& world, RenderDevice& device) {
     LayoutCanvases(world, w, h);
     if (!device.DrawsFrames()) return;
     view_.Clear();
+    // Models no object of the new scene shows are let go once it is on screen.
+    if (world.activeBuildIndex() != storeScene_) {
+        storeScene_ = world.activeBuildIndex();
+        store_.Trim();
+    }
     Camera* cam = MainCamera();
     if (cam) {
         BuildScene(world, *cam, w, h, view_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/devices/frame_view.h"
+#include "engine/devices/model_store.h"
 #include "platform/ref.h"
 
 namespace gloam {
@@ -14,6 +15,7 @@ namespace gloam {
 class Camera;
 class Light;
 class MeshDrawer;
+class Model;
 class RenderDevice;
 class World;
 
@@ -22,6 +24,9 @@ public:
     void Track(MeshDrawer& m, bool live);
     void Track(Light& l, bool live);
     void Track(Camera& c, bool live);
+    void Track(Model& m, bool live);
+    // The model files read so far, shared by the objects that show them.
+    ModelStore& models() { return store_; }
 
     // The camera that draws to the screen: the live one tagged "MainCamera",
     // else the live camera without a target made first. Null when none.
@@ -42,8 +47,7 @@ public:
 
     // What `camera` sees at `width` x `height`: the meshes in view and the
     // lights that may reach it. The on-screen elements are not touched.
-    void BuildScene(World& world, const Camera& camera, int width, int height,
-                    FrameView& view) const;
+    void BuildScene(World& world, const Camera& camera, int width, int height, FrameView& view);
     // The quality the frame is drawn at: the player's setting, or while none
     // is stored, Low as the first level's frames are measured, then the one
     // their cost allows, stored as the setting.
@@ -51,8 +55,10 @@ public:
     // The live lists' sizes (for tests).
     size_t MeshCount() const { return meshes_.size(); }
     size_t LightCount() const { return lights_.size(); }
+    size_t ModelCount() const { return models_.size(); }
 
 private:
+    void Refresh(Model& m);
     struct Pending {
         Ref<Camera> camera;
         RenderTarget* target;
@@ -61,6 +67,9 @@ private:
     std::vector<MeshDrawer*> meshes_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
+    std::vector<Model*> models_;
+    ModelStore store_;
+    int storeScene_ = -1;  // the scene whose models the store was last trimmed for
     std::vector<Pending> pending_;
     int measuredFrames_ = 0;
     double measuredMs_ = 0;

@@ -46,6 +46,7 @@ void FrameView::Clear() {
     hasCamera = false;
     camera = {};
     meshes.clear();
+    models.clear();
     lights.clear();
     onScreen = false;
     ui.clear();
@@ -77,6 +78,15 @@ uint64_t FrameHash(const FrameView& v) {
         f.Add(m.primitive);
         f.Add(m.size);
         AddMaterial(f, m.material);
+        f.Add(m.position);
+        f.Add(m.rotation);
+        f.Add(m.scale);
+    }
+    f.Add(v.models.size());
+    for (const ModelItem& m : v.models) {
+        f.Add(m.model.get());  // the data of a file never changes once read
+        f.Add(m.material);
+        f.Add(m.tint);
         f.Add(m.position);
         f.Add(m.rotation);
         f.Add(m.scale);

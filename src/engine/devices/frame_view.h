@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,22 @@ struct MeshItem {
     Vec3 scale{1, 1, 1};  // the object's world scale
     float depth = 0;      // along the view, for nearest-first drawing
     float radius = 0;     // of its bounding sphere
+};
+
+struct ModelData;
+
+// A model in view: its file's data (shared, never changed once read), the
+// part's material override and tint, and its place in the world.
+struct ModelItem {
+    std::shared_ptr<const ModelData> model;
+    int material = -1;  // one of its materials every part wears instead of its own; -1 none
+    Vec3 tint{1, 1, 1};
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};  // the object's world scale
+    Vec3 centre{};        // of its bounds, in the world
+    float depth = 0;      // of the centre along the view
+    float radius = 0;     // of its bounding sphere, in the world
 };
 
 // A light that may reach the view, its flicker already applied.
@@ -86,7 +103,8 @@ struct FrameView {
     double time = 0;         // real seconds, for the film grain (not in the hash)
     bool hasCamera = false;  // false: a black screen under the on-screen elements
     ViewCamera camera;
-    std::vector<MeshItem> meshes;  // in view, nearest first
+    std::vector<MeshItem> meshes;   // in view, nearest first
+    std::vector<ModelItem> models;  // in view, nearest first
     std::vector<LightItem> lights;
     // The screen's own frame: the on-screen elements and the player's
     // brightness go over the 3D view. A capture's own render has neither.

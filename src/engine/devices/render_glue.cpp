@@ -30,6 +30,9 @@ void Camera::OnLiveChanged(bool live) {
 void MeshDrawer::OnLiveChanged(bool live) {
     Object().world().frames().Track(*this, live);
 }
+void Model::OnLiveChanged(bool live) {
+    Object().world().frames().Track(*this, live);
+}
 void Light::OnLiveChanged(bool live) {
     Object().world().frames().Track(*this, live);
 }

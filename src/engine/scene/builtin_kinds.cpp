@@ -1,6 +1,7 @@
 // The engine's own component kinds, as level data names them.
 #include "engine/scene/builtin_kinds.h"
 
+#include "engine/devices/model_data.h"
 #include "engine/scene/component_kinds.h"
 #include "platform/character.h"
 #include "platform/physics.h"
@@ -46,6 +47,31 @@ void DescribeMesh(ComponentBuilder<MeshDrawer>& c) {
          "emissive", [](const MeshDrawer& m) { return m.material.emissive; },
          [](MeshDrawer& m, Vec3 v) { m.material.emissive = v; })
         .colour = true;
+}
+
+void DescribeModel(ComponentBuilder<Model>& c) {
+    c.Help("draws a model file (glTF binary) of the content folder");
+    // The path's form is checked with the scene; the file itself when it is read
+    // (and by `gloam validate`).
+    ComponentField f;
+    f.name = "file";
+    f.kind = FieldKind::String;
+    f.custom = true;
+    f.schema = {{"type", "string"}, {"pattern", "^models/.+\\.glb$"}};
+    f.check = [](const json& j, FieldCheck& check) {
+        if (!j.is_string()) return check.Problem("", "expected a string");
+        std::string why = ModelPathProblem(j.get<std::string>());
+        if (!why.empty()) check.Problem("", why);
+    };
+    f.set = [](Component& m, const json& j, const RefResolver&) {
+        static_cast<Model&>(m).file = j.get<std::string>();
+    };
+    f.get = [](const Component& m, const RefNamer&) {
+        return json(static_cast<const Model&>(m).file);
+    };
+    c.AddField(std::move(f));
+    c.Colour("tint", &Model::tint);
+    c.Field("material", &Model::material);
 }
 
 void DescribeLight(ComponentBuilder<Light>& c) {
@@ -133,6 +159,7 @@ void DescribeController(ComponentBuilder<CharacterController>& c) {
 
 void RegisterBuiltinComponents() {
     RegisterComponent<MeshDrawer>("mesh", &DescribeMesh);
+    RegisterComponent<Model>("model", &DescribeModel);
     RegisterComponent<Light>("light", &DescribeLight);
     RegisterComponent<Camera>("camera", &DescribeCamera);
     RegisterComponent<BoxCollider>("box_collider", &DescribeSolid<BoxCollider>);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/world.h"
+#include "engine/devices/frame_builder.h"
 #include "engine/scene/builder.h"
 #include "engine/scene/check.h"
 #include "engine/scene/reader.h"
@@ -137,6 +138,7 @@ bool SceneLoader::Finish(World& world, const ScenePlan& plan, std::vector<SceneP
     }
     last_.clear();
     world.ClearScene();
+    world.frames().models().SetContentDir(dataDir_);
     BuildPlan(world, plan);
     world.FlushPending();
     return true;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "engine/devices/model_store.h"
 #include "engine/scene/check.h"
 #include "engine/scene/json_kinds.h"
 #include "engine/scene/reader.h"
@@ -80,6 +82,7 @@ public:
         Names(plan, paths);
         Exits(plan, path);
         Walls(plan);
+        Models(plan);
         if (BuildIndexOf(path) == 0) Menu(plan);
     }
 
@@ -92,6 +95,7 @@ public:
         if (problems.empty()) CheckPlan(plan, problems, false);
         if (problems.empty()) CheckShapes(plan, problems);
         for (auto& p : problems) out_.push_back(p.Line());
+        if (problems.empty()) Models(plan);
     }
 
     // A problem of a prefab's part that only its placement makes: shown where the
@@ -175,6 +179,39 @@ private:
         for (const json& e : list->value())
             if (e.value(need.trigger ? "trigger" : "name", "") == need.name) return true;
         return false;
+    }
+
+    // Each model's file, read as the game would (once per file), and the
+    // material it asks every part to wear.
+    void Models(const ScenePlan& plan) {
+        for (const PlanNode& n : plan.nodes)
+            for (const PlanComponent& c : n.components) {
+                if (c.kind->name != "model") continue;
+                const PlanValue* file = ValueOf(c.values, "file");
+                if (!file) {
+                    Report(plan, c.file, c.pointer, "a model names no file");
+                    continue;
+                }
+                const std::string name = file->value().get<std::string>();
+                auto [it, fresh] = models_.try_emplace(name);
+                if (fresh) {
+                    it->second.data = std::make_shared<ModelData>();
+                    if (!LoadContentModel(loader_.DataDir(), name, *it->second.data,
+                                          it->second.why))
+                        it->second.data.reset();
+                }
+                if (!it->second.data) {
+                    Report(plan, file->file, file->pointer(),
+                           "model '" + name + "': " + it->second.why);
+                    continue;
+                }
+                const PlanValue* mat = ValueOf(c.values, "material");
+                if (!mat || !mat->value().is_string()) continue;
+                std::string m = mat->value().get<std::string>();
+                if (!m.empty() && it->second.data->FindMaterial(m) < 0)
+                    Report(plan, mat->file, mat->pointer(),
+                           "model '" + name + "' has no material '" + m + "'");
+            }
     }
 
     void Exits(const ScenePlan& plan, const std::string& path) {
@@ -278,6 +315,11 @@ private:
     }
 
     const SceneLoader& loader_;
+    struct ModelRead {
+        std::shared_ptr<ModelData> data;  // null: it could not be read, for `why`
+        std::string why;
+    };
+    std::map<std::string, ModelRead> models_;
     std::vector<std::string>& out_;
     SceneIndex index_;
 };
