@@ -165,8 +165,8 @@ void LevelGeometry::Collect() {
             if (k == "mesh") {
                 meshes_.push_back(Place(poses_[i], {}, MeshHalf(c), int(i)));
             } else if (k.find("collider") != std::string::npos) {
-                OrientedBox b = Place(poses_[i], VecOr(FieldOf(c, "center"), {}), ColliderHalf(c),
-                                      int(i));
+                OrientedBox b =
+                    Place(poses_[i], VecOr(FieldOf(c, "center"), {}), ColliderHalf(c), int(i));
                 const json* body = FieldOf(c, "body");
                 b.body = body && body->is_boolean() && body->get<bool>();
                 colliders_.push_back(b);

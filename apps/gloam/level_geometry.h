@@ -27,7 +27,7 @@ struct OrientedBox {
     Vec3 half{};
     int node = -1;
     bool body = false;  // a collider that moves with its object (an item that falls)
-    Vec3 Lo() const;  // the corners of the box around it along the world's axes
+    Vec3 Lo() const;    // the corners of the box around it along the world's axes
     Vec3 Hi() const;
 };
 

@@ -108,11 +108,14 @@ Likeness Compare(const LevelLayout& a, const LevelLayout& b) {
     l.propsA = int(a.props.size());
     l.propsB = int(b.props.size());
     using Room = LevelLayout::Room;
-    auto sameRoom = [](const Room& x, const Room& y) { return Same(x.at, y.at) && Same(x.size, y.size); };
+    auto sameRoom = [](const Room& x, const Room& y) {
+        return Same(x.at, y.at) && Same(x.size, y.size);
+    };
     l.sharedRooms = Paired(a.rooms, b.rooms, sameRoom);
-    l.sharedProps = Paired(a.props, b.props, [](const LevelLayout::Prop& x, const LevelLayout::Prop& y) {
-        return x.kind == y.kind && Same(x.at, y.at);
-    });
+    l.sharedProps =
+        Paired(a.props, b.props, [](const LevelLayout::Prop& x, const LevelLayout::Prop& y) {
+            return x.kind == y.kind && Same(x.at, y.at);
+        });
     const LevelLayout& small = a.rooms.size() <= b.rooms.size() ? a : b;
     const LevelLayout& large = &small == &a ? b : a;
     l.smallerRooms = int(small.rooms.size());

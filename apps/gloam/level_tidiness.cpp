@@ -166,8 +166,8 @@ private:
             Report(piece, "'" + g_.PathOf(piece) +
                               "' has nothing under it (mark it \"hung\" if it hangs)");
         else if (bottom - top > kTidySlack)
-            Report(piece, "'" + g_.PathOf(piece) + "' floats " + Metres(bottom - top) +
-                              " above " + Name(under) + " (mark it \"hung\" if it hangs)");
+            Report(piece, "'" + g_.PathOf(piece) + "' floats " + Metres(bottom - top) + " above " +
+                              Name(under) + " (mark it \"hung\" if it hangs)");
     }
 
     // A part of a piece marked as hung on its own (a lamp on a post's arm).
@@ -197,8 +197,8 @@ private:
             const PlanComponent* text = ComponentOf(n, "text");
             const PlanComponent* anim = ComponentOf(n, "animator");
             if (!text || !anim || !FieldOf(*anim, "playOnCreate")) continue;
-            bool title = n.name == "Title" && n.parent >= 0 &&
-                         plan_.nodes[size_t(n.parent)].prefab == "hud";
+            bool title =
+                n.name == "Title" && n.parent >= 0 && plan_.nodes[size_t(n.parent)].prefab == "hud";
             if (g_.Player() >= 0 ? !title : !screen_[i]) continue;
             Words(int(i), *text, camera);
         }
@@ -252,8 +252,8 @@ private:
             const PlanNode& o = plan_.nodes[i];
             Vec3 at = g_.PoseOf(int(i)).pos;
             Vec2 s;
-            if (ComponentOf(o, "light") && toScreen(at, s) && words.Overlaps({s.x, s.y, s.x, s.y}) &&
-                seen(at, int(i)))
+            if (ComponentOf(o, "light") && toScreen(at, s) &&
+                words.Overlaps({s.x, s.y, s.x, s.y}) && seen(at, int(i)))
                 Glare(node, n, int(i));
         }
         for (const OrientedBox& m : g_.Meshes()) {
@@ -273,8 +273,7 @@ private:
                 r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x),
                      std::max(r.y1, s.y)};
             }
-            if (front && words.Overlaps(r) && seen(m.centre, m.node))
-                Glare(node, n, m.node);
+            if (front && words.Overlaps(r) && seen(m.centre, m.node)) Glare(node, n, m.node);
         }
     }
 
@@ -301,7 +300,7 @@ private:
                          " as the first view shows it: move the words or what is behind them");
     }
 
-    static constexpr float kBright = 0.2f;    // emissive strength that shows through words
+    static constexpr float kBright = 0.2f;  // emissive strength that shows through words
 
     const ScenePlan& plan_;
     LevelGeometry g_;
@@ -328,6 +327,12 @@ std::vector<std::string> ReadUntidyList(const std::string& path) {
 
 std::vector<std::string> CheckTidiness(const ScenePlan& plan) {
     return Tidiness(plan).Run();
+}
+
+bool ListedUntidy(const std::string& contentDir, const std::string& sceneFile) {
+    std::vector<std::string> untidy =
+        ReadUntidyList(SceneLoader(contentDir).ScenesDir() + "/untidy.txt");
+    return std::find(untidy.begin(), untidy.end(), sceneFile) != untidy.end();
 }
 
 TidyResult CheckTidiness(const std::string& contentDir, const std::vector<std::string>& files) {

@@ -25,4 +25,8 @@ struct TidyResult {
 };
 TidyResult CheckTidiness(const std::string& contentDir, const std::vector<std::string>& files);
 
+// Whether the content's scenes/untidy.txt names the scene file ("level8.json"); the
+// walkthroughs of a listed level tell of a prompt hiding what it offers and play on.
+bool ListedUntidy(const std::string& contentDir, const std::string& sceneFile);
+
 }  // namespace gloam::levels

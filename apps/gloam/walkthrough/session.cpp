@@ -8,6 +8,7 @@
 #include "backend/game_setup.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
+#include "level_tidiness.h"
 #include "platform/files.h"
 #include "platform/math.h"
 #include "replay/replayer.h"
@@ -199,6 +200,11 @@ std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFi
         if (!stage.options().renderDir.empty())
             stage.Picture(stage.options().renderDir + "/" + name);
     };
+    // A level still being dressed again tells of a hidden prompt and plays on.
+    if (levels::ListedUntidy(ContentDir(stage.options().content), stem + ".json"))
+        bo.promptWarning = [](const std::string& line) {
+            std::printf("warning: %s\n", line.c_str());
+        };
     Bot bot(stage.world(), stage.feed(), bo);
     double start = stage.world().realTime();
     auto failed = bot.Play(*w, label);
