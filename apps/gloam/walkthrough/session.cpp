@@ -234,7 +234,14 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
     if (!StartRecording(recording, stage, o, *b)) return 1;
     if (!stage.world().LoadNow(*b)) return 1;
     const std::string& file = *index.list.Find(*b);
-    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, file), SceneLabel(file, *b), true)) {
+    std::string path = WalkthroughPath(o.content, file, o.stars);
+    if (o.stars && !fs::exists(path)) {
+        std::fprintf(stderr, "gloam walkthrough: %s has no star walkthrough (%s)\n", file.c_str(),
+                     path.c_str());
+        return 2;
+    }
+    std::string label = SceneLabel(file, *b) + (o.stars ? ", stars" : "");
+    if (auto failed = PlayOn(stage, path, label, true)) {
         std::printf("FAIL: %s\n", failed->c_str());
         return 1;
     }
