@@ -71,6 +71,24 @@ int RunSimilar(const std::string& known, bool every) {
     return lines.empty() ? 0 : 1;
 }
 
+// The scene files (all of the list with none named) against their content
+// folders: what the loader and the validator see, then the set dressing.
+std::vector<std::string> CheckFiles(const std::string& dataDir,
+                                    const std::vector<std::string>& files) {
+    std::vector<std::string> lines;
+    for (auto& [content, group] : ByContentFolder(dataDir, files)) {
+        gloam::SceneLoader loader(content);
+        std::vector<std::string> found = gloam::ValidateScenes(loader, group);
+        lines.insert(lines.end(), found.begin(), found.end());
+        std::vector<std::string> scenes = SceneFilesOf(group);
+        if (!group.empty() && scenes.empty()) continue;  // no scene named: all would be checked
+        auto tidy = gloam::levels::CheckTidiness(content, scenes);
+        lines.insert(lines.end(), tidy.errors.begin(), tidy.errors.end());
+        for (const std::string& w : tidy.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    }
+    return lines;
+}
+
 int RunValidate(const std::vector<std::string>& args) {
     std::string dataDir;
     std::vector<std::string> files;
@@ -102,17 +120,7 @@ int RunValidate(const std::vector<std::string>& args) {
     }
     if (!dataDir.empty()) gloam::SetContentDir(dataDir);  // its settings.json too
     if (similar) return RunSimilar(known, every);
-    std::vector<std::string> lines;
-    for (auto& [content, group] : ByContentFolder(dataDir, files)) {
-        gloam::SceneLoader loader(content);
-        std::vector<std::string> found = gloam::ValidateScenes(loader, group);
-        lines.insert(lines.end(), found.begin(), found.end());
-        std::vector<std::string> scenes = SceneFilesOf(group);
-        if (!group.empty() && scenes.empty()) continue;  // no scene named: all would be checked
-        auto tidy = gloam::levels::CheckTidiness(content, scenes);
-        lines.insert(lines.end(), tidy.errors.begin(), tidy.errors.end());
-        for (const std::string& w : tidy.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
-    }
+    std::vector<std::string> lines = CheckFiles(dataDir, files);
     if (!prefsDir.empty() && std::filesystem::exists(prefsDir + "/prefs.json"))
         gloam::ValidatePrefs(prefsDir + "/prefs.json", lines);
     // With no files named, the walkthroughs are checked against their scenes too.

@@ -54,6 +54,41 @@ std::string Ratio(int n, int of) {
     return std::to_string(n) + "/" + std::to_string(of);
 }
 
+struct Floor {
+    Vec3 lo, hi, centre;
+};
+
+// The rooms, and the floor each encloses in world terms.
+void Rooms(const LevelGeometry& g, Vec3 start, LevelLayout& out, std::vector<Floor>& floors) {
+    for (size_t i = 0; i < g.plan().nodes.size(); ++i) {
+        if (!IsRoom(g.plan().nodes[i])) continue;
+        const Pose& p = g.PoseOf(int(i));
+        OrientedBox inner;
+        inner.centre = p.pos;
+        inner.half = Scale(p.scale, {0.5f, 0.5f, 0.5f});
+        inner.axis[0] = p.rot * Vec3{1, 0, 0};
+        inner.axis[1] = p.rot * Vec3{0, 1, 0};
+        inner.axis[2] = p.rot * Vec3{0, 0, 1};
+        out.rooms.push_back({g.PathOf(int(i)), p.pos - start, inner.Hi() - inner.Lo()});
+        floors.push_back({inner.Lo(), inner.Hi(), p.pos});
+    }
+}
+
+// The room a point stands in, or the one whose floor is nearest; -1 with none.
+int RoomOf(const std::vector<Floor>& floors, Vec3 at) {
+    int best = -1;
+    float bestDistance = 1e30f;
+    for (size_t r = 0; r < floors.size(); ++r) {
+        const Floor& f = floors[r];
+        float dx = std::max({f.lo.x - at.x, 0.0f, at.x - f.hi.x});
+        float dz = std::max({f.lo.z - at.z, 0.0f, at.z - f.hi.z});
+        float dy = std::fabs(at.y - f.centre.y) > 4 ? 4.0f : 0.0f;  // another storey
+        float d = dx * dx + dz * dz + dy * dy;
+        if (d < bestDistance) bestDistance = d, best = int(r);
+    }
+    return best;
+}
+
 }  // namespace
 
 LevelLayout LayoutOf(const ScenePlan& plan, const std::string& file) {
@@ -61,39 +96,14 @@ LevelLayout LayoutOf(const ScenePlan& plan, const std::string& file) {
     LevelLayout out;
     out.file = file;
     Vec3 start = g.Player() >= 0 ? g.PoseOf(g.Player()).pos : Vec3{};
-    struct Floor {
-        Vec3 lo, hi, centre;
-    };
     std::vector<Floor> floors;
-    for (size_t i = 0; i < plan.nodes.size(); ++i) {
-        const PlanNode& n = plan.nodes[i];
-        if (!IsRoom(n)) continue;
-        const Pose& p = g.PoseOf(int(i));
-        OrientedBox inner;
-        inner.centre = p.pos;
-        inner.half = Scale(p.scale, {0.5f, 0.5f, 0.5f});
-        for (int k = 0; k < 3; ++k)
-            inner.axis[k] = p.rot * Vec3{k == 0 ? 1.0f : 0, k == 1 ? 1.0f : 0, k == 2 ? 1.0f : 0};
-        Vec3 size = inner.Hi() - inner.Lo();
-        out.rooms.push_back({g.PathOf(int(i)), p.pos - start, size});
-        floors.push_back({inner.Lo(), inner.Hi(), p.pos});
-    }
+    Rooms(g, start, out, floors);
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& n = plan.nodes[i];
         if (n.prefab.rfind("props/", 0) != 0 || OnlyHeard(g, int(i))) continue;
         Vec3 at = g.PoseOf(int(i)).pos;
-        // The room it stands in, or the one whose floor is nearest.
-        int best = -1;
-        float bestDistance = 1e30f;
-        for (size_t r = 0; r < floors.size(); ++r) {
-            const Floor& f = floors[r];
-            float dx = std::max({f.lo.x - at.x, 0.0f, at.x - f.hi.x});
-            float dz = std::max({f.lo.z - at.z, 0.0f, at.z - f.hi.z});
-            float dy = std::fabs(at.y - f.centre.y) > 4 ? 4.0f : 0.0f;  // another storey
-            float d = dx * dx + dz * dz + dy * dy;
-            if (d < bestDistance) bestDistance = d, best = int(r);
-        }
-        Vec3 origin = best >= 0 ? floors[size_t(best)].centre : start;
+        int room = RoomOf(floors, at);
+        Vec3 origin = room >= 0 ? floors[size_t(room)].centre : start;
         out.props.push_back({g.PathOf(int(i)), n.prefab.substr(6), at - origin});
     }
     return out;
@@ -213,11 +223,11 @@ std::vector<std::string> CheckAgainstKnown(
         if (!l.TooClose() && listed(l))
             out.push_back("no longer too alike, take it off the list: " + l.Line());
     }
-    for (auto& [a, b] : known)
+    for (const auto& k : known)
         if (std::none_of(pairs.begin(), pairs.end(), [&](const Likeness& l) {
-                return (l.a == a && l.b == b) || (l.a == b && l.b == a);
+                return (l.a == k.first && l.b == k.second) || (l.a == k.second && l.b == k.first);
             }))
-            out.push_back("the list names " + a + " " + b + ", not a pair of levels");
+            out.push_back("the list names " + k.first + " " + k.second + ", not a pair of levels");
     return out;
 }
 

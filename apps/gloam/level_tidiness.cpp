@@ -95,6 +95,16 @@ private:
                bl.z < ah.z;
     }
 
+    // How far collider i, a prop's, passes into collider j of another prop or a
+    // wall; 0 for a pair not to look at (each pair of props is looked at once).
+    float PassesInto(size_t i, size_t j) const {
+        const auto& cs = g_.Colliders();
+        if (i == j || cs[j].body) return 0;
+        int pi = PieceOf(cs[i].node), pj = PieceOf(cs[j].node);
+        if (pj == pi || pj == -2 || (IsProp(pj) && j < i) || !Near(cs[i], cs[j])) return 0;
+        return Penetration(cs[i], cs[j]);
+    }
+
     // A prop's colliders against the other props' and against the walls.
     void Overlaps() {
         const auto& cs = g_.Colliders();
@@ -103,13 +113,9 @@ private:
             int pi = PieceOf(cs[i].node);
             if (!IsProp(pi) || cs[i].body) continue;
             for (size_t j = 0; j < cs.size(); ++j) {
-                if (i == j || cs[j].body) continue;
-                int pj = PieceOf(cs[j].node);
-                if (pj == pi || pj == -2) continue;
-                if (IsProp(pj) && j < i) continue;  // each pair of props once
-                if (!Near(cs[i], cs[j])) continue;
-                float depth = Penetration(cs[i], cs[j]);
+                float depth = PassesInto(i, j);
                 if (depth <= kTidySlack) continue;
+                int pj = PieceOf(cs[j].node);
                 int other = pj >= 0 ? pj : cs[j].node;
                 if (std::find(said.begin(), said.end(), std::pair{pi, other}) != said.end())
                     continue;
@@ -219,61 +225,80 @@ private:
                 n.position.y + h / 2};
     }
 
-    void Words(int node, const PlanComponent& text, int camera) {
-        const PlanNode& n = plan_.nodes[size_t(node)];
-        Rect words = WordsRect(n, text);
-        const Pose& eye = g_.PoseOf(camera);
-        const PlanComponent* cam = ComponentOf(plan_.nodes[size_t(camera)], "camera");
-        float tanY = std::tan(NumberOr(FieldOf(*cam, "fieldOfView"), 60) * kDegToRad * 0.5f);
-        float tanX = tanY * 1280.0f / 720.0f;
-        // Beyond where the fog leaves a quarter of the light, nothing glares.
-        float reach = 1.386f / std::max(0.01f, NumberOr(FieldOf(*cam, "fogDensity"), 0.07f));
-        Quat inv = eye.rot.Inverse();
-        auto toScreen = [&](Vec3 p, Vec2& out) {
+    // The start camera as a 1280 by 720 screen sees the world.
+    struct View {
+        Pose eye;
+        Quat inv;
+        float tanX = 1, tanY = 1, reach = 20;
+        bool ToScreen(Vec3 p, Vec2& out) const {
             Vec3 v = inv * (p - eye.pos);
             if (v.z < 0.1f) return false;
             out = {640 + 640 * v.x / (v.z * tanX), 360 + 360 * v.y / (v.z * tanY)};
             return true;
-        };
-        auto seen = [&](Vec3 p, int self) {
-            Vec3 d = p - eye.pos;
-            float dist = d.Length();
-            if (dist > reach) return false;
-            d = d * (1.0f / dist);
-            for (const OrientedBox& b : g_.Colliders()) {
-                if (b.body || g_.Under(b.node, g_.Player()) || SamePiece(b.node, self)) continue;
-                float t = RayHit(b, eye.pos, d);
-                if (t >= 0 && t < dist - 0.05f) return false;
-            }
-            return true;
-        };
+        }
+    };
+
+    View ViewFrom(int camera) const {
+        View v;
+        v.eye = g_.PoseOf(camera);
+        v.inv = v.eye.rot.Inverse();
+        const PlanComponent* cam = ComponentOf(plan_.nodes[size_t(camera)], "camera");
+        v.tanY = std::tan(NumberOr(FieldOf(*cam, "fieldOfView"), 60) * kDegToRad * 0.5f);
+        v.tanX = v.tanY * 1280.0f / 720.0f;
+        // Beyond where the fog leaves a quarter of the light, nothing glares.
+        v.reach = 1.386f / std::max(0.01f, NumberOr(FieldOf(*cam, "fogDensity"), 0.07f));
+        return v;
+    }
+
+    // Whether the start camera sees `p` (of the object `self`): near enough, no wall between.
+    bool Seen(const View& view, Vec3 p, int self) const {
+        Vec3 d = p - view.eye.pos;
+        float dist = d.Length();
+        if (dist > view.reach) return false;
+        d = d * (1.0f / dist);
+        for (const OrientedBox& b : g_.Colliders()) {
+            if (b.body || g_.Under(b.node, g_.Player()) || SamePiece(b.node, self)) continue;
+            float t = RayHit(b, view.eye.pos, d);
+            if (t >= 0 && t < dist - 0.05f) return false;
+        }
+        return true;
+    }
+
+    // Where a mesh shows on the screen; false when part of it is behind the eye.
+    static bool ScreenRectOf(const View& view, const OrientedBox& m, Rect& r) {
+        r = {1e30f, 1e30f, -1e30f, -1e30f};
+        for (int k = 0; k < 8; ++k) {
+            Vec3 c = m.centre + m.axis[0] * (k & 1 ? m.half.x : -m.half.x) +
+                     m.axis[1] * (k & 2 ? m.half.y : -m.half.y) +
+                     m.axis[2] * (k & 4 ? m.half.z : -m.half.z);
+            Vec2 s;
+            if (!view.ToScreen(c, s)) return false;
+            r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x),
+                 std::max(r.y1, s.y)};
+        }
+        return true;
+    }
+
+    void Words(int node, const PlanComponent& text, int camera) {
+        const PlanNode& n = plan_.nodes[size_t(node)];
+        Rect words = WordsRect(n, text);
+        View view = ViewFrom(camera);
         for (size_t i = 0; i < plan_.nodes.size(); ++i) {
-            if (!g_.ActiveAtLoad(int(i)) || screen_[i]) continue;
-            const PlanNode& o = plan_.nodes[i];
+            if (!g_.ActiveAtLoad(int(i)) || screen_[i] || !ComponentOf(plan_.nodes[i], "light"))
+                continue;
             Vec3 at = g_.PoseOf(int(i)).pos;
             Vec2 s;
-            if (ComponentOf(o, "light") && toScreen(at, s) &&
-                words.Overlaps({s.x, s.y, s.x, s.y}) && seen(at, int(i)))
+            if (view.ToScreen(at, s) && words.Overlaps({s.x, s.y, s.x, s.y}) &&
+                Seen(view, at, int(i)))
                 Glare(node, n, int(i));
         }
         for (const OrientedBox& m : g_.Meshes()) {
             const PlanComponent* mesh = ComponentOf(plan_.nodes[size_t(m.node)], "mesh");
             Vec3 e = VecOr(FieldOf(*mesh, "emissive"), {});
             if (std::max({e.x, e.y, e.z}) < kBright || screen_[size_t(m.node)]) continue;
-            Rect r{1e30f, 1e30f, -1e30f, -1e30f};
-            bool front = true;
-            for (int k = 0; k < 8 && front; ++k) {
-                Vec3 c = m.centre;
-                for (int a = 0; a < 3; ++a) {
-                    float h = a == 0 ? m.half.x : a == 1 ? m.half.y : m.half.z;
-                    c = c + m.axis[a] * ((k >> a) & 1 ? h : -h);
-                }
-                Vec2 s;
-                front = toScreen(c, s);
-                r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x),
-                     std::max(r.y1, s.y)};
-            }
-            if (front && words.Overlaps(r) && seen(m.centre, m.node)) Glare(node, n, m.node);
+            Rect r;
+            if (ScreenRectOf(view, m, r) && words.Overlaps(r) && Seen(view, m.centre, m.node))
+                Glare(node, n, m.node);
         }
     }
 

@@ -343,14 +343,7 @@ std::optional<std::string> Bot::Press(const Step& s) {
     for (float elapsed = 0;; elapsed += o_.frameSeconds) {
         if (AdInTheWay()) continue;
         for (const ButtonView& b : FindButtons(world_, s.press, o_.screenW, o_.screenH)) {
-            if (b.why.empty()) {
-                if (auto hidden = PromptHides(b)) {
-                    if (!o_.promptWarning) return Fail(*hidden);
-                    o_.promptWarning(*Fail(*hidden));
-                }
-                Tap(b.rect.Centre());
-                return std::nullopt;
-            }
+            if (b.why.empty()) return TapPrompt(b);
             if (why.empty()) why = b.why;
         }
         if (elapsed > s.timeout) break;
@@ -363,6 +356,16 @@ std::optional<std::string> Bot::Press(const Step& s) {
     std::string line = what + " shown after " + Num(s.timeout) + " s " + Where();
     if (!why.empty()) line += " (the matching button is " + why + ")";
     return Fail(line);
+}
+
+// Taps a button that can be tapped, unless it is a prompt hiding what it offers.
+std::optional<std::string> Bot::TapPrompt(const ButtonView& b) {
+    if (auto hidden = PromptHides(b)) {
+        if (!o_.promptWarning) return Fail(*hidden);
+        o_.promptWarning(*Fail(*hidden));
+    }
+    Tap(b.rect.Centre());
+    return std::nullopt;
 }
 
 // A prompt (a button that F presses) must leave what it acts on in sight when

@@ -67,6 +67,7 @@ private:
     std::optional<std::string> TapKey(const Step& s);
     std::optional<std::string> Ad(const Step& s);
     std::optional<std::string> PromptHides(const ButtonView& b);
+    std::optional<std::string> TapPrompt(const ButtonView& b);
 
     void Advance();
     // Pushes the stick toward the world direction (x, z) at `speed` (0 to 1).

@@ -158,8 +158,9 @@ TEST(LevelTidiness, TheUntidyListOnlyShrinks) {
         size_t errors, warnings;
         const char* error;
     };
-    for (Case c : {Case{"", 1, 0, "'Crate' floats"}, Case{"a.json\n", 0, 1, ""},
-                   Case{"# being dressed\na.json\nb.json\n", 1, 1, "b.json is dressed clean now"}}) {
+    for (Case c :
+         {Case{"", 1, 0, "'Crate' floats"}, Case{"a.json\n", 0, 1, ""},
+          Case{"# being dressed\na.json\nb.json\n", 1, 1, "b.json is dressed clean now"}}) {
         std::ofstream(scenes + "/untidy.txt") << c.list;
         auto r = levels::CheckTidiness(content.path(), {});
         ASSERT_EQ(r.errors.size(), c.errors) << c.list << ::testing::PrintToString(r.errors);

@@ -31,8 +31,8 @@ std::optional<std::string> TakeTheKey(float keyHeight, const std::string& untidy
       {"prefab": "look_field", "name": "Look"},
       {"prefab": "wall", "name": "Floor", "position": [0, -0.1, 0], "scale": [8, 0.2, 8]},
       {"prefab": "key", "name": "KeyPickup", "position": [0, )" +
-                                                           std::to_string(keyHeight) +
-                                                           R"(, -1.8],
+                                                             std::to_string(keyHeight) +
+                                                             R"(, -1.8],
        "components": {"zone": {"halfExtents": [1, 1.2, 2.2]}},
        "scripts": {"TakeKey": {"canvas": "/HUD/KeyPrompt", "Hand": "/Player/Camera/Hands/HandKey",
                                "KeyBook": "/HUD/Message"}}}]})";
@@ -53,7 +53,8 @@ TEST(PromptCover, APanelOverTheKeyFailsThePressNamingItAndWhereItShows) {
     ASSERT_TRUE(failed);
     EXPECT_THAT(*failed, ::testing::HasSubstr("step 2 (press handler TakeKey.OnButtonPress: take "
                                               "the key): Key is hidden by the prompt's panel"));
-    EXPECT_THAT(*failed, ::testing::HasSubstr("move the panel or the standing point at (0.0, 0.0)"));
+    EXPECT_THAT(*failed,
+                ::testing::HasSubstr("move the panel or the standing point at (0.0, 0.0)"));
 }
 
 TEST(PromptCover, AKeyAboveThePanelIsTaken) {
