@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+
+#include "engine/devices/model_store.h"
+#include "engine/services/content.h"
 
 namespace gloam::levels {
 
@@ -55,6 +59,29 @@ Vec3 ColliderHalf(const PlanComponent& c) {
     if (c.kind->name == "capsule_collider")
         return {r, std::max(r, NumberOr(FieldOf(c, "height"), 2.0f) / 2), r};
     return {r, r, r};
+}
+
+// The bounds of a model's file, each file read once; false when it cannot be
+// read (the validator says why elsewhere).
+bool ModelBoundsOf(const PlanComponent& c, Vec3& lo, Vec3& hi) {
+    const json* file = FieldOf(c, "file");
+    if (!file || !file->is_string()) return false;
+    struct Bounds {
+        bool ok = false;
+        Vec3 lo, hi;
+    };
+    static std::map<std::string, Bounds> read;
+    std::string key = ContentDir() + "\n" + file->get<std::string>();
+    auto [it, fresh] = read.try_emplace(key);
+    if (fresh) {
+        ModelData d;
+        std::string why;
+        if (LoadContentModel(ContentDir(), file->get<std::string>(), d, why) && !d.indices.empty())
+            it->second = {true, d.boundsMin, d.boundsMax};
+    }
+    lo = it->second.lo;
+    hi = it->second.hi;
+    return it->second.ok;
 }
 
 Vec3 MeshHalf(const PlanComponent& c) {
@@ -164,6 +191,11 @@ void LevelGeometry::Collect() {
             const std::string& k = c.kind->name;
             if (k == "mesh") {
                 meshes_.push_back(Place(poses_[i], {}, MeshHalf(c), int(i)));
+            } else if (k == "model") {
+                // A model is what is seen: its bounds stand for it as a mesh's box does.
+                Vec3 lo, hi;
+                if (ModelBoundsOf(c, lo, hi))
+                    meshes_.push_back(Place(poses_[i], (lo + hi) * 0.5f, (hi - lo) * 0.5f, int(i)));
             } else if (k.find("collider") != std::string::npos) {
                 OrientedBox b =
                     Place(poses_[i], VecOr(FieldOf(c, "center"), {}), ColliderHalf(c), int(i));

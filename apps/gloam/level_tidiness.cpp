@@ -294,6 +294,7 @@ private:
         }
         for (const OrientedBox& m : g_.Meshes()) {
             const PlanComponent* mesh = ComponentOf(plan_.nodes[size_t(m.node)], "mesh");
+            if (!mesh) continue;  // a model's box: its glow is its lamp's light, checked above
             Vec3 e = VecOr(FieldOf(*mesh, "emissive"), {});
             if (std::max({e.x, e.y, e.z}) < kBright || screen_[size_t(m.node)]) continue;
             Rect r;
