@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/devices/model_data.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/script.h"
@@ -17,18 +18,24 @@ struct Bounds {
     bool any = false;
 };
 
+// The corners of the box from `lo` to `hi` in `o`'s own space, into `b`.
+void AddBox(const GameObject& o, Vec3 lo, Vec3 hi, Bounds& b) {
+    for (int k = 0; k < 8; ++k) {
+        Vec3 c{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+        Vec3 p = o.TransformPoint(c);
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+    }
+    b.any = true;
+}
+
 void AddDrawn(const GameObject& o, Bounds& b) {
     if (!o.ActiveInScene()) return;
-    if (const MeshDrawer* m = o.FindPtr<MeshDrawer>(); m && m->Enabled()) {
-        for (int k = 0; k < 8; ++k) {
-            Vec3 c{(k & 1 ? 0.5f : -0.5f) * m->size.x, (k & 2 ? 0.5f : -0.5f) * m->size.y,
-                   (k & 4 ? 0.5f : -0.5f) * m->size.z};
-            Vec3 p = o.TransformPoint(c);
-            b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
-            b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
-        }
-        b.any = true;
-    }
+    if (const MeshDrawer* m = o.FindPtr<MeshDrawer>(); m && m->Enabled())
+        AddBox(o, m->size * -0.5f, m->size * 0.5f, b);
+    // A model is drawn as the box around its vertices.
+    if (const Model* m = o.FindPtr<Model>(); m && m->IsLive() && m->data)
+        AddBox(o, m->data->boundsMin, m->data->boundsMax, b);
     for (const GameObject* c : o.Children()) AddDrawn(*c, b);
 }
 
