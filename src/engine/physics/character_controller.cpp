@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/input/virtual_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/services/player_settings.h"
 #include "platform/character.h"
@@ -15,6 +16,14 @@
 
 namespace gloam {
 namespace {
+
+// The controller reads the input of its own object's world.
+bool Pressed(World& w, std::string_view button) {
+    return w.input().virtuals().ButtonPressed(button, w.input());
+}
+float Axis(World& w, std::string_view axis) {
+    return w.input().virtuals().AxisValue(axis, w.input());
+}
 
 constexpr float kSkin = 0.01f;              // gap kept between the capsule and what it touches
 constexpr float kGroundProbe = 0.05f;       // ground this close below the feet is stood on
@@ -146,7 +155,8 @@ bool CharacterController::LookReady() const {
 
 void CharacterController::LookFrame() {
     World& w = Object().world();
-    if (w.frameDuration() > 0 && VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
+    World::Running running(w);  // the look is game code: its platform calls reach this world
+    if (w.frameDuration() > 0 && Pressed(w, "Jump")) jumpQueued_ = true;
     if (!LookReady()) return;
     if (!looked_) {
         looked_ = true;
@@ -175,11 +185,12 @@ void CharacterController::RecoverFromPenetration() {
 }
 
 void CharacterController::Step(float dt) {
+    World& w = Object().world();
+    World::Running running(w);
     if (LookReady() && looked_) look_->UpdateCursorLock();
-    if (VirtualInput::ButtonPressed("Jump")) jumpQueued_ = true;
+    if (Pressed(w, "Jump")) jumpQueued_ = true;
     if (!capsule_.IsAlive() || dt <= 0) return;
 
-    World& w = Object().world();
     PhysicsWorld& ph = w.physics();
     ph.SyncTransforms();
     RecoverFromPenetration();
@@ -187,8 +198,8 @@ void CharacterController::Step(float dt) {
     // What the player asks for, in the character's own frame (it looks along
     // its local +z, as the camera does); diagonals are no faster than straight moves.
     Quat rot = Object().Rotation();
-    Vec3 wish = Flat(rot * kRight) * VirtualInput::AxisValue("Horizontal") +
-                Flat(rot * kForward) * VirtualInput::AxisValue("Vertical");
+    Vec3 wish =
+        Flat(rot * kRight) * Axis(w, "Horizontal") + Flat(rot * kForward) * Axis(w, "Vertical");
     if (wish.Length() > 1) wish = wish.Normalized();
     Vec3 horizontal = wish * (walkSpeed * dt);
 
