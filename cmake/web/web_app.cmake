@@ -38,6 +38,7 @@ target_link_options(gloam PRIVATE
   "SHELL:--preload-file ${GLOAM_WEB_CONTENT_DIR}@/data"
   "SHELL:--preload-file ${GLOAM_WEB_SOUNDS_BUILD}@/sounds"
   "SHELL:--preload-file ${GLOAM_WEB_FONT_SOURCE}@${GLOAM_FONT_FILE}"
+  "SHELL:--preload-file ${GLOAM_WEB_DISPLAY_FONT_SOURCE}@${GLOAM_DISPLAY_FONT_FILE}"
   "SHELL:--exclude-file */.generated")
 add_dependencies(gloam gloam_sounds)
 

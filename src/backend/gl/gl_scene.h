@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "backend/gl/gl_materials.h"
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_shadows.h"
@@ -50,6 +51,7 @@ public:
         float depth;
         Vec3 centre;
         float radius;
+        const MaterialTextures* maps;  // a painted material's, when they loaded
     };
     struct View {
         Vec3 eye, forward, right, up;
@@ -74,6 +76,7 @@ private:
     SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
     void Use(SceneProgram& sp, const ViewCamera& camera, const View& view);
     void DrawOne(const MeshDraw& d, const SceneProgram& sp);
+    void BindMaps(const MaterialTextures* maps);
 
     Programs& programs_;
     MeshCache& meshes_;
@@ -86,7 +89,10 @@ private:
     int viewW_ = 1, viewH_ = 1;
     float exposure_ = 1.0f;
     ShadowMap torchMap_, keyMap_;
-    int keyLight_ = -1;  // in lights_, the lamp whose shadows the room shows (High)
+    MaterialMaps materials_;
+    const MaterialTextures* boundMaps_ = nullptr;
+    bool normalMaps_ = false;  // above Low: painted materials' normal and roughness maps
+    int keyLight_ = -1;        // in lights_, the lamp whose shadows the room shows (High)
 };
 
 }  // namespace gloam::gl

@@ -30,6 +30,7 @@ void AddMaterial(Hasher& f, const Material& m) {
     f.Add(m.pattern);
     f.Add(m.patternScale);
     f.Add(m.emissive);
+    f.Add(m.painted);
 }
 
 }  // namespace
@@ -108,6 +109,7 @@ uint64_t FrameHash(const FrameView& v) {
         f.Add(u.anchor);
         f.Add(u.boxed);
         f.Add(u.align);
+        f.Add(u.font);
     }
     return f.Value();
 }
