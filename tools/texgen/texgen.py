@@ -175,7 +175,7 @@ def brick_mortar(seed):
 
 
 def stone_wet(seed):
-    cells = Cells(seed, 18)
+    cells = Cells(seed, 24)
     fbm = Fbm(seed + 2, 4, 5)
     drip = Fbm(seed + 9, 8, 3)
 
@@ -183,14 +183,14 @@ def stone_wet(seed):
         d1, d2, idx = cells.at(x, y)
         edge = d2 - d1
         n = fbm.at(x, y)
-        joint = 1 - smooth(0.01, 0.03, edge)
+        joint = 1 - smooth(0.004, 0.014, edge)
         tone = hash01(seed, idx)
         c = mix((0.28, 0.3, 0.32), (0.42, 0.42, 0.4), tone)
         c = scale(c, 0.75 + 0.45 * n)
         # Water runs down: streaks stretched along the height, darker and glossy.
         wet = smooth(0.45, 0.7, drip.at(x * 4 % 1.0, y * 0.25 % 1.0) * 0.6 + n * 0.4)
         c = scale(c, 1 - 0.35 * wet)
-        c = mix(c, (0.12, 0.13, 0.13), joint * 0.8)
+        c = mix(c, (0.16, 0.17, 0.16), joint * 0.7)
         # Moss in the joints.
         c = mix(c, (0.2, 0.26, 0.14), joint * smooth(0.5, 0.7, n) * 0.7)
         h = 0.7 + 0.3 * (n - 0.5) + 0.2 * smooth(0.0, 0.2, edge) - 0.5 * joint
@@ -271,12 +271,12 @@ def _paper_age(seed):
 
 def wallpaper_damask(seed):
     age = _paper_age(seed)
-    ground = (0.32, 0.12, 0.12)
-    ink = (0.55, 0.38, 0.22)
+    ground = (0.36, 0.16, 0.15)
+    ink = (0.46, 0.3, 0.2)
 
     def f(x, y):
         # A diamond lattice of pointed ovals with a four-petal motif: two per tile.
-        u, v = (x * 2) % 1.0, (y * 2) % 1.0
+        u, v = (x * 4) % 1.0, (y * 3) % 1.0
         du, dv = u - 0.5, v - 0.5
         r = math.hypot(du, dv * 0.7)
         a = math.atan2(dv, du)

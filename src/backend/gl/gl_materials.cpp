@@ -47,7 +47,7 @@ GLuint Upload(const std::vector<uint8_t>& rgba, int w, int h) {
 
 // How many metres one tile of each map covers: a brick is a brick's size at a
 // patternScale of 1.
-constexpr float kTileMetres[kPaintedCount] = {1.0f, 2.0f, 1.0f, 2.0f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kTileMetres[kPaintedCount] = {1.0f, 2.0f, 1.0f, 1.5f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f};
 
 bool PowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
@@ -87,7 +87,8 @@ bool MaterialMaps::Load(Painted p, MaterialTextures& out) {
         ok = false;
     }
     if (!ok) {
-        std::fprintf(stderr, "warning: RENDER: material %s not loaded (%s); its pattern stands in\n",
+        std::fprintf(stderr,
+                     "warning: RENDER: material %s not loaded (%s); its pattern stands in\n",
                      kPaintedNames[int(p)], why.c_str());
         return false;
     }
