@@ -133,13 +133,13 @@ def plaster_cracked(seed):
         d1, d2, _ = cells.at(x, y)
         edge = d2 - d1
         # Only some cell borders have cracked: a noise gate keeps the network broken.
-        gate = smooth(0.48, 0.6, fbm.at(x * 0.5 + 0.3, y * 0.5))
-        crack = (1 - smooth(0.0, 0.008, edge)) * gate
+        gate = smooth(0.52, 0.64, fbm.at(x * 0.5 + 0.3, y * 0.5))
+        crack = (1 - smooth(0.0, 0.005, edge)) * gate
         s = smooth(0.45, 0.8, stain.at(x, y))
         c = scale(base, 0.88 + 0.2 * n)
         c = mix(c, (0.55, 0.5, 0.4), s * 0.6)
-        c = mix(c, (0.22, 0.2, 0.18), crack)
-        h = 0.5 + 0.25 * (n - 0.5) - 0.45 * crack
+        c = mix(c, (0.3, 0.27, 0.24), crack * 0.75)
+        h = 0.5 + 0.25 * (n - 0.5) - 0.3 * crack
         return c, h, 0.88 - 0.1 * s
 
     return f, 3.0

@@ -47,7 +47,11 @@ GLuint Upload(const std::vector<uint8_t>& rgba, int w, int h) {
 
 // How many metres one tile of each map covers: a brick is a brick's size at a
 // patternScale of 1.
-constexpr float kTileMetres[kPaintedCount] = {1.0f, 2.0f, 1.0f, 1.5f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kTileMetres[kPaintedCount] = {1.0f, 2.0f, 1.0f, 1.2f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f};
+// Wet stone and glazed tiles shine; paper, plaster, brick and old boards are
+// matte all over, and a highlight per light costs every pixel they cover.
+constexpr bool kShines[kPaintedCount] = {false, false, false, true, false,
+                                         true,  false, false, false};
 
 bool PowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
@@ -98,6 +102,7 @@ bool MaterialMaps::Load(Painted p, MaterialTextures& out) {
     out.albedo = Upload(albedo, w, h);
     out.normal = Upload(normal, w, h);
     out.repeat = 1.0f / kTileMetres[int(p)];
+    out.shines = kShines[int(p)];
     return true;
 }
 

@@ -14,9 +14,10 @@
 namespace gloam::gl {
 
 struct MaterialTextures {
-    GLuint albedo = 0;  // rgb albedo, a roughness
-    GLuint normal = 0;  // tangent space, +z out of the surface
-    float repeat = 1;   // tiles per world unit at a patternScale of 1
+    GLuint albedo = 0;    // rgb albedo, a roughness
+    GLuint normal = 0;    // tangent space, +z out of the surface
+    float repeat = 1;     // tiles per world unit at a patternScale of 1
+    bool shines = false;  // its roughness map has smooth parts worth a highlight
 };
 
 class MaterialMaps {

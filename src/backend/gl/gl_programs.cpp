@@ -24,6 +24,12 @@ out vec4 vShadow;
 uniform mat4 uKeyMat;  // world to the room's lamp's depth map
 out vec4 vKeyShadow;
 #endif
+#if MAPS
+// A painted map's u and v directions in the world: the two object axes across
+// the face that surfaceCoords() picks, worked out once a vertex.
+out vec3 vTangent;
+out vec3 vBitangent;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -38,6 +44,14 @@ void main() {
     // Patterns follow the object in world-sized units, so a door's planks move with the door.
     vObjPos = aPos * uObjScale;
     vObjNormal = aNormal;
+#if MAPS
+    vec3 a = abs(aNormal);
+    vec3 t = vec3(1.0, 0.0, 0.0), b = vec3(0.0, 1.0, 0.0);
+    if (a.y >= a.x && a.y >= a.z) b = vec3(0.0, 0.0, 1.0);
+    else if (a.x >= a.z) t = vec3(0.0, 0.0, 1.0);
+    vTangent = normalize(uNormalMat * t);
+    vBitangent = normalize(uNormalMat * b);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -128,17 +142,13 @@ float edgeDistance(vec2 f, float stretch) {
 uniform sampler2D uAlbedoMap;  // rgb albedo, a roughness
 #if MAPS
 uniform sampler2D uNormalMap;
-uniform mat3 uNormalMat;
+in vec3 vTangent;
+in vec3 vBitangent;
 
-// The map's normal turned onto the face: its u and v run along the two object
-// axes surfaceCoords() picked.
+// The map's normal turned onto the face.
 vec3 paintedNormal(vec2 uv, vec3 n) {
     vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
-    vec3 a = abs(vObjNormal);
-    vec3 t = vec3(1.0, 0.0, 0.0), b = vec3(0.0, 1.0, 0.0);
-    if (a.y >= a.x && a.y >= a.z) b = vec3(0.0, 0.0, 1.0);
-    else if (a.x >= a.z) t = vec3(0.0, 0.0, 1.0);
-    return normalize(normalize(uNormalMat * t) * m.x + normalize(uNormalMat * b) * m.y + n * m.z);
+    return normalize(vTangent * m.x + vBitangent * m.y + n * m.z);
 }
 #endif
 #endif
@@ -319,9 +329,9 @@ void main() {
 }  // namespace
 
 std::string SceneVertexSource(const SceneKey& key) {
-    return "#version 300 es\n#define TORCH_SHADOW " +
-           std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define KEY_SHADOW " +
-           std::to_string(int(key.keySlot > 0)) + "\n" + kSceneVertex;
+    return "#version 300 es\n#define MAPS " + std::to_string(int(key.maps)) +
+           "\n#define TORCH_SHADOW " + std::to_string(int(key.torchShadow && key.spots > 0)) +
+           "\n#define KEY_SHADOW " + std::to_string(int(key.keySlot > 0)) + "\n" + kSceneVertex;
 }
 
 std::string SceneFragmentSource(const SceneKey& key) {

@@ -168,7 +168,7 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
         key.pattern = kPaintedPattern;
         // With its roughness map a painted surface shines where the map says (wet stone, glaze).
         key.maps = normalMaps_;
-        key.specular = key.specular || normalMaps_;
+        key.specular = normalMaps_ ? d.maps->shines : key.specular;
     }
     key.fog = fog;
     // The torch is the first light when the camera carries one.
