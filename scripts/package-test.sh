@@ -66,7 +66,7 @@ if grep -q '^/usr/\(bin\|share/gloam\)/' "$work/contents"; then
   fail "the package has files outside Debian's places for a game"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libopenal1 libbullet fonts-dejavu-core; do
+for lib in libsdl2-2.0-0 libopenal1 libbullet fonts-dejavu-core fonts-ebgaramond; do
   case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
 

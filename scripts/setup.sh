@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libsndfile1-dev
   libpng-dev libspng-dev libturbojpeg0-dev libstb-dev libtinygltf-dev
-  nlohmann-json3-dev fonts-dejavu-core
+  nlohmann-json3-dev fonts-dejavu-core fonts-ebgaramond
   xvfb xauth imagemagick xdotool ccache
   librsvg2-bin dpkg-dev desktop-file-utils appstream
   python3

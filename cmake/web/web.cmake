@@ -26,6 +26,8 @@ set(STB_LIBRARY "${GLOAM_WEB_PREFIX}/lib/libstb.a" CACHE FILEPATH "" FORCE)
 # Content is packed into the page's file system at these places.
 set(GLOAM_WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(GLOAM_FONT_FILE "/fonts/DejaVuSans.ttf" CACHE STRING "" FORCE)
+set(GLOAM_WEB_DISPLAY_FONT_SOURCE /usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf)
+set(GLOAM_DISPLAY_FONT_FILE "/fonts/EBGaramond12-Regular.otf" CACHE STRING "" FORCE)
 set(GLOAM_WEB_CONTENT_DIR "${GLOAM_DATA_DIR}")
 set(GLOAM_WEB_SOUNDS_BUILD "${GLOAM_SOUNDS_DIR}")
 set(GLOAM_DATA_DIR "/data")

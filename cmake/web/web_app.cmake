@@ -58,5 +58,6 @@ add_custom_command(TARGET gloam POST_BUILD
                            --dir ${CMAKE_BINARY_DIR} --icon ${CMAKE_SOURCE_DIR}/packaging/gloam.svg
                            --data ${GLOAM_WEB_CONTENT_DIR} --sounds ${GLOAM_WEB_SOUNDS_BUILD}
                            --font ${GLOAM_WEB_FONT_SOURCE} --font-at ${GLOAM_FONT_FILE}
+                           --font ${GLOAM_WEB_DISPLAY_FONT_SOURCE} --font-at ${GLOAM_DISPLAY_FONT_FILE}
                    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web/download-size.sh ${CMAKE_BINARY_DIR}
                    VERBATIM)

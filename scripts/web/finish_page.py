@@ -46,8 +46,9 @@ def main():
     ap.add_argument("--icon", required=True)
     ap.add_argument("--data", required=True, help="the content folder")
     ap.add_argument("--sounds", required=True, help="the generated clips")
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--font-at", required=True, help="the font's path in the page")
+    ap.add_argument("--font", action="append", required=True, help="a font file (repeatable)")
+    ap.add_argument("--font-at", action="append", required=True,
+                    help="that font's path in the page, in the same order")
     a = ap.parse_args()
     d = a.dir
     for name in os.listdir(d):

@@ -25,7 +25,7 @@ WALK_DIRS = {"walkthroughs"}  # tools' data: no scene names them; kept with the 
 
 
 class Content:
-    def __init__(self, data, sounds, font, font_at):
+    def __init__(self, data, sounds, fonts, fonts_at):
         self.data = os.path.abspath(data)
         self.by_rel = {}    # path in the content folder -> (source file, page path)
         self.by_name = {}   # file name, and name without its extension -> [rel]
@@ -44,7 +44,8 @@ class Content:
                 stem, ext = os.path.splitext(n)
                 if ext in (".wav", ".ogg"):
                     self.sounds[stem] = (os.path.join(sounds, n), "/sounds/" + n)
-        self.font = (font, font_at)
+        # page path -> source file, for each font the page loads at start
+        self.fonts = dict(zip(fonts_at, fonts))
 
     def startup_files(self):
         """Read before any scene: the scene list, captions, settings: every top-level file."""
@@ -112,7 +113,7 @@ class Content:
         if kind == "sound":
             return self.sounds[key]
         if kind == "font":
-            return self.font
+            return (self.fonts[key], key)
         return self.by_rel[key]
 
 
@@ -154,7 +155,8 @@ def plan(content):
     then need too: played in order, it is there already."""
     scenes = scene_list(content)
     menu_index = scenes[0][0]
-    packs = {"menu": content.startup_files() | content.closure(scenes[0][1]) | {("font", "")}}
+    packs = {"menu": content.startup_files() | content.closure(scenes[0][1])
+                      | {("font", at) for at in content.fonts}}
     needs = {i: content.closure(rel) - packs["menu"] for i, rel in scenes[1:]}
     home = {}  # item -> the pack it is in
     for i, items in needs.items():  # in build index order
@@ -206,8 +208,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--data", required=True)
     ap.add_argument("--sounds", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--font-at", required=True, help="the font's path in the page")
+    ap.add_argument("--font", action="append", required=True, help="a font file (repeatable)")
+    ap.add_argument("--font-at", action="append", required=True,
+                    help="that font's path in the page, in the same order")
     ap.add_argument("--out", required=True, help="folder the packs are written into")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)

@@ -69,6 +69,7 @@ inline constexpr FileKind ShaderCache{"a shader cache entry", uint64_t(64) << 20
 inline constexpr FileKind Sound{"a sound", uint64_t(64) << 20};
 inline constexpr FileKind Font{"a font", uint64_t(32) << 20};
 inline constexpr FileKind Model{"a model", uint64_t(64) << 20};
+inline constexpr FileKind Texture{"a texture", uint64_t(16) << 20};
 }  // namespace FileKinds
 
 // Missing: nothing at the name. Refused: a pipe, device, socket, folder or a

@@ -16,6 +16,23 @@ namespace gloam {
 
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 enum class Pattern { None, Brick, Wood, Plaster, Stone, Checker };
+// Painted surfaces: albedo, normal and roughness maps in the content's textures/
+// folder, named as kPaintedNames says.
+enum class Painted {
+    None,
+    PlasterCracked,
+    BrickMortar,
+    StoneWet,
+    BoardsWorn,
+    Tiles,
+    WallpaperDamask,
+    WallpaperStripes,
+    WallpaperFloral
+};
+inline constexpr const char* kPaintedNames[] = {
+    "none",  "plaster_cracked",  "brick_mortar",      "stone_wet",       "boards_worn",
+    "tiles", "wallpaper_damask", "wallpaper_stripes", "wallpaper_floral"};
+inline constexpr int kPaintedCount = int(sizeof kPaintedNames / sizeof kPaintedNames[0]);
 
 struct Material {
     Vec3 colour{0.7f, 0.7f, 0.7f};  // linear RGB, 0 to 1
@@ -25,7 +42,10 @@ struct Material {
     // Added to the object's own coordinates before the pattern is laid: pieces
     // of one wall given their places in it lay one course of bricks across all.
     Vec3 patternOffset{};
-    Vec3 emissive{};  // glows in the dark (hint markers, eyes)
+    Vec3 emissive{};            // glows in the dark (hint markers, eyes)
+    // Drawn in place of the pattern when its maps load (colour tints them);
+    // the pattern still names the surface for footsteps and echoes.
+    Painted painted = Painted::None;
 };
 
 // Draws a primitive mesh of `size` (world units before the object's scale).

@@ -114,6 +114,8 @@ public:
     Vec3 colour{1, 1, 1};
     float alpha = 1.0f;  // message animators fade it
     enum class Align { Left, Centre, Right } align = Align::Centre;
+    // Display: the serif face with a dark outline, for titles over any wall or lamp.
+    enum class Font { Sans, Display } font = Font::Sans;
 
 private:
     std::string text_;

@@ -70,5 +70,27 @@ TEST(ImageCodecs, EmptyImagesAreRefused) {
     EXPECT_FALSE(EncodeJpeg(px, 1, 0, 75, out, &error));
 }
 
+TEST(ImageCodecs, OwnDecoderGivesRgbaOfWhatWasWritten) {
+    const int w = 16, h = 8;
+    auto rgb = Picture(w, h);
+    std::vector<uint8_t> png, rgba;
+    ASSERT_TRUE(EncodePng(rgb.data(), w, h, png));
+    int dw = 0, dh = 0;
+    ASSERT_TRUE(DecodePng(std::string(png.begin(), png.end()), dw, dh, rgba));
+    ASSERT_EQ(dw, w);
+    ASSERT_EQ(dh, h);
+    ASSERT_EQ(rgba.size(), size_t(w * h * 4));
+    for (size_t p = 0; p < size_t(w * h); ++p) {
+        for (size_t c = 0; c < 3; ++c) ASSERT_EQ(rgba[p * 4 + c], rgb[p * 3 + c]) << p;
+        ASSERT_EQ(rgba[p * 4 + 3], 255);
+    }
+    std::string why;
+    for (std::string bad : {std::string(), std::string("not a picture"),
+                            std::string(png.begin(), png.begin() + long(png.size() / 2))}) {
+        EXPECT_FALSE(DecodePng(bad, dw, dh, rgba, &why)) << bad.size();
+        EXPECT_NE(why.find("PNG"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace gloam::testing

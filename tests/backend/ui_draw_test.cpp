@@ -139,6 +139,28 @@ TEST_F(UiDraw, SliderFillFollowsItsValue) {
 namespace gloam::testing {
 namespace {
 
+TEST_F(UiDraw, DisplayTextIsOutlinedSoItReadsOverABrightWall) {
+    // Pale letters on a pale panel: the sans has nothing dark about it, the
+    // display face's outline does.
+    GameObject& panel = Element("Panel", {160, 90}, {320, 180});
+    panel.Add<Image>().colour = {0.85f, 0.82f, 0.75f};
+    GameObject& o = Element("Title", {160, 90}, {300, 60});
+    auto& t = o.Add<TextLabel>();
+    t.SetText("GLOAM");
+    t.fontSize = 48;
+    t.colour = {0.95f, 0.9f, 0.8f};
+    auto darkest = [&] {
+        auto px = FrameAndRead();
+        int m = 255;
+        for (int y = 60; y <= 120; ++y)
+            for (int x = 60; x <= 260; ++x) m = std::min(m, At(px, x, y)[0]);
+        return m;
+    };
+    EXPECT_GT(darkest(), 180);
+    t.font = TextLabel::Font::Display;
+    EXPECT_LT(darkest(), 60);
+}
+
 TEST(TextDecode, Utf8IntoCodePointsWithBrokenBytesAsQuestionMarks) {
     struct Case {
         const char* text;

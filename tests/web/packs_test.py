@@ -63,7 +63,7 @@ def fixture(root):
     font = os.path.join(root, "font.ttf")
     with open(font, "wb") as f:
         f.write(b"font")
-    return make_packs.Content(data, sounds, font, "/fonts/font.ttf")
+    return make_packs.Content(data, sounds, [font], ["/fonts/font.ttf"])
 
 
 def main():
@@ -72,7 +72,7 @@ def main():
         packs, scenes = make_packs.plan(content)
         menu = packs["menu"]
         check(("data", "scenes/menu.json") in menu and ("data", "prefabs/menu_button.json") in menu
-              and ("sound", "theme") in menu and ("font", "") in menu
+              and ("sound", "theme") in menu and ("font", "/fonts/font.ttf") in menu
               and ("data", "settings.json") in menu and ("data", "scenes/index.json") in menu,
               f"the menu's pack holds the menu, what it names and the start-up files {sorted(menu)}")
         check(not any(k[1].startswith(("models/", "textures/", "scenes/one", "scenes/two"))

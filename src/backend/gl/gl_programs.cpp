@@ -24,6 +24,12 @@ out vec4 vShadow;
 uniform mat4 uKeyMat;  // world to the room's lamp's depth map
 out vec4 vKeyShadow;
 #endif
+#if MAPS
+// A painted map's u and v directions in the world: the two object axes across
+// the face that surfaceCoords() picks, worked out once a vertex.
+out vec3 vTangent;
+out vec3 vBitangent;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -38,6 +44,14 @@ void main() {
     // Patterns follow the object in world-sized units, so a door's planks move with the door.
     vObjPos = aPos * uObjScale;
     vObjNormal = aNormal;
+#if MAPS
+    vec3 a = abs(aNormal);
+    vec3 t = vec3(1.0, 0.0, 0.0), b = vec3(0.0, 1.0, 0.0);
+    if (a.y >= a.x && a.y >= a.z) b = vec3(0.0, 0.0, 1.0);
+    else if (a.x >= a.z) t = vec3(0.0, 0.0, 1.0);
+    vTangent = normalize(uNormalMat * t);
+    vBitangent = normalize(uNormalMat * b);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -126,8 +140,23 @@ float edgeDistance(vec2 f, float stretch) {
 }
 #endif
 
+#if PATTERN == PAINTED
+uniform sampler2D uAlbedoMap;  // rgb albedo, a roughness
+#if MAPS
+uniform sampler2D uNormalMap;
+in vec3 vTangent;
+in vec3 vBitangent;
+
+// The map's normal turned onto the face.
+vec3 paintedNormal(vec2 uv, vec3 n) {
+    vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+    return normalize(vTangent * m.x + vBitangent * m.y + n * m.z);
+}
+#endif
+#endif
+
 vec3 albedo() {
-#if PATTERN == 0
+#if PATTERN == 0 || PATTERN == PAINTED
     return uColour;
 #else
     vec2 p = surfaceCoords() * uPatternScale;
@@ -165,7 +194,7 @@ vec3 albedo() {
 }
 
 void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, int shadowed, vec3 n, vec3 v,
-              float shininess, inout vec3 diffuse, inout vec3 specular) {
+              float shininess, float gloss, inout vec3 diffuse, inout vec3 specular) {
     vec3 l = pos.xyz - vWorld;
     float d2 = dot(l, l);
     l *= inversesqrt(max(d2, 1e-8));
@@ -184,16 +213,16 @@ void addLight(vec4 pos, vec4 colour, vec4 dir, bool spot, int shadowed, vec3 n, 
     diffuse += colour.rgb * (a * ndl);
 #if SPECULAR
     if (ndl > 0.0) {
-        float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * (1.0 - uRoughness) * 0.5;
+        float s = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss;
         specular += colour.rgb * (a * s);
     }
 #endif
 }
 
-#define SPOT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 0, n, v, shininess, diffuse, specular)
-#define POINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 0, n, v, shininess, diffuse, specular)
-#define TORCH(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 1, n, v, shininess, diffuse, specular)
-#define KEYPOINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 2, n, v, shininess, diffuse, specular)
+#define SPOT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 0, n, v, shininess, gloss, diffuse, specular)
+#define POINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 0, n, v, shininess, gloss, diffuse, specular)
+#define TORCH(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], true, 1, n, v, shininess, gloss, diffuse, specular)
+#define KEYPOINT(i) addLight(uLightPos[i], uLightColour[i], uLightDir[i], false, 2, n, v, shininess, gloss, diffuse, specular)
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -201,10 +230,24 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
+    float rough = uRoughness;
+#if PATTERN == PAINTED
+    vec2 uv = surfaceCoords() * uPatternScale;
+    vec4 texel = texture(uAlbedoMap, uv);
+    // The maps are painted for the display: squared, near enough to linear. The
+    // colour tints them, a grey of 0.4 showing them as painted (the patterns' range).
+    vec3 base = uColour * 2.5 * texel.rgb * texel.rgb;
+#if MAPS
+    n = paintedNormal(uv, n);
+    rough = texel.a;
+#endif
+#else
     vec3 base = albedo();
+#endif
     vec3 diffuse = vec3(uAmbient);
     vec3 specular = vec3(0.0);
-    float shininess = mix(64.0, 4.0, uRoughness);
+    float shininess = mix(64.0, 4.0, rough);
+    float gloss = (1.0 - rough) * 0.5;
     LIGHTS
     vec3 c = base * diffuse + specular;
 #if TONE_MAP
@@ -288,9 +331,9 @@ void main() {
 }  // namespace
 
 std::string SceneVertexSource(const SceneKey& key) {
-    return "#version 300 es\n#define TORCH_SHADOW " +
-           std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define KEY_SHADOW " +
-           std::to_string(int(key.keySlot > 0)) + "\n" + kSceneVertex;
+    return "#version 300 es\n#define MAPS " + std::to_string(int(key.maps)) +
+           "\n#define TORCH_SHADOW " + std::to_string(int(key.torchShadow && key.spots > 0)) +
+           "\n#define KEY_SHADOW " + std::to_string(int(key.keySlot > 0)) + "\n" + kSceneVertex;
 }
 
 std::string SceneFragmentSource(const SceneKey& key) {
@@ -303,9 +346,10 @@ std::string SceneFragmentSource(const SceneKey& key) {
     }
     std::string body = kSceneFragment;
     body.replace(body.find("LIGHTS"), 6, lights);
-    return "#version 300 es\n#define PATTERN " + std::to_string(key.pattern) +
-           "\n#define SPECULAR " + std::to_string(int(key.specular)) + "\n#define FOG " +
-           std::to_string(int(key.fog)) + "\n#define TORCH_SHADOW " +
+    return "#version 300 es\n#define PAINTED " + std::to_string(kPaintedPattern) +
+           "\n#define MAPS " + std::to_string(int(key.maps)) + "\n#define PATTERN " +
+           std::to_string(key.pattern) + "\n#define SPECULAR " + std::to_string(int(key.specular)) +
+           "\n#define FOG " + std::to_string(int(key.fog)) + "\n#define TORCH_SHADOW " +
            std::to_string(int(key.torchShadow && key.spots > 0)) + "\n#define TONE_MAP " +
            std::to_string(int(key.toneMap)) + "\n#define FINISH " +
            std::to_string(int(key.finish)) + "\n#define KEY_SHADOW " +
@@ -371,6 +415,8 @@ SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     sp.keyMat = u("uKeyMat");
     sp.viewSize = u("uViewSize");
     sp.frame = u("uFrame");
+    sp.albedoMap = u("uAlbedoMap");
+    sp.normalMap = u("uNormalMap");
     return &sp;
 }
 

@@ -16,6 +16,8 @@ namespace gloam::gl {
 class ProgramCache;
 
 constexpr int kMaxLights = 8;  // the flashlight and the nearest scene lights
+// SceneKey::pattern of a painted material (its albedo map in place of a pattern).
+constexpr int kPaintedPattern = 6;
 
 // What a scene program variant computes. Spot lights take the first slots,
 // point lights the rest.
@@ -28,10 +30,12 @@ struct SceneKey {
     bool toneMap = false;      // exposure and a soft shoulder instead of a hard clip
     bool finish = false;       // a vignette and film grain
     int keySlot = 0;           // 1 + the slot of the room's lamp casting shadows; 0 none
+    bool maps = false;         // a painted material's normal and roughness maps too
     uint32_t Code() const {
         return uint32_t(spots) | uint32_t(points) << 4 | uint32_t(pattern) << 8 |
                uint32_t(specular) << 12 | uint32_t(fog) << 13 | uint32_t(torchShadow) << 14 |
-               uint32_t(toneMap) << 15 | uint32_t(finish) << 16 | uint32_t(keySlot) << 17;
+               uint32_t(toneMap) << 15 | uint32_t(finish) << 16 | uint32_t(keySlot) << 17 |
+               uint32_t(maps) << 21;
     }
 };
 
@@ -42,6 +46,7 @@ struct SceneProgram {
     GLint eye, ambient, fogDensity, fogColour;
     GLint lightPos, lightColour, lightDir;
     GLint exposure, shadowMap, shadowMat, keyMap, keyMat, viewSize, frame;
+    GLint albedoMap, normalMap;
     long viewStamp = -1;   // the view whose uniforms it holds
     uint64_t lastUse = 0;  // when Programs last handed it out
 };

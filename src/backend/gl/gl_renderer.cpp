@@ -47,7 +47,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error,
     if (!r->programs_->Build(error)) return nullptr;
     r->meshes_ = std::make_unique<MeshCache>();
     r->scene_ = std::make_unique<ScenePainter>(*r->programs_, *r->meshes_);
-    r->ui_ = std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE);
+    r->ui_ =
+        std::make_unique<UiPainter>(r->programs_->ui, GLOAM_FONT_FILE, GLOAM_DISPLAY_FONT_FILE);
     r->post_ = std::make_unique<PostPass>(r->programs_->cache());
     r->software_ = SoftwareRasteriser();
     return r;

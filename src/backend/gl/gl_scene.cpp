@@ -27,6 +27,8 @@ constexpr float kCarriedRadius = 0.6f, kCarriedReach = 0.9f;
 constexpr float kGlowingAbove = 0.3f;
 constexpr int kGlowReach = 40;
 constexpr int kShadowSize = 512, kKeyShadowSize = 256;
+// Texture units of a painted material's maps (the shadow maps take 1 and 3).
+constexpr GLint kAlbedoUnit = 4, kNormalUnit = 5;
 // A lamp's depth map looks straight down over this full angle.
 constexpr float kKeyAngle = 150.0f;
 
@@ -113,8 +115,10 @@ void ScenePainter::Collect(const FrameView& frame, const View& v) {
         Vec3 meshScale;
         meshes_.Get(m.primitive, m.size, meshScale);
         Vec3 s = Scale(meshScale, m.scale);
+        const MaterialTextures* maps =
+            m.material.painted != Painted::None ? materials_.Get(m.material.painted) : nullptr;
         draws_.push_back(
-            {&m, Mat4::Compose(m.position, m.rotation, s), s, m.depth, m.position, m.radius});
+            {&m, Mat4::Compose(m.position, m.rotation, s), s, m.depth, m.position, m.radius, maps});
     }
     lights_.clear();
     for (const LightItem& l : frame.lights) {
@@ -162,6 +166,12 @@ SceneKey ScenePainter::KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const 
     const Material& mat = d.mesh->material;
     key.pattern = int(mat.pattern);
     key.specular = Clamp01(mat.roughness) < kShinyBelow;
+    if (d.maps) {
+        key.pattern = kPaintedPattern;
+        // With its roughness map a painted surface shines where the map says (wet stone, glaze).
+        key.maps = normalMaps_;
+        key.specular = normalMaps_ ? d.maps->shines : key.specular;
+    }
     key.fog = fog;
     // The torch is the first light when the camera carries one.
     key.torchShadow = torchShadow_ && (mask & 1u) != 0;
@@ -196,6 +206,8 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
         glUniform1i(sp.shadowMap, 1);
         glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchMap_.Lookup().m);
     }
+    if (sp.albedoMap >= 0) glUniform1i(sp.albedoMap, kAlbedoUnit);
+    if (sp.normalMap >= 0) glUniform1i(sp.normalMap, kNormalUnit);
     if (keyLight_ >= 0 && sp.keyMap >= 0) {
         glUniform1i(sp.keyMap, 3);
         glUniformMatrix4fv(sp.keyMat, 1, GL_FALSE, keyMap_.Lookup().m);
@@ -214,6 +226,7 @@ void ScenePainter::ChooseExtras(const FrameView& frame) {
     torchShadow_ = above && frame.camera.flashlight;
     toneMap_ = above;
     finish_ = frame.quality == Quality::High;
+    normalMaps_ = above;
     grainFrame_ = float(std::fmod(std::floor(frame.time * 60.0), 100000.0));
     exposure_ = above ? frame.brightness : 1.0f;
 }
@@ -302,10 +315,21 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
     glUniform3f(sp.colour, mat.colour.x, mat.colour.y, mat.colour.z);
     glUniform3f(sp.emissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
     glUniform1f(sp.roughness, Clamp01(mat.roughness));
-    glUniform1f(sp.patternScale, mat.patternScale);
+    glUniform1f(sp.patternScale, d.maps ? mat.patternScale * d.maps->repeat : mat.patternScale);
     glUniform3f(sp.patternOffset, mat.patternOffset.x, mat.patternOffset.y, mat.patternOffset.z);
+    if (d.maps) BindMaps(d.maps);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void ScenePainter::BindMaps(const MaterialTextures* maps) {
+    if (maps == boundMaps_) return;
+    boundMaps_ = maps;
+    glActiveTexture(GLenum(GL_TEXTURE0 + kAlbedoUnit));
+    glBindTexture(GL_TEXTURE_2D, maps->albedo);
+    glActiveTexture(GLenum(GL_TEXTURE0 + kNormalUnit));
+    glBindTexture(GL_TEXTURE_2D, normalMaps_ ? maps->normal : 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void ScenePainter::Draw(const FrameView& frame, int width, int height) {
@@ -318,6 +342,7 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
     RenderShadows(view);
     BeginScene(camera);
     ++viewStamp_;
+    boundMaps_ = nullptr;  // other passes may have bound other textures since
     bool fog = camera.fogDensity > 0;
     const SceneProgram* current = nullptr;
     uint32_t lastMask = UINT32_MAX;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "backend/gl/gl_materials.h"
 #include "backend/gl/gl_math.h"
 #include "backend/gl/gl_programs.h"
 #include "backend/gl/gl_shadows.h"
@@ -52,6 +53,7 @@ public:
         float depth;
         Vec3 centre;
         float radius;
+        const MaterialTextures* maps;  // a painted material's, when they loaded
     };
     struct View {
         Vec3 eye, forward, right, up;
@@ -77,6 +79,7 @@ private:
     SceneKey KeyFor(const MeshDraw& d, uint32_t mask, bool fog) const;
     void Use(SceneProgram& sp, const ViewCamera& camera, const View& view);
     void DrawOne(const MeshDraw& d, const SceneProgram& sp);
+    void BindMaps(const MaterialTextures* maps);
 
     Programs& programs_;
     MeshCache& meshes_;
@@ -89,8 +92,11 @@ private:
     int viewW_ = 1, viewH_ = 1;
     float exposure_ = 1.0f;
     ShadowMap torchMap_, keyMap_;
-    int keyLight_ = -1;  // in lights_, the lamp whose shadows the room shows (High)
     std::unique_ptr<ModelPainter> models_;
+    MaterialMaps materials_;
+    const MaterialTextures* boundMaps_ = nullptr;
+    bool normalMaps_ = false;  // above Low: painted materials' normal and roughness maps
+    int keyLight_ = -1;        // in lights_, the lamp whose shadows the room shows (High)
 };
 
 }  // namespace gloam::gl

@@ -23,7 +23,10 @@ TextAtlas::~TextAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool TextAtlas::Load(const std::string& fontFile) {
+bool TextAtlas::Load(const std::string& fontFile, float bakedPx, int width, int height) {
+    bakedPx_ = bakedPx;
+    width_ = width;
+    height_ = height;
     std::string font;
     if (ReadWholeFile(fontFile, FileKinds::Font, font) != ReadResult::Read || font.empty())
         return false;

@@ -13,8 +13,10 @@ namespace gloam::gl {
 class TextAtlas {
 public:
     ~TextAtlas();
-    // False when the font file cannot be read.
-    bool Load(const std::string& fontFile);
+    // False when the font file cannot be read. Glyphs are baked at `bakedPx`
+    // into an atlas of `width` x `height`.
+    bool Load(const std::string& fontFile, float bakedPx = 56.0f, int width = 1024,
+              int height = 1024);
     GLuint Texture() const { return texture_; }
 
     // Width in pixels of one line at `px` pixels high.

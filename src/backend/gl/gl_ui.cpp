@@ -1,6 +1,7 @@
 #include "backend/gl/gl_ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace gloam::gl {
@@ -35,7 +36,8 @@ std::vector<std::string> Wrap(const TextAtlas& atlas, const std::string& text, f
 
 }  // namespace
 
-UiPainter::UiPainter(const UiProgram& program, std::string fontFile) : p_(program) {
+UiPainter::UiPainter(const UiProgram& program, std::string fontFile, std::string displayFontFile)
+    : p_(program) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -47,6 +49,8 @@ UiPainter::UiPainter(const UiProgram& program, std::string fontFile) : p_(progra
                           reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
     hasFont_ = atlas_.Load(fontFile);
+    // Titles are large: baked bigger, so they stay sharp at a hundred pixels and more.
+    hasDisplay_ = !displayFontFile.empty() && display_.Load(displayFontFile, 96.0f, 2048, 1024);
 }
 
 UiPainter::~UiPainter() {
@@ -68,8 +72,18 @@ void UiPainter::Rect(const UiRect& r, Vec3 c, float alpha, float radius) {
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 
+void UiPainter::Glyphs(const std::vector<float>& verts, Vec3 c, float alpha) {
+    glUniform4f(p_.colour, c.x, c.y, c.z, alpha);
+    glUniform1i(p_.mode, 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size() / 4));
+}
+
 void UiPainter::Text(const UiItem& t) {
-    if (!hasFont_) return;
+    bool display = t.font == TextLabel::Font::Display && hasDisplay_;
+    if (!hasFont_ && !display) return;
+    const TextAtlas& atlas_ = display ? display_ : this->atlas_;
     float px = t.px;
     const UiRect& box = t.rect;
     float width = t.boxed ? box.Size().x : 0.0f;
@@ -89,11 +103,26 @@ void UiPainter::Text(const UiItem& t) {
         baseline -= lineH;
     }
     if (verts_.empty()) return;
-    glUniform4f(p_.colour, t.colour.x, t.colour.y, t.colour.z, t.alpha);
-    glUniform1i(p_.mode, 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(float)), verts_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size() / 4));
+    glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
+    if (display) {
+        // A dark outline: the glyphs laid eight times around their place first,
+        // so the letters read over a bright lamp as over a dark wall.
+        float d = std::max(1.5f, px * 0.04f);
+        outline_.resize(verts_.size());
+        for (int k = 0; k < 8; ++k) {
+            float a = float(k) * 0.785398f;
+            float dx = std::cos(a) * d, dy = std::sin(a) * d;
+            for (size_t i = 0; i < verts_.size(); i += 4) {
+                outline_[i] = verts_[i] + dx;
+                outline_[i + 1] = verts_[i + 1] + dy;
+                outline_[i + 2] = verts_[i + 2];
+                outline_[i + 3] = verts_[i + 3];
+            }
+            Glyphs(outline_, {0.02f, 0.015f, 0.01f}, t.alpha * 0.8f);
+        }
+    }
+    Glyphs(verts_, t.colour, t.alpha);
+    if (display) glBindTexture(GL_TEXTURE_2D, this->atlas_.Texture());
 }
 
 void UiPainter::Draw(const std::vector<UiItem>& items, int width, int height) {

@@ -19,7 +19,8 @@ namespace gloam::gl {
 
 class UiPainter {
 public:
-    UiPainter(const UiProgram& program, std::string fontFile);
+    // `displayFontFile`: the serif face of titles; without it they take the sans.
+    UiPainter(const UiProgram& program, std::string fontFile, std::string displayFontFile = {});
     ~UiPainter();
     // The items over what is drawn.
     void Draw(const std::vector<UiItem>& items, int width, int height);
@@ -29,12 +30,13 @@ public:
 private:
     void Rect(const UiRect& r, Vec3 colour, float alpha, float radius);
     void Text(const UiItem& t);
+    void Glyphs(const std::vector<float>& verts, Vec3 colour, float alpha);
 
     const UiProgram& p_;
     GLuint vao_ = 0, vbo_ = 0;
-    TextAtlas atlas_;
-    bool hasFont_ = false;
-    std::vector<float> verts_;
+    TextAtlas atlas_, display_;
+    bool hasFont_ = false, hasDisplay_ = false;
+    std::vector<float> verts_, outline_;
 };
 
 }  // namespace gloam::gl

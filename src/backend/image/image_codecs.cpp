@@ -83,4 +83,31 @@ bool EncodeJpeg(const uint8_t* rgb, int width, int height, int quality, std::vec
     return true;
 }
 
+bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string* error) {
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx) {
+        SetError(error, "PNG: out of memory");
+        return false;
+    }
+    constexpr uint32_t kLargest = 4096;
+    spng_set_image_limits(ctx.get(), kLargest, kLargest);
+    spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    spng_ihdr ihdr{};
+    int r = spng_get_ihdr(ctx.get(), &ihdr);
+    size_t len = 0;
+    if (r == 0) r = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &len);
+    if (r == 0) {
+        rgba.resize(len);
+        r = spng_decode_image(ctx.get(), rgba.data(), len, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (r != 0) {
+        SetError(error, std::string("PNG: ") + spng_strerror(r));
+        return false;
+    }
+    width = int(ihdr.width);
+    height = int(ihdr.height);
+    return true;
+}
+
 }  // namespace gloam

@@ -25,7 +25,8 @@ constexpr double kFlickerStepsPerSecond = 20;
 constexpr int kFirstLevel = 1;
 constexpr int kSettleFrames = 30, kMeasuredFrames = 120;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-constexpr double kMediumCost = 1.4, kHighCost = 1.8;
+// The painted materials' normal maps make Medium and High dearer than the patterns did.
+constexpr double kMediumCost = 1.7, kHighCost = 2.1;
 
 template <class T>
 void Keep(std::vector<T*>& list, T& item, bool live) {

@@ -31,6 +31,7 @@ void AddMaterial(Hasher& f, const Material& m) {
     f.Add(m.patternScale);
     f.Add(m.patternOffset);
     f.Add(m.emissive);
+    f.Add(m.painted);
 }
 
 }  // namespace
@@ -119,6 +120,7 @@ uint64_t FrameHash(const FrameView& v) {
         f.Add(u.anchor);
         f.Add(u.boxed);
         f.Add(u.align);
+        f.Add(u.font);
     }
     return f.Value();
 }

@@ -87,6 +87,7 @@ struct UiItem {
     Vec2 anchor{};
     bool boxed = false;
     TextLabel::Align align = TextLabel::Align::Centre;
+    TextLabel::Font font = TextLabel::Font::Sans;
 };
 
 // A capture of the shown view: `target` takes this frame's 3D view and

@@ -76,6 +76,7 @@ void AddText(std::vector<UiItem>& out, const GameObject& o, const TextLabel& t) 
     item.colour = t.colour;
     item.alpha = std::min(t.alpha * TextFactor(o), 1.0f);
     item.align = t.align;
+    item.font = t.font;
     out.push_back(std::move(item));
 }
 

@@ -43,6 +43,22 @@ void DescribeMesh(ComponentBuilder<MeshDrawer>& c) {
     c.Property<float>(
         "patternScale", [](const MeshDrawer& m) { return m.material.patternScale; },
         [](MeshDrawer& m, float v) { m.material.patternScale = v; });
+    ComponentField& painted = c.Property<int>(
+        "material", [](const MeshDrawer& m) { return int(m.material.painted); },
+        [](MeshDrawer& m, int v) { m.material.painted = Painted(v); });
+    painted.kind = FieldKind::Enum;
+    painted.type = "Material";
+    painted.enumValues.assign(std::begin(kPaintedNames), std::end(kPaintedNames));
+    painted.defaultValue = "none";
+    painted.set = [e = painted.enumValues](Component& m, const json& j, const RefResolver&) {
+        int v = 0;
+        detail::JsonToValue(FieldKind::Enum, j, &v, e);
+        static_cast<MeshDrawer&>(m).material.painted = Painted(v);
+    };
+    painted.get = [e = painted.enumValues](const Component& m, const RefNamer&) {
+        int v = int(static_cast<const MeshDrawer&>(m).material.painted);
+        return detail::ValueToJson(FieldKind::Enum, &v, e);
+    };
     c.Property<Vec3>(
         "patternOffset", [](const MeshDrawer& m) { return m.material.patternOffset; },
         [](MeshDrawer& m, Vec3 v) { m.material.patternOffset = v; });

@@ -62,6 +62,7 @@ void DescribeText(ComponentBuilder<TextLabel>& c) {
     c.Colour("colour", &TextLabel::colour);
     c.Field("alpha", &TextLabel::alpha);
     c.Enum("align", &TextLabel::align, "Align", {"Left", "Centre", "Right"});
+    c.Enum("font", &TextLabel::font, "Font", {"Sans", "Display"});
 }
 
 // Ordered "Object:Class.Handler" texts.

@@ -219,8 +219,8 @@ TEST(QualityPick, TheLowFramesCostAllowsTheLevelsThatStayWithinADisplaysFrame) {
         bool paced;
         Quality want;
     } cases[] = {
-        {4, false, Quality::High},   {9, false, Quality::High}, {11, false, Quality::Medium},
-        {13, false, Quality::Low},   {0, false, Quality::Low},  {16.7, true, Quality::High},
+        {4, false, Quality::High},   {7.5, false, Quality::High}, {9.5, false, Quality::Medium},
+        {11, false, Quality::Low},   {0, false, Quality::Low},    {16.7, true, Quality::High},
         {25, true, Quality::Medium}, {40, true, Quality::Low},
     };
     for (const Case& c : cases)
