@@ -28,7 +28,9 @@ constexpr float kGlowingAbove = 0.3f;
 constexpr int kGlowReach = 40;
 constexpr int kShadowSize = 512, kKeyShadowSize = 256;
 // Texture units of a painted material's maps (the shadow maps take 1 and 3).
-constexpr GLint kAlbedoUnit = 4, kNormalUnit = 5;
+// Apart from the models' units (4 to 7): a model drawn between two painted meshes
+// leaves the painted maps bound.
+constexpr GLint kPaintedAlbedoUnit = 8, kPaintedNormalUnit = 9;
 // A lamp's depth map looks straight down over this full angle.
 constexpr float kKeyAngle = 150.0f;
 
@@ -206,8 +208,8 @@ void ScenePainter::Use(SceneProgram& sp, const ViewCamera& camera, const View& v
         glUniform1i(sp.shadowMap, 1);
         glUniformMatrix4fv(sp.shadowMat, 1, GL_FALSE, torchMap_.Lookup().m);
     }
-    if (sp.albedoMap >= 0) glUniform1i(sp.albedoMap, kAlbedoUnit);
-    if (sp.normalMap >= 0) glUniform1i(sp.normalMap, kNormalUnit);
+    if (sp.albedoMap >= 0) glUniform1i(sp.albedoMap, kPaintedAlbedoUnit);
+    if (sp.normalMap >= 0) glUniform1i(sp.normalMap, kPaintedNormalUnit);
     if (keyLight_ >= 0 && sp.keyMap >= 0) {
         glUniform1i(sp.keyMap, 3);
         glUniformMatrix4fv(sp.keyMat, 1, GL_FALSE, keyMap_.Lookup().m);
@@ -325,9 +327,9 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
 void ScenePainter::BindMaps(const MaterialTextures* maps) {
     if (maps == boundMaps_) return;
     boundMaps_ = maps;
-    glActiveTexture(GLenum(GL_TEXTURE0 + kAlbedoUnit));
+    glActiveTexture(GLenum(GL_TEXTURE0 + kPaintedAlbedoUnit));
     glBindTexture(GL_TEXTURE_2D, maps->albedo);
-    glActiveTexture(GLenum(GL_TEXTURE0 + kNormalUnit));
+    glActiveTexture(GLenum(GL_TEXTURE0 + kPaintedNormalUnit));
     glBindTexture(GL_TEXTURE_2D, normalMaps_ ? maps->normal : 0);
     glActiveTexture(GL_TEXTURE0);
 }
