@@ -29,22 +29,26 @@ void CrateImages(GlbImage& colour, GlbImage& normal) {
     };
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            float h = height(x, y), grain = 0.8f + 0.2f * std::sin(float(x) * 0.4f + std::sin(float(y) * 0.3f));
-            colour.rgba.insert(colour.rgba.end(), {uint8_t(120 * h * grain + 20), uint8_t(80 * h * grain + 15),
-                                                   uint8_t(45 * h * grain + 10), 255});
+            float h = height(x, y),
+                  grain = 0.8f + 0.2f * std::sin(float(x) * 0.4f + std::sin(float(y) * 0.3f));
+            colour.rgba.insert(colour.rgba.end(),
+                               {uint8_t(120 * h * grain + 20), uint8_t(80 * h * grain + 15),
+                                uint8_t(45 * h * grain + 10), 255});
             float dx = height((x + 1) % kSide, y) - height((x + kSide - 1) % kSide, y);
             float dy = height(x, (y + 1) % kSide) - height(x, (y + kSide - 1) % kSide);
             Vec3 n = Vec3{-dx * 2, -dy * 2, 1}.Normalized();
-            normal.rgba.insert(normal.rgba.end(), {uint8_t(127.5f + 127 * n.x), uint8_t(127.5f + 127 * n.y),
-                                                   uint8_t(127.5f + 127 * n.z), 255});
+            normal.rgba.insert(normal.rgba.end(),
+                               {uint8_t(127.5f + 127 * n.x), uint8_t(127.5f + 127 * n.y),
+                                uint8_t(127.5f + 127 * n.z), 255});
         }
 }
 
 GlbMesh Box(float s) {
     GlbMesh m;
-    const Vec3 axes[6][3] = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-                             {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                             {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    const Vec3 axes[6][3] = {
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
     for (const auto& a : axes) {
         uint32_t base = uint32_t(m.positions.size() / 3);
         for (int c = 0; c < 4; ++c) {
@@ -63,7 +67,8 @@ GlbMesh Sphere(float r, int rings, int segments) {
     GlbMesh m;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) {
-            float t = 3.14159265f * float(i) / float(rings), p = 6.2831853f * float(j) / float(segments);
+            float t = 3.14159265f * float(i) / float(rings),
+                  p = 6.2831853f * float(j) / float(segments);
             Vec3 n{std::sin(t) * std::cos(p), std::cos(t), std::sin(t) * std::sin(p)};
             m.positions.insert(m.positions.end(), {n.x * r, n.y * r * 1.4f, n.z * r});
             m.normals.insert(m.normals.end(), {n.x, n.y, n.z});
@@ -83,8 +88,10 @@ GlbImage Web() {
         for (int x = 0; x < kSide; ++x) {
             float dx = float(x) - kSide / 2.0f, dy = float(y) - kSide / 2.0f;
             float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
-            bool strand = std::abs(std::fmod(r, 24.0f) - 12) > 10.5f || std::abs(std::sin(a * 6)) < 0.04f;
-            img.rgba.insert(img.rgba.end(), {210, 210, 200, uint8_t(strand && r < kSide / 2.0f ? 255 : 0)});
+            bool strand =
+                std::abs(std::fmod(r, 24.0f) - 12) > 10.5f || std::abs(std::sin(a * 6)) < 0.04f;
+            img.rgba.insert(img.rgba.end(),
+                            {210, 210, 200, uint8_t(strand && r < kSide / 2.0f ? 255 : 0)});
         }
     return img;
 }
@@ -122,8 +129,8 @@ bool AddBenchModels(World& world, const std::string& contentDir) {
     strands.doubleSided = true;
     web.materials.push_back(strands);
     web.meshes.push_back(testing::QuadMesh(1.2f, 1.2f, 0));
-    if (!Put(contentDir + "/models/crate.glb", crate) || !Put(contentDir + "/models/urn.glb", urn) ||
-        !Put(contentDir + "/models/web.glb", web))
+    if (!Put(contentDir + "/models/crate.glb", crate) ||
+        !Put(contentDir + "/models/urn.glb", urn) || !Put(contentDir + "/models/web.glb", web))
         return false;
     world.frames().models().SetContentDir(contentDir);
     Camera* camera = world.frames().MainCamera();
@@ -136,9 +143,10 @@ bool AddBenchModels(World& world, const std::string& contentDir) {
     struct Prop {
         const char* file;
         float along, across, up;
-    } props[] = {{"crate", 2.0f, -0.8f, -1.3f}, {"crate", 2.6f, 0.9f, -1.3f}, {"crate", 3.5f, -1.2f, -1.3f},
-                 {"crate", 2.0f, -0.8f, -0.7f}, {"urn", 2.4f, 0.2f, -1.2f},   {"urn", 3.0f, 1.4f, -1.2f},
-                 {"urn", 4.0f, -0.3f, -1.2f},   {"web", 3.0f, -1.5f, 0.6f},   {"web", 3.2f, 1.5f, 0.5f}};
+    } props[] = {
+        {"crate", 2.0f, -0.8f, -1.3f}, {"crate", 2.6f, 0.9f, -1.3f}, {"crate", 3.5f, -1.2f, -1.3f},
+        {"crate", 2.0f, -0.8f, -0.7f}, {"urn", 2.4f, 0.2f, -1.2f},   {"urn", 3.0f, 1.4f, -1.2f},
+        {"urn", 4.0f, -0.3f, -1.2f},   {"web", 3.0f, -1.5f, 0.6f},   {"web", 3.2f, 1.5f, 0.5f}};
     for (const Prop& p : props) {
         GameObject& o = world.CreateObject(std::string("Bench ") + p.file);
         o.SetPosition(eye + forward * p.along + right * p.across + Vec3{0, p.up, 0});

@@ -126,16 +126,36 @@ void ModelPainter::Collect(const FrameView& frame) {
         for (int c = 0; c < 3; ++c) {
             float sc = c == 0 ? m.scale.x : c == 1 ? m.scale.y : m.scale.z;
             float inv2 = std::abs(sc) > 1e-8f ? 1.0f / (sc * sc) : 0.0f;
-            for (int r = 0; r < 3; ++r) d.nm[c * 3 + r] = d.model.at(r, c) * inv2;
+            for (int r = 0; r < 3; ++r) d.nm[size_t(c * 3 + r)] = d.model.at(r, c) * inv2;
         }
         draws_.push_back(d);
     }
 }
 
+namespace {
+
+// What a part's depth needs: nothing (it glows, or is all holes), the plain
+// program, or the cut-out one.
+enum class DepthKind { None, Plain, Cutout };
+
+DepthKind DepthOf(const ModelMaterial& mat) {
+    if (Luminance(mat.emissive) >= kGlowingAbove) return DepthKind::None;
+    if (mat.cutout && mat.colourTexture >= 0) return DepthKind::Cutout;
+    if (mat.cutout && mat.alpha < mat.cutoff) return DepthKind::None;
+    return DepthKind::Plain;
+}
+
+void DrawPart(const ModelPart& p) {
+    glDrawElements(GL_TRIANGLES, GLsizei(p.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(p.first) * sizeof(uint32_t)));
+}
+
+}  // namespace
+
 void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye,
                              GLint depthMvp) {
-    const CutoutDepthProgram* cut = nullptr;
-    bool plain = true;  // the plain depth program is bound
+    const CutoutDepthProgram* cut = programs_.CutoutDepth();
+    GLuint plainId = scene_.programs_.depth.id, bound = plainId;
     for (const Draw& d : draws_) {
         const ModelItem& m = *d.item;
         if (Distance(m.centre, from) - m.radius > range) continue;
@@ -144,28 +164,22 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
         glBindVertexArray(d.gpu->vao);
         for (const ModelPart& p : m.model->parts) {
             const ModelMaterial& mat = MaterialOf(m, p);
-            if (Luminance(mat.emissive) >= kGlowingAbove) continue;
-            bool holes = mat.cutout && mat.colourTexture >= 0;
-            if (mat.cutout && !holes && mat.alpha < mat.cutoff) continue;  // nothing of it is drawn
-            if (holes) {
-                if (!cut) cut = programs_.CutoutDepth();
-                if (!cut) continue;
-                if (plain) glUseProgram(cut->id);
-                plain = false;
+            DepthKind kind = DepthOf(mat);
+            if (kind == DepthKind::None || (kind == DepthKind::Cutout && !cut)) continue;
+            GLuint want = kind == DepthKind::Cutout ? cut->id : plainId;
+            if (want != bound) glUseProgram(bound = want);
+            if (kind == DepthKind::Cutout) {
                 glUniformMatrix4fv(cut->mvp, 1, GL_FALSE, mvp.m);
                 glUniform1f(cut->cutoff, mat.cutoff);
                 glUniform1f(cut->alpha, mat.alpha);
                 Bind(kColourUnit, d.gpu->textures[size_t(mat.colourTexture)]);
             } else {
-                if (!plain) glUseProgram(scene_.programs_.depth.id);
-                plain = true;
                 glUniformMatrix4fv(depthMvp, 1, GL_FALSE, mvp.m);
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(p.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(size_t(p.first) * sizeof(uint32_t)));
+            DrawPart(p);
         }
     }
-    if (!plain) glUseProgram(scene_.programs_.depth.id);
+    if (bound != plainId) glUseProgram(plainId);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -228,63 +242,76 @@ void ModelPainter::Use(ModelProgram& p, const FrameView& frame, const Mat4& view
         glUniformMatrix4fv(p.keyMat, 1, GL_FALSE, scene_.keyMap_.Lookup().m);
 }
 
-void ModelPainter::DrawColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye,
-                              long viewStamp) {
+// The masked lights into the program's slots: spots first, as the variant expects.
+void ModelPainter::SetLights(const ModelProgram& p, uint32_t mask) const {
     const auto& lights = scene_.lights_;
-    bool fog = frame.camera.fogDensity > 0;
-    const ModelProgram* current = nullptr;
-    uint32_t lastMask = UINT32_MAX;
-    for (const Draw& d : draws_) {
-        const ModelItem& m = *d.item;
-        uint32_t mask = MaskFor(m);
-        glBindVertexArray(d.gpu->vao);
-        for (const ModelPart& part : m.model->parts) {
-            const ModelMaterial& mat = MaterialOf(m, part);
-            ModelProgram* p = programs_.Get(KeyFor(mat, mask, fog));
-            if (!p) continue;
-            if (p != current) {
-                current = p;
-                Use(*p, frame, viewProj, eye, viewStamp);
-                lastMask = UINT32_MAX;
-            }
-            if (mask != lastMask) {
-                lastMask = mask;
-                float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-                int n = 0;
-                for (bool spots : {true, false})
-                    for (size_t i = 0; i < lights.size(); ++i) {
-                        if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
-                        std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
-                        std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
-                        std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
-                        ++n;
-                    }
-                if (n > 0) {
-                    glUniform4fv(p->lightPos, n, pos);
-                    glUniform4fv(p->lightColour, n, col);
-                    glUniform4fv(p->lightDir, n, dir);
-                }
-            }
-            mat.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-            glUniformMatrix4fv(p->model, 1, GL_FALSE, d.model.m);
-            glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, d.nm);
-            glUniform4f(p->colour, mat.colour.x * m.tint.x, mat.colour.y * m.tint.y,
-                        mat.colour.z * m.tint.z, mat.alpha);
-            glUniform3f(p->emissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
-            glUniform1f(p->roughness, mat.roughness);
-            if (p->normalScale >= 0) glUniform1f(p->normalScale, mat.normalScale);
-            if (p->cutoff >= 0) glUniform1f(p->cutoff, mat.cutoff);
-            const auto& tex = d.gpu->textures;
-            if (mat.colourTexture >= 0) Bind(kColourUnit, tex[size_t(mat.colourTexture)]);
-            if (mat.normalTexture >= 0) Bind(kNormalUnit, tex[size_t(mat.normalTexture)]);
-            if (mat.roughnessTexture >= 0) Bind(kRoughnessUnit, tex[size_t(mat.roughnessTexture)]);
-            if (mat.emissiveTexture >= 0) Bind(kEmissiveUnit, tex[size_t(mat.emissiveTexture)]);
-            glDrawElements(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(size_t(part.first) * sizeof(uint32_t)));
+    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
+    size_t n = 0;
+    for (bool spots : {true, false})
+        for (size_t i = 0; i < lights.size(); ++i) {
+            if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
+            std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
+            std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
+            std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
+            ++n;
         }
+    if (n == 0) return;  // the variant reads no light
+    glUniform4fv(p.lightPos, GLsizei(n), pos);
+    glUniform4fv(p.lightColour, GLsizei(n), col);
+    glUniform4fv(p.lightDir, GLsizei(n), dir);
+}
+
+void ModelPainter::SetPart(const ModelProgram& p, const Draw& d, const ModelMaterial& mat) {
+    const ModelItem& m = *d.item;
+    mat.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m);
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, d.nm);
+    glUniform4f(p.colour, mat.colour.x * m.tint.x, mat.colour.y * m.tint.y, mat.colour.z * m.tint.z,
+                mat.alpha);
+    glUniform3f(p.emissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
+    glUniform1f(p.roughness, mat.roughness);
+    if (p.normalScale >= 0) glUniform1f(p.normalScale, mat.normalScale);
+    if (p.cutoff >= 0) glUniform1f(p.cutoff, mat.cutoff);
+    const auto& tex = d.gpu->textures;
+    if (mat.colourTexture >= 0) Bind(kColourUnit, tex[size_t(mat.colourTexture)]);
+    if (mat.normalTexture >= 0) Bind(kNormalUnit, tex[size_t(mat.normalTexture)]);
+    if (mat.roughnessTexture >= 0) Bind(kRoughnessUnit, tex[size_t(mat.roughnessTexture)]);
+    if (mat.emissiveTexture >= 0) Bind(kEmissiveUnit, tex[size_t(mat.emissiveTexture)]);
+}
+
+void ModelPainter::BeginColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye,
+                               long viewStamp) {
+    frame_ = &frame;
+    viewProj_ = viewProj;
+    eye_ = eye;
+    viewStamp_ = viewStamp;
+}
+
+void ModelPainter::DrawColour(size_t index) {
+    const Draw& d = draws_[index];
+    bool fog = frame_->camera.fogDensity > 0;
+    // The meshes drawn between models bind programs of their own.
+    const ModelProgram* current = nullptr;
+    uint32_t mask = MaskFor(*d.item);
+    glBindVertexArray(d.gpu->vao);
+    for (const ModelPart& part : d.item->model->parts) {
+        const ModelMaterial& mat = MaterialOf(*d.item, part);
+        ModelProgram* p = programs_.Get(KeyFor(mat, mask, fog));
+        if (!p) continue;  // a variant that would not build: the part stays undrawn
+        if (p != current) {
+            current = p;
+            Use(*p, *frame_, viewProj_, eye_, viewStamp_);
+            SetLights(*p, mask);
+        }
+        SetPart(*p, d, mat);
+        DrawPart(part);
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void ModelPainter::EndColour() {
     glEnable(GL_CULL_FACE);
+    frame_ = nullptr;
 }
 
 void ModelPainter::Prepare(const FrameView& frame) {

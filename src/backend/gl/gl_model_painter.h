@@ -50,8 +50,12 @@ public:
     // within `range` of `from`, but for what glows or is carried by the eye;
     // both faces, as the meshes' depth is drawn.
     void DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye, GLint depthMvp);
-    // Their colour, with the scene painter's lights and shadows of this view.
-    void DrawColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye, long viewStamp);
+    // Their colour, with the scene painter's lights and shadows of this view:
+    // between BeginColour and EndColour, each of Draws() by its index, in among
+    // the meshes.
+    void BeginColour(const FrameView& frame, const Mat4& viewProj, Vec3 eye, long viewStamp);
+    void DrawColour(size_t index);
+    void EndColour();
     // Builds the variants the view's models need.
     void Prepare(const FrameView& frame);
     const std::vector<Draw>& Draws() const { return draws_; }
@@ -62,12 +66,18 @@ private:
     const GpuModel& Upload(const std::shared_ptr<const ModelData>& data);
     uint32_t MaskFor(const ModelItem& m) const;
     ModelKey KeyFor(const ModelMaterial& mat, uint32_t mask, bool fog) const;
+    void SetLights(const ModelProgram& p, uint32_t mask) const;
+    static void SetPart(const ModelProgram& p, const Draw& d, const ModelMaterial& mat);
     void Use(ModelProgram& p, const FrameView& frame, const Mat4& viewProj, Vec3 eye, long stamp);
 
     ModelPrograms programs_;
     const ScenePainter& scene_;
     std::map<const ModelData*, GpuModel> models_;
     std::vector<Draw> draws_;
+    const FrameView* frame_ = nullptr;  // the view being drawn, and its values
+    Mat4 viewProj_;
+    Vec3 eye_;
+    long viewStamp_ = 0;
 };
 
 }  // namespace gloam::gl

@@ -320,7 +320,14 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
     bool fog = camera.fogDensity > 0;
     const SceneProgram* current = nullptr;
     uint32_t lastMask = UINT32_MAX;
+    // Models go in among the meshes, nearest first, so what they hide is not shaded.
+    size_t model = 0, models = models_->Draws().size();
+    models_->BeginColour(frame, view.viewProj, view.eye, viewStamp_);
     for (const MeshDraw& d : draws_) {
+        for (; model < models && models_->Draws()[model].item->depth < d.depth; ++model) {
+            models_->DrawColour(model);
+            current = nullptr;  // its programs were bound
+        }
         uint32_t mask = LightMask(d);
         SceneProgram* sp = programs_.Scene(KeyFor(d, mask, fog));
         if (!sp) continue;  // a variant that would not build: the mesh stays undrawn
@@ -335,7 +342,8 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
         }
         DrawOne(d, *sp);
     }
-    models_->DrawColour(frame, view.viewProj, view.eye, viewStamp_);
+    for (; model < models; ++model) models_->DrawColour(model);
+    models_->EndColour();
     EndScene();
     if (finish_) FindGlowAreas(view, width, height);
 }

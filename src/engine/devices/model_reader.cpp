@@ -29,11 +29,11 @@ Mat Identity() {
 
 Mat Multiply(const Mat& a, const Mat& b) {
     Mat r{};
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
+    for (size_t c = 0; c < 4; ++c)
+        for (size_t row = 0; row < 4; ++row) {
             double s = 0;
-            for (int k = 0; k < 4; ++k) s += a[size_t(k * 4 + row)] * b[size_t(c * 4 + k)];
-            r[size_t(c * 4 + row)] = s;
+            for (size_t k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
+            r[c * 4 + row] = s;
         }
     return r;
 }
@@ -71,8 +71,8 @@ Mat NodeMatrix(const tinygltf::Node& n) {
              t[1],
              t[2],
              1};
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) m[size_t(c * 4 + r)] *= s[c];
+    for (size_t c = 0; c < 3; ++c)
+        for (size_t r = 0; r < 3; ++r) m[c * 4 + r] *= s[c];
     return m;
 }
 
@@ -311,7 +311,7 @@ private:
                 float v = 0;
                 switch (ct) {
                     case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                        std::memcpy(&v, p + c * 4, 4);
+                        std::memcpy(&v, p + size_t(c) * 4, 4);
                         break;
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                         v = float(p[c]) / 255.0f;
@@ -321,13 +321,13 @@ private:
                         break;
                     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                         uint16_t s;
-                        std::memcpy(&s, p + c * 2, 2);
+                        std::memcpy(&s, p + size_t(c) * 2, 2);
                         v = float(s) / 65535.0f;
                         break;
                     }
                     default: {
                         int16_t s;
-                        std::memcpy(&s, p + c * 2, 2);
+                        std::memcpy(&s, p + size_t(c) * 2, 2);
                         v = std::max(float(s) / 32767.0f, -1.0f);
                     }
                 }
@@ -412,102 +412,130 @@ private:
         return it == p.attributes.end() ? -1 : it->second;
     }
 
+    struct Attributes {
+        std::vector<float> pos, nor, uv, tan;
+        size_t n = 0;  // vertices
+    };
+
+    Attributes ReadAttributes(const tinygltf::Primitive& p, const std::string& what) {
+        Attributes at;
+        int posAt = Find(p, "POSITION");
+        if (posAt < 0) throw Bad{what + " has no positions"};
+        at.pos = Floats(posAt, 3, what + " positions", false);
+        at.n = at.pos.size() / 3;
+        if (out_.vertices.size() + at.n > kModelMaxVertices)
+            throw Bad{"it holds more than " + std::to_string(kModelMaxVertices) + " vertices"};
+        if (int i = Find(p, "NORMAL"); i >= 0) at.nor = Floats(i, 3, what + " normals", false);
+        if (int i = Find(p, "TEXCOORD_0"); i >= 0)
+            at.uv = Floats(i, 2, what + " texture coordinates", true);
+        if (int i = Find(p, "TANGENT"); i >= 0) at.tan = Floats(i, 4, what + " tangents", false);
+        auto fits = [&](const std::vector<float>& v, size_t k) {
+            return v.empty() || v.size() == at.n * k;
+        };
+        if (!fits(at.nor, 3) || !fits(at.uv, 2) || !fits(at.tan, 4))
+            throw Bad{what + " has attributes of different lengths"};
+        return at;
+    }
+
+    // A node's placement, and its normal matrix (the inverse transpose of its
+    // 3x3 part). glTF is right-handed and the game's world left-handed: x is
+    // mirrored, so a model's front (+z) faces the object's +z.
+    struct Placement {
+        Mat m;
+        double det = 1;
+        double inv[3][3] = {};  // [row][col]
+        double A(size_t r, size_t c) const { return m[c * 4 + r]; }
+        Vec3 Point(const float* p) const {
+            return Vec3{-float(A(0, 0) * p[0] + A(0, 1) * p[1] + A(0, 2) * p[2] + A(0, 3)),
+                        float(A(1, 0) * p[0] + A(1, 1) * p[1] + A(1, 2) * p[2] + A(1, 3)),
+                        float(A(2, 0) * p[0] + A(2, 1) * p[1] + A(2, 2) * p[2] + A(2, 3))};
+        }
+        Vec3 Direction(const float* d) const {
+            return Vec3{-float(A(0, 0) * d[0] + A(0, 1) * d[1] + A(0, 2) * d[2]),
+                        float(A(1, 0) * d[0] + A(1, 1) * d[1] + A(1, 2) * d[2]),
+                        float(A(2, 0) * d[0] + A(2, 1) * d[1] + A(2, 2) * d[2])}
+                .Normalized();
+        }
+        Vec3 Normal(const float* n) const {
+            return Vec3{-float(inv[0][0] * n[0] + inv[0][1] * n[1] + inv[0][2] * n[2]),
+                        float(inv[1][0] * n[0] + inv[1][1] * n[1] + inv[1][2] * n[2]),
+                        float(inv[2][0] * n[0] + inv[2][1] * n[1] + inv[2][2] * n[2])}
+                .Normalized();
+        }
+    };
+
+    static Placement Place(const Mat& m, const std::string& what) {
+        Placement pl{m};
+        auto a = [&](size_t r, size_t c) { return pl.A(r, c); };
+        pl.det = a(0, 0) * (a(1, 1) * a(2, 2) - a(2, 1) * a(1, 2)) -
+                 a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+                 a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+        if (std::abs(pl.det) < 1e-30)
+            throw Bad{what + " is flattened to nothing by its node's scale"};
+        for (size_t r = 0; r < 3; ++r)
+            for (size_t c = 0; c < 3; ++c) {
+                size_t r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                pl.inv[r][c] = (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) / pl.det;
+            }
+        return pl;
+    }
+
+    void AddVertices(const Attributes& at, const Placement& pl, const std::string& what) {
+        size_t base = out_.vertices.size();
+        out_.vertices.resize(base + at.n);
+        for (size_t i = 0; i < at.n; ++i) {
+            ModelVertex& v = out_.vertices[base + i];
+            Vec3 p = pl.Point(&at.pos[i * 3]);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                throw Bad{what + " has a position that is not finite"};
+            v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+            Vec3 nn = at.nor.empty() ? Vec3{} : pl.Normal(&at.nor[i * 3]);
+            v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
+            v.uv[0] = at.uv.empty() ? 0 : at.uv[i * 2];
+            v.uv[1] = at.uv.empty() ? 0 : at.uv[i * 2 + 1];
+            Vec3 t = at.tan.empty() ? Vec3{} : pl.Direction(&at.tan[i * 4]);
+            // The mirror turns the bitangent around, and so does a node that mirrors.
+            float w = at.tan.empty() || at.tan[i * 4 + 3] < 0 ? 1.0f : -1.0f;
+            if (pl.det < 0) w = -w;
+            v.tangent[0] = t.x, v.tangent[1] = t.y, v.tangent[2] = t.z, v.tangent[3] = w;
+        }
+    }
+
     void Primitive(const tinygltf::Primitive& p, const Mat& m, const std::string& what) {
         int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
         if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
             mode != TINYGLTF_MODE_TRIANGLE_FAN)
             return;  // points and lines draw nothing in a lit scene
-        int posAt = Find(p, "POSITION");
-        if (posAt < 0) throw Bad{what + " has no positions"};
-        std::vector<float> pos = Floats(posAt, 3, what + " positions", false);
-        size_t n = pos.size() / 3;
-        if (out_.vertices.size() + n > kModelMaxVertices)
-            throw Bad{"it holds more than " + std::to_string(kModelMaxVertices) + " vertices"};
-        std::vector<float> nor, uv, tan;
-        if (int at = Find(p, "NORMAL"); at >= 0) nor = Floats(at, 3, what + " normals", false);
-        if (int at = Find(p, "TEXCOORD_0"); at >= 0)
-            uv = Floats(at, 2, what + " texture coordinates", true);
-        if (int at = Find(p, "TANGENT"); at >= 0) tan = Floats(at, 4, what + " tangents", false);
-        if ((!nor.empty() && nor.size() != n * 3) || (!uv.empty() && uv.size() != n * 2) ||
-            (!tan.empty() && tan.size() != n * 4))
-            throw Bad{what + " has attributes of different lengths"};
+        Attributes at = ReadAttributes(p, what);
         std::vector<uint32_t> idx;
         if (p.indices >= 0) {
-            idx = Indices(p.indices, n, what + " indices");
+            idx = Indices(p.indices, at.n, what + " indices");
         } else {
-            idx.resize(n);
-            for (size_t i = 0; i < n; ++i) idx[i] = uint32_t(i);
+            idx.resize(at.n);
+            for (size_t i = 0; i < at.n; ++i) idx[i] = uint32_t(i);
         }
         idx = Triangles(idx, mode);
         if (idx.empty()) return;
         if (out_.indices.size() + idx.size() > kModelMaxIndices)
             throw Bad{"it holds more than " + std::to_string(kModelMaxIndices) + " indices"};
-        int material = p.material < 0 ? defaultMaterial_ : p.material;
         if (p.material >= 0 && size_t(p.material) >= m_.materials.size())
             throw Bad{what + " names material " + std::to_string(p.material) +
                       ", which is not in the file"};
-
-        // The placement's normal matrix: the inverse transpose of its 3x3 part.
-        auto a = [&](int r, int c) { return m[size_t(c * 4 + r)]; };
-        double det = a(0, 0) * (a(1, 1) * a(2, 2) - a(2, 1) * a(1, 2)) -
-                     a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
-                     a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
-        if (std::abs(det) < 1e-30) throw Bad{what + " is flattened to nothing by its node's scale"};
-        double inv[3][3];  // inverse transpose, [row][col]
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-                inv[r][c] = (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) / det;
-            }
-
+        Placement pl = Place(m, what);
         uint32_t base = uint32_t(out_.vertices.size());
-        out_.vertices.resize(out_.vertices.size() + n);
-        for (size_t i = 0; i < n; ++i) {
-            ModelVertex& v = out_.vertices[base + i];
-            double x = pos[i * 3], y = pos[i * 3 + 1], z = pos[i * 3 + 2];
-            // glTF is right-handed and the game's world left-handed: x is mirrored,
-            // so a model's front (+z) faces the object's +z.
-            v.position[0] = -float(a(0, 0) * x + a(0, 1) * y + a(0, 2) * z + a(0, 3));
-            v.position[1] = float(a(1, 0) * x + a(1, 1) * y + a(1, 2) * z + a(1, 3));
-            v.position[2] = float(a(2, 0) * x + a(2, 1) * y + a(2, 2) * z + a(2, 3));
-            for (float c : v.position)
-                if (!std::isfinite(c)) throw Bad{what + " has a position that is not finite"};
-            Vec3 nn{};
-            if (!nor.empty()) {
-                double nx = nor[i * 3], ny = nor[i * 3 + 1], nz = nor[i * 3 + 2];
-                nn = Vec3{-float(inv[0][0] * nx + inv[0][1] * ny + inv[0][2] * nz),
-                          float(inv[1][0] * nx + inv[1][1] * ny + inv[1][2] * nz),
-                          float(inv[2][0] * nx + inv[2][1] * ny + inv[2][2] * nz)}
-                         .Normalized();
-            }
-            v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
-            v.uv[0] = uv.empty() ? 0 : uv[i * 2];
-            v.uv[1] = uv.empty() ? 0 : uv[i * 2 + 1];
-            Vec3 t{};
-            float w = 1;
-            if (!tan.empty()) {
-                double tx = tan[i * 4], ty = tan[i * 4 + 1], tz = tan[i * 4 + 2];
-                t = Vec3{-float(a(0, 0) * tx + a(0, 1) * ty + a(0, 2) * tz),
-                         float(a(1, 0) * tx + a(1, 1) * ty + a(1, 2) * tz),
-                         float(a(2, 0) * tx + a(2, 1) * ty + a(2, 2) * tz)}
-                        .Normalized();
-                // The mirror turns the bitangent around.
-                w = tan[i * 4 + 3] < 0 ? 1.0f : -1.0f;
-                if (det < 0) w = -w;
-            }
-            v.tangent[0] = t.x, v.tangent[1] = t.y, v.tangent[2] = t.z, v.tangent[3] = w;
-        }
+        AddVertices(at, pl, what);
         // The mirror reverses each triangle's winding, and so does a node
         // that mirrors; the game's triangles wind counter-clockwise from outside.
-        bool flip = det > 0;
+        bool flip = pl.det > 0;
         uint32_t first = uint32_t(out_.indices.size());
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             uint32_t a0 = base + idx[i], a1 = base + idx[i + 1], a2 = base + idx[i + 2];
             if (flip) std::swap(a1, a2);
             out_.indices.insert(out_.indices.end(), {a0, a1, a2});
         }
-        if (nor.empty()) Normals(first);
-        if (tan.empty()) Tangents(first, !uv.empty());
+        if (at.nor.empty()) Normals(first);
+        if (at.tan.empty()) Tangents(first, !at.uv.empty());
+        int material = p.material < 0 ? defaultMaterial_ : p.material;
         out_.parts.push_back({first, uint32_t(out_.indices.size()) - first, material});
     }
 

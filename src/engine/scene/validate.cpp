@@ -185,33 +185,37 @@ private:
     // material it asks every part to wear.
     void Models(const ScenePlan& plan) {
         for (const PlanNode& n : plan.nodes)
-            for (const PlanComponent& c : n.components) {
-                if (c.kind->name != "model") continue;
-                const PlanValue* file = ValueOf(c.values, "file");
-                if (!file) {
-                    Report(plan, c.file, c.pointer, "a model names no file");
-                    continue;
-                }
-                const std::string name = file->value().get<std::string>();
-                auto [it, fresh] = models_.try_emplace(name);
-                if (fresh) {
-                    it->second.data = std::make_shared<ModelData>();
-                    if (!LoadContentModel(loader_.DataDir(), name, *it->second.data,
-                                          it->second.why))
-                        it->second.data.reset();
-                }
-                if (!it->second.data) {
-                    Report(plan, file->file, file->pointer(),
-                           "model '" + name + "': " + it->second.why);
-                    continue;
-                }
-                const PlanValue* mat = ValueOf(c.values, "material");
-                if (!mat || !mat->value().is_string()) continue;
-                std::string m = mat->value().get<std::string>();
-                if (!m.empty() && it->second.data->FindMaterial(m) < 0)
-                    Report(plan, mat->file, mat->pointer(),
-                           "model '" + name + "' has no material '" + m + "'");
-            }
+            for (const PlanComponent& c : n.components)
+                if (c.kind->name == "model") Model(plan, c);
+    }
+
+    void Model(const ScenePlan& plan, const PlanComponent& c) {
+        const PlanValue* file = ValueOf(c.values, "file");
+        if (!file) return Report(plan, c.file, c.pointer, "a model names no file");
+        const std::string name = file->value().get<std::string>();
+        const ModelRead& read = ReadModelOnce(name);
+        if (!read.data)
+            return Report(plan, file->file, file->pointer(), "model '" + name + "': " + read.why);
+        const PlanValue* mat = ValueOf(c.values, "material");
+        if (!mat || !mat->value().is_string()) return;
+        std::string m = mat->value().get<std::string>();
+        if (!m.empty() && read.data->FindMaterial(m) < 0)
+            Report(plan, mat->file, mat->pointer(),
+                   "model '" + name + "' has no material '" + m + "'");
+    }
+
+    struct ModelRead {
+        std::shared_ptr<ModelData> data;  // null: it could not be read, for `why`
+        std::string why;
+    };
+    const ModelRead& ReadModelOnce(const std::string& name) {
+        auto [it, fresh] = models_.try_emplace(name);
+        if (fresh) {
+            it->second.data = std::make_shared<ModelData>();
+            if (!LoadContentModel(loader_.DataDir(), name, *it->second.data, it->second.why))
+                it->second.data.reset();
+        }
+        return it->second;
     }
 
     void Exits(const ScenePlan& plan, const std::string& path) {
@@ -315,10 +319,6 @@ private:
     }
 
     const SceneLoader& loader_;
-    struct ModelRead {
-        std::shared_ptr<ModelData> data;  // null: it could not be read, for `why`
-        std::string why;
-    };
     std::map<std::string, ModelRead> models_;
     std::vector<std::string>& out_;
     SceneIndex index_;
