@@ -55,7 +55,14 @@ class Level:
             o = self.by_name[n]
             p = o.get("position", [0, 0, 0])
             dx, dz = yaw_rotate(p[0] - ap[0], p[2] - ap[2], d)
-            o["position"] = [r2(pos[0] + dx), r2(p[1] - ap[1] + pos[1]), r2(pos[2] + dz)]
+            np = [r2(pos[0] + dx), r2(p[1] - ap[1] + pos[1]), r2(pos[2] + dz)]
+            # Gliding ghosts name a world coordinate to glide to: it moves with them.
+            for cls, axis, i in (("GhostMoveX", "x", 0), ("GhostMoveZ", "z", 2)):
+                sc = o.get("scripts", {}).get(cls)
+                if sc and axis in sc:
+                    assert not d, "a gliding ghost keeps its heading"
+                    sc[axis] = r2(sc[axis] + np[i] - p[i])
+            o["position"] = np
             if d:
                 rot = list(o.get("rotation", [0, 0, 0]))
                 rot[1] = r2(((rot[1] + d + 180) % 360) - 180)
