@@ -147,7 +147,7 @@ L.lamp("CottageLamp", 4.0, 2.6, -15.5, colour=(1.0, 0.78, 0.5), intensity=0.9, f
 for i, (x, z) in enumerate([(7.2, -26.2), (7.2, -25.0), (1.8, -21.0)]):
     L.block("IceBlock%d" % i, (x, 0.4, z), (0.8, 0.8, 0.8), {"colour": [0.6, 0.7, 0.8], "roughness": 0.2,
                                                             "emissive": [0.04, 0.06, 0.08]})
-L.prop("stairs", "IceStairs", 6.5, -25.4)
+L.prop("stairs", "IceStairs", 5.0, -25.0)
 L.prop("cobweb", "IceWeb", 7.75, -26.75, y=2.8)
 L.lamp("IceLamp", 4.5, 2.5, -23.5, colour=(0.6, 0.75, 1.0), intensity=0.8, flicker=0.5)
 

@@ -76,11 +76,11 @@ class Level:
                 self.keep.append(n)
 
     # ---- architecture ---------------------------------------------------
-    def room(self, name, x0, z0, x1, z1, h=3.0, wall=None, floor=None, ceiling=None, open_sides=""):
+    def room(self, name, x0, z0, x1, z1, h=3.0, wall=None, floor=None, ceiling=None, open_sides="", y0=0.0):
         """A room inside the wall centre lines x0..x1, z0..z1 (x0 < x1, z0 < z1).
         open_sides: letters of sides left without a wall (N = -z, S = +z, W = -x, E = +x)."""
         self.rooms.append(dict(name=name, x0=x0, z0=z0, x1=x1, z1=z1, h=h, wall=wall or {}, floor=floor or {},
-                               ceiling=ceiling or {}, open=open_sides))
+                               ceiling=ceiling or {}, open=open_sides, y0=y0))
         return (x0 + x1) / 2, (z0 + z1) / 2
 
     def gap(self, x, z, width=1.6, along="x", height=GAP_H):
@@ -96,7 +96,7 @@ class Level:
                 if side in r["open"]:
                     continue
                 key = (along, round(c, 3))
-                lines.setdefault(key, []).append([a, b, r["h"], r["wall"], r["name"] + side])
+                lines.setdefault(key, []).append([a, b, r["h"], r["wall"], r["name"] + side, r["y0"]])
         return lines
 
     def _merge(self, spans):
@@ -113,7 +113,7 @@ class Level:
     def build(self):
         objs = []
         for (along, c), spans in sorted(self._lines().items()):
-            for a, b, h, mat, label in self._merge(spans):
+            for a, b, h, mat, label, base in self._merge(spans):
                 gaps = sorted([g for g in self.gaps if g["along"] == along and
                                abs((g["z"] if along == "x" else g["x"]) - c) < 1e-6 and
                                a < (g["x"] if along == "x" else g["z"]) < b],
@@ -131,14 +131,15 @@ class Level:
                     if p1 - p0 < 0.02 or y1 - y0 < 0.02:
                         continue
                     mid = (p0 + p1) / 2
-                    pos = [mid, (y0 + y1) / 2, c] if along == "x" else [c, (y0 + y1) / 2, mid]
+                    ym = base + (y0 + y1) / 2
+                    pos = [mid, ym, c] if along == "x" else [c, ym, mid]
                     scale = [p1 - p0, y1 - y0, WALL_T] if along == "x" else [WALL_T, y1 - y0, p1 - p0]
                     objs.append(self._box("W_%s_%d" % (label, i), pos, scale, mat))
         for r in self.rooms:
             w, d = r["x1"] - r["x0"], r["z1"] - r["z0"]
             cx, cz = (r["x0"] + r["x1"]) / 2, (r["z0"] + r["z1"]) / 2
-            objs.append(self._box(r["name"] + "_Floor", [cx, -0.1, cz], [w, 0.2, d], r["floor"]))
-            objs.append(self._box(r["name"] + "_Ceiling", [cx, r["h"] + 0.1, cz], [w, 0.2, d], r["ceiling"]))
+            objs.append(self._box(r["name"] + "_Floor", [cx, r["y0"] - 0.1, cz], [w, 0.2, d], r["floor"]))
+            objs.append(self._box(r["name"] + "_Ceiling", [cx, r["y0"] + r["h"] + 0.1, cz], [w, 0.2, d], r["ceiling"]))
         return objs
 
     def _box(self, name, pos, scale, mat):
@@ -150,7 +151,7 @@ class Level:
 
     def _unique(self, name):
         base, i = name, 2
-        while name in self.names or name in self.by_name and name not in self.keep:
+        while name in self.names or name in self.keep:
             name = "%s%d" % (base, i)
             i += 1
         self.names.add(name)
