@@ -16,6 +16,9 @@ from plan import ROOT, r2
 
 # level: (depth added to the south, player x, player z, yaw)
 TABLE = {
+    3: (1.5, 1.6, 3.2, 215),
+    6: (2.0, 2.5, 5.0, 220),
+    7: (2.5, -2.0, 4.5, 160),
     5: (3.0, -3.5, 5.5, 150),
     9: (2.0, 3.5, 4.5, 225),
     10: (4.0, -2.5, 6.5, 135),
