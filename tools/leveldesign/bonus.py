@@ -95,7 +95,7 @@ for i, z in enumerate([-2.0, 0.5]):
     L.prop("picture_frame", "GalleryFaceE%d" % i, 1.38, z, yaw=-90, y=1.8)
 L.prop("cobweb", "GalleryWeb", 1.25, 1.75, y=2.8)
 L.lamp("GalleryLamp", 0.0, 2.6, 1.5, colour=(1.0, 0.45, 0.35), intensity=0.7, flicker=0.4)
-L.lamp("GalleryLamp2", 0.0, 2.6, -5.0, colour=(1.0, 0.5, 0.4), intensity=0.5, flicker=0.2)
+L.lamp("GalleryLamp2", 0.0, 2.2, -6.5, colour=(1.0, 0.5, 0.4), intensity=0.5, flicker=0.2)
 # the oratory: a dead end of candles before a bare altar
 L.block("Altar", (0.0, 0.5, -11.4), (1.6, 1.0, 0.8), STONE)
 for i, x in enumerate([-0.5, 0.0, 0.5]):

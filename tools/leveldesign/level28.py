@@ -68,7 +68,7 @@ L.lamp("BootLamp", -2.2, 2.6, 0.9, colour=(0.75, 0.8, 1.0), intensity=0.9, flick
 # the corridor: a window on the yard and a pair of boots
 L.prop("window", "CorridorWindow", 7.5, 0.9, yaw=180, y=1.6)
 L.prop("barrel", "CorridorBarrel", 10.8, -0.45)
-L.lamp("CorridorLamp", 7.5, 2.5, 0.0, colour=(0.7, 0.76, 1.0), intensity=0.8, rng=6, flicker=0.2)
+L.lamp("CorridorLamp", 7.5, 2.2, 0.0, colour=(0.7, 0.76, 1.0), intensity=0.8, rng=6, flicker=0.2)
 
 # the morning room: its carpet, a card table and the hearth
 L.prop("table", "MorningTable", 14.2, -1.6)

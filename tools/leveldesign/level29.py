@@ -88,7 +88,7 @@ L.prop("humming_boiler", "HallHum", -12.3, -4.0, yaw=90)
 L.prop("pillar", "HallPillar1", -4.0, -4.0)
 L.prop("pillar", "HallPillar2", -4.0, 4.0)
 L.prop("cobweb", "HallWeb", -12.75, 4.75, y=3.4)
-L.hanging_lamp("HallLamp", -10.5, 0.0, 3.6, colour=(1.0, 0.7, 0.4), intensity=0.8, swing=6)
+L.hanging_lamp("HallLamp", -6.0, 3.5, 3.6, colour=(1.0, 0.7, 0.4), intensity=0.8, swing=6)
 
 L.block("CisternTank", (-10.0, 0.5, -7.5), (1.6, 1.0, 4.4), {"colour": [0.22, 0.24, 0.24], "pattern": "Stone"})
 L.prop("dripping_tap", "CisternTap", -10.85, -6.2, yaw=90, y=1.1)
