@@ -118,11 +118,11 @@ for i, x in enumerate([6.9, 8.1, 9.3, 10.5, 11.7]):
     L.prop("chair", "ChairS%d" % i, x, -3.25, yaw=180)
 for i, x in enumerate([7.5, 10.5]):
     L.prop("candle", "BanquetCandle%d" % i, x, -4.0, y=0.78)
-L.block("ChandelierRing", (14.0, 0.06, -6.5), (2.2, 0.12, 2.2), dict(IRON, primitive="Cylinder"))
-L.block("ChandelierHub", (14.0, 0.25, -6.5), (0.35, 0.5, 0.35), dict(IRON, primitive="Sphere"), collider=False)
+L.block("ChandelierRing", (11.5, 0.06, -7.8), (2.2, 0.12, 2.2), dict(IRON, primitive="Cylinder"))
+L.block("ChandelierHub", (11.5, 0.25, -7.8), (0.35, 0.5, 0.35), dict(IRON, primitive="Sphere"), collider=False)
 for i, (dx, dz) in enumerate([(0.9, 0.2), (-0.7, 0.6), (0.2, -0.95), (-0.5, -0.7)]):
-    L.block("FallenCandle%d" % i, (14.0 + dx, 0.16, -6.5 + dz), (0.06, 0.08, 0.2), WAX, collider=False, yaw=40 * i)
-L.block("ChandelierChain", (14.0, 3.5, -6.5), (0.03, 5.0, 0.03), IRON, collider=False)
+    L.block("FallenCandle%d" % i, (11.5 + dx, 0.16, -7.8 + dz), (0.06, 0.08, 0.2), WAX, collider=False, yaw=40 * i)
+L.block("ChandelierChain", (11.5, 3.5, -7.8), (0.03, 5.0, 0.03), IRON, collider=False)
 L.block("Hearth", (17.1, 0.7, -9.0), (0.6, 1.4, 2.0), STONE)
 L.block("HearthMouth", (16.79, 0.45, -9.0), (0.02, 0.7, 1.0), {"colour": [0.02, 0.01, 0.01],
                                                               "emissive": [0.12, 0.03, 0.01]}, collider=False)
@@ -134,7 +134,9 @@ L.prop("pillar", "HallPillar2", 16.8, -11.3)
 L.prop("ticking_clock", "HallClock", 2.0, -0.12, yaw=180, y=2.2)
 L.prop("cobweb", "HallWeb", 17.25, -11.75, y=5.8)
 L.lamp("HallFire", 16.3, 0.6, -9.0, colour=(1.0, 0.45, 0.2), intensity=0.8, rng=7, flicker=0.6)
-L.lamp("HallHigh", 9.5, 5.0, -6.0, colour=(0.8, 0.4, 0.4), intensity=0.6, rng=10, flicker=0.2)
+L.lamp("HallHigh", 9.5, 5.0, -6.0, colour=(0.8, 0.4, 0.4), intensity=0.8, rng=11, flicker=0.2)
+# two of its candles still burn where they fell
+L.lamp("FallenFlames", 12.1, 0.5, -7.5, colour=(1.0, 0.6, 0.3), intensity=0.7, rng=4, flicker=0.8)
 
 # the lever wing
 L.prop("humming_boiler", "PumpHum", 13.3, -13.0, yaw=-90)

@@ -1,6 +1,7 @@
 """The cold wing: a boot room, the morning room's carpet, the back passage,
-the glass house with its benches of dead plants, the potting shed's tool
-cupboard, the gardener's cottage and the ice house."""
+the ballroom (a mirrored wall cracked across, a piano, chairs along the
+walls for a dance no one came to), the cloakroom's wardrobe, the card room,
+the steward's room and the ice house."""
 
 from plan import Level
 
@@ -10,15 +11,15 @@ BRICK = {"colour": [0.4, 0.3, 0.26], "pattern": "Brick"}
 ROSE = {"colour": [0.45, 0.36, 0.36], "pattern": "Plaster"}
 BOARDS = {"colour": [0.32, 0.22, 0.14], "pattern": "Wood"}
 STONE = {"colour": [0.3, 0.3, 0.33], "pattern": "Stone"}
-GLASS_WALL = {"colour": [0.33, 0.4, 0.37], "pattern": "Plaster"}
-TILES = {"colour": [0.3, 0.32, 0.3], "pattern": "Checker", "patternScale": 2}
-GLASS_ROOF = {"colour": [0.16, 0.2, 0.23], "emissive": [0.02, 0.03, 0.04]}
+BALL_WALL = {"colour": [0.4, 0.43, 0.47], "pattern": "Plaster"}
+PARQUET = {"colour": [0.36, 0.26, 0.17], "pattern": "Wood", "patternScale": 0.5}
+BALL_CEIL = {"colour": [0.22, 0.22, 0.25]}
+MIRROR = {"colour": [0.5, 0.56, 0.62], "roughness": 0.05, "emissive": [0.06, 0.07, 0.09]}
+LACQUER = {"colour": [0.05, 0.04, 0.04], "roughness": 0.2}
 SHED = {"colour": [0.35, 0.25, 0.16], "pattern": "Wood"}
 ICE = {"colour": [0.34, 0.38, 0.44], "pattern": "Stone"}
 DARK = {"colour": [0.18, 0.18, 0.19]}
 IRON = {"colour": [0.12, 0.12, 0.13], "roughness": 0.4}
-POT = {"colour": [0.48, 0.26, 0.16], "roughness": 0.9}
-DEAD = {"colour": [0.22, 0.2, 0.12], "roughness": 1}
 
 L = Level("level28.json")
 L.keep_as_is("A_Ambience", "A_Ambience2", "Steps", "B_WardrobeScripts")
@@ -36,13 +37,13 @@ L.room("SewingRoom", 13, 5, 18, 9, wall=ROSE, floor=BOARDS, ceiling=DARK)
 L.gap(16, -3, width=1.2)
 L.room("BackPassage", 15, -11, 17, -3, wall=STONE, floor=FLAG, ceiling=DARK)
 L.gap(16, -11)
-L.room("GlassHouse", 8, -21, 22, -11, h=4.5, wall=GLASS_WALL, floor=TILES, ceiling=GLASS_ROOF)
+L.room("Ballroom", 8, -21, 22, -11, h=4.5, wall=BALL_WALL, floor=PARQUET, ceiling=BALL_CEIL)
 L.gap(20, -21)
-L.room("SeedStore", 18, -25, 22, -21, wall=SHED, floor=BOARDS, ceiling=DARK)
+L.room("CardRoom", 18, -25, 22, -21, wall=SHED, floor=BOARDS, ceiling=DARK)
 L.gap(22, -15.5, along="z")
-L.room("PottingShed", 22, -18, 27, -13, wall=SHED, floor=BOARDS, ceiling=DARK)
+L.room("Cloakroom", 22, -18, 27, -13, wall=SHED, floor=BOARDS, ceiling=DARK)
 L.gap(8, -16, width=1.2, along="z")
-L.room("Cottage", 0, -20, 8, -12, wall=BRICK, floor=BOARDS, ceiling=DARK)
+L.room("StewardRoom", 0, -20, 8, -12, wall=BRICK, floor=BOARDS, ceiling=DARK)
 L.gap(5, -20, width=1.2)
 L.room("IceHouse", 1, -27, 8, -20, wall=ICE, floor=ICE, ceiling=DARK)
 
@@ -96,52 +97,57 @@ L.lamp("SewingLamp", 15.5, 2.5, 7.0, colour=(0.9, 0.7, 0.7), intensity=0.6, flic
 # the back passage
 L.lamp("PassageLamp", 16.0, 2.5, -7.0, colour=(0.7, 0.75, 1.0), intensity=0.6, flicker=0.6)
 
-# the glass house: two rows of benches, dead plants in their pots, iron ribs under a dark glass roof
-for i, x in enumerate([11.0, 14.5, 18.0]):
-    for j, z in enumerate([-13.6, -18.4]):
-        L.prop("table", "Bench%d%d" % (i, j), x, z)
-        for k, dx in enumerate([-0.35, 0.35]):
-            L.block("Pot%d%d%d" % (i, j, k), (x + dx, 0.9, z), (0.26, 0.24, 0.26), dict(POT, primitive="Cylinder"),
-                    collider=False)
-            L.block("Stalk%d%d%d" % (i, j, k), (x + dx, 1.2, z), (0.04, 0.36, 0.04), DEAD, collider=False)
-for i, x in enumerate([10.0, 13.0, 16.0, 19.0]):
-    L.block("Rib%d" % i, (x, 4.4, -16.0), (0.1, 0.2, 10.0), IRON, collider=False)
-for i, x in enumerate([10.5, 14.0, 17.5]):
-    L.prop("window", "GlassNorth%d" % i, x, -20.9, y=1.7)
-for i, x in enumerate([10.5, 13.0, 19.0]):
-    L.prop("window", "GlassSouth%d" % i, x, -11.1, yaw=180, y=1.7)
-L.prop("window", "GlassEast", 21.9, -12.6, yaw=-90, y=1.7)
-L.prop("barrel", "WaterButt", 21.4, -20.3)
-L.prop("dripping_tap", "GlassTap", 21.8, -19.5, yaw=-90, y=1.0)
-L.prop("cobweb", "GlassWeb", 8.25, -20.75, y=4.3)
-L.lamp("GlassMoon1", 12.0, 4.0, -16.0, colour=(0.55, 0.65, 0.9), intensity=0.8, rng=9, flicker=0.05)
-L.lamp("GlassMoon2", 18.5, 4.0, -16.0, colour=(0.55, 0.65, 0.9), intensity=0.7, rng=9, flicker=0.3)
+# the ballroom: a wall of mirrors cracked across, the piano, gilt chairs along the walls, a chandelier gone dark
+for i, x in enumerate([10.5, 13.5, 18.5]):
+    L.block("Mirror%d" % i, (x, 2.2, -20.89), (2.2, 3.4, 0.02), MIRROR, collider=False)
+L.block("MirrorCrack", (13.5, 2.3, -20.87), (0.03, 3.2, 0.01), {"colour": [0.02, 0.02, 0.03]}, collider=False,
+        yaw=0)
+L.extra[-1]["rotation"] = [0, 0, 28]  # corner to corner across the middle glass
+for i, x in enumerate([12.0, 15.0, 18.0]):
+    L.prop("pillar", "Pilaster%d" % i, x, -11.45)
+for i, x in enumerate([9.2, 10.2, 11.2, 20.8]):
+    L.prop("chair", "WallChairS%d" % i, x, -11.5, yaw=180)
+for i, z in enumerate([-19.5, -18.5, -13.5, -12.5]):
+    L.prop("chair", "WallChairW%d" % i, 8.5, z, yaw=90)
+L.block("PianoBody", (19.8, 0.55, -19.4), (1.5, 0.3, 1.9), LACQUER)
+L.block("PianoLegs", (19.8, 0.2, -19.4), (1.3, 0.4, 1.7), {"colour": [0.04, 0.03, 0.03]})
+L.block("PianoKeys", (19.8, 0.74, -18.35), (1.3, 0.06, 0.22), {"colour": [0.85, 0.83, 0.78]}, collider=False)
+L.block("PianoLid", (20.35, 1.2, -19.4), (0.05, 1.1, 1.8), LACQUER, collider=False)
+L.extra[-1]["rotation"] = [0, 0, -35]
+L.prop("chair", "PianoStool", 19.8, -17.6, yaw=180)
+L.prop("window", "BallWindowS", 13.0, -11.1, yaw=180, y=1.9)
+L.prop("window", "BallWindowE", 21.9, -12.6, yaw=-90, y=1.9)
+L.prop("creaking_shutter", "BallShutter", 21.85, -12.6, yaw=-90, y=2.4)
+L.prop("cobweb", "BallWeb", 8.25, -20.75, y=4.3)
+L.hanging_lamp("Chandelier", 15.0, -16.0, 4.5, colour=(0.7, 0.75, 1.0), intensity=0.9, rng=10, swing=3, period=6.0)
+L.lamp("BallMoon", 19.0, 3.5, -13.0, colour=(0.55, 0.65, 0.9), intensity=0.6, rng=9, flicker=0.3)
 
-# the seed store: a dead end of crates
-L.prop("crate", "SeedCrate1", 18.6, -24.4)
-L.prop("crate", "SeedCrate2", 18.6, -24.4, y=0.8)
-L.prop("crate", "SeedCrate3", 21.4, -24.4)
-L.prop("shelf", "SeedShelf", 18.32, -22.6, yaw=90)
-L.prop("cobweb", "SeedWeb", 21.75, -24.75, y=2.8)
-L.lamp("SeedLamp", 20.0, 2.5, -23.0, colour=(0.8, 0.7, 0.5), intensity=0.5, flicker=0.6)
+# the card room: a dead end, the table still laid
+L.prop("table", "CardTable", 20.0, -23.4)
+L.prop("chair", "CardChair1", 20.0, -24.2)
+L.prop("chair", "CardChair2", 18.9, -23.4, yaw=90)
+L.prop("candle", "CardCandle", 20.2, -23.4, y=0.78)
+L.prop("shelf", "CardShelf", 21.68, -22.6, yaw=-90)
+L.prop("cobweb", "CardWeb", 18.25, -24.75, y=2.8)
+L.lamp("CardLamp", 20.0, 2.5, -23.0, colour=(0.8, 0.7, 0.5), intensity=0.5, flicker=0.6)
 
-# the potting shed
-L.prop("table", "PottingTable", 24.5, -17.5)
-L.prop("crate", "ShedCrate", 22.6, -13.6)
-L.prop("barrel", "ShedBarrel", 26.4, -13.6)
-L.prop("cobweb", "ShedWeb", 26.75, -17.75, y=2.8)
-L.lamp("ShedLamp", 24.5, 2.5, -15.5, colour=(1.0, 0.75, 0.5), intensity=0.7, flicker=0.3)
+# the cloakroom
+L.prop("table", "CloakTable", 24.5, -17.5)
+L.prop("crate", "CloakTrunk", 22.6, -13.6)
+L.prop("barrel", "CloakBarrel", 26.4, -13.6)
+L.prop("cobweb", "CloakWeb", 26.75, -17.75, y=2.8)
+L.lamp("CloakLamp", 24.5, 2.5, -15.5, colour=(1.0, 0.75, 0.5), intensity=0.7, flicker=0.3)
 
-# the gardener's cottage
-L.prop("bed", "CottageBed", 6.9, -13.3, yaw=90)
-L.prop("table", "CottageTable", 3.5, -19.4)
-L.prop("chair", "CottageChair", 2.5, -19.4, yaw=90)
-L.prop("candle", "CottageCandle", 3.7, -19.4, y=0.78)
-L.prop("picture_frame", "CottagePicture", 3.0, -12.12, yaw=180, y=1.8)
-L.prop("window", "CottageWindow", 0.12, -17.8, yaw=90, y=1.6)
-L.prop("humming_boiler", "CottageStove", 7.4, -19.4, yaw=-90)
-L.prop("cobweb", "CottageWeb", 0.25, -19.75, y=2.8)
-L.lamp("CottageLamp", 4.0, 2.6, -15.5, colour=(1.0, 0.78, 0.5), intensity=0.9, flicker=0.2)
+# the steward's room
+L.prop("bed", "StewardBed", 6.9, -13.3, yaw=90)
+L.prop("table", "StewardTable", 3.5, -19.4)
+L.prop("chair", "StewardChair", 2.5, -19.4, yaw=90)
+L.prop("candle", "StewardCandle", 3.7, -19.4, y=0.78)
+L.prop("picture_frame", "StewardPicture", 3.0, -12.12, yaw=180, y=1.8)
+L.prop("window", "StewardWindow", 0.12, -17.8, yaw=90, y=1.6)
+L.prop("humming_boiler", "StewardStove", 7.4, -19.4, yaw=-90)
+L.prop("cobweb", "StewardWeb", 0.25, -19.75, y=2.8)
+L.lamp("StewardLamp", 4.0, 2.6, -15.5, colour=(1.0, 0.78, 0.5), intensity=0.9, flicker=0.2)
 
 # the ice house: stacked blocks of old ice and the way out
 for i, (x, z) in enumerate([(7.2, -26.2), (7.2, -25.0), (1.8, -21.0)]):

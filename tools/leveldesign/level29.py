@@ -1,5 +1,6 @@
 """The vaults: the stair foot, the pump hall and its lever rooms, a corridor to
-the flooded cellar (black water between stone pillars), the workshop and the
+the tun hall (the great cask of the house lying in its cradle, barrels racked
+in tiers along the walls), the workshop and the
 star's alcove, the wine vault behind the bricks, its pantry, kitchen and
 larder, the run and the kennel."""
 
@@ -17,6 +18,8 @@ SILT = {"colour": [0.14, 0.15, 0.13], "pattern": "Stone"}
 BOARDS = {"colour": [0.3, 0.21, 0.13], "pattern": "Wood"}
 PLASTER = {"colour": [0.4, 0.35, 0.28], "pattern": "Plaster"}
 WATER = {"colour": [0.03, 0.06, 0.08], "roughness": 0.05, "emissive": [0.01, 0.025, 0.035]}
+OAK = {"colour": [0.34, 0.22, 0.12], "pattern": "Wood", "patternScale": 3}
+IRONBAND = {"colour": [0.12, 0.11, 0.1], "roughness": 0.4}
 PIPE = {"colour": [0.28, 0.2, 0.14], "roughness": 0.35, "primitive": "Cylinder"}
 
 L = Level("level29.json")
@@ -37,7 +40,7 @@ L.room("ValveRoom", -5, 5, 0, 10, wall=BRICK, floor=FLAGS, ceiling=DARK)
 L.gap(-13, 0, width=1.2, along="z")
 L.room("GateCorridor", -22, -1, -13, 1, wall=STONE, floor=FLAGS, ceiling=DARK)
 L.gap(-22, 0, along="z")
-L.room("FloodedCellar", -34, -8, -22, 6, h=3.6, wall=WET, floor=SILT, ceiling=DARK)
+L.room("TunHall", -34, -8, -22, 6, h=3.6, wall=BRICK, floor=FLAGS, ceiling=DARK)
 L.gap(-28, 6)
 L.room("Drain", -29.2, 6, -26.8, 12, wall=WET, floor=SILT, ceiling=DARK)
 L.gap(-34, 1, along="z")
@@ -104,20 +107,30 @@ L.prop("crate", "ValveCrate", -4.4, 9.4)
 L.lamp("ValveLamp", -2.5, 2.5, 7.5, colour=(1.0, 0.6, 0.35), intensity=0.6, flicker=0.3)
 L.lamp("GateLamp", -17.5, 2.5, 0.0, colour=(1.0, 0.7, 0.4), intensity=0.6, flicker=0.2)
 
-# the flooded cellar: black water a hand deep between two rows of pillars, crates standing in it
-L.block("Water", (-28.0, 0.1, -1.0), (11.8, 0.02, 13.8), WATER, collider=False)
+# the tun hall: the great cask on its cradle in the north-west corner, barrels racked two high down the south wall
+L.block("TunCradle", (-31.5, 0.3, -6.2), (2.8, 0.6, 2.6), {"colour": [0.22, 0.15, 0.09], "pattern": "Wood"})
+L.block("Tun", (-31.5, 1.9, -6.2), (3.0, 2.6, 3.0), dict(OAK, primitive="Cylinder"), collider=False)
+L.extra[-1]["rotation"] = [0, 0, 90]  # lying on its side, its head to the east
+L.block("TunBody", (-31.5, 1.9, -6.2), (2.6, 2.6, 2.6), OAK, collider=True)
+L.extra[-1]["components"].pop("mesh")
+for i, dx in enumerate([-1.0, 0.0, 1.0]):
+    L.block("TunHoop%d" % i, (-31.5 + dx, 1.9, -6.2), (3.06, 0.12, 3.06), dict(IRONBAND, primitive="Cylinder"),
+            collider=False)
+    L.extra[-1]["rotation"] = [0, 0, 90]
+L.block("TunTap", (-30.0, 0.9, -6.2), (0.2, 0.12, 0.12), {"colour": [0.55, 0.42, 0.2], "roughness": 0.3},
+        collider=False)
+for i, x in enumerate([-33.3, -32.5, -31.7, -30.9, -25.1, -24.3, -23.5, -22.7]):
+    L.prop("barrel", "RackLow%d" % i, x, 5.5)
+    L.prop("barrel", "RackHigh%d" % i, x, 5.5, y=0.9)
 for i, x in enumerate([-31.0, -25.0]):
-    for j, z in enumerate([-4.5, -1.0, 2.5]):
-        L.prop("pillar", "FloodPillar%d%d" % (i, j), x, z)
-L.prop("crate", "FloodCrate1", -33.4, -7.4)
-L.prop("crate", "FloodCrate2", -33.4, -6.6, y=0.8)
-L.prop("barrel", "FloodBarrel1", -22.6, -7.4)
-L.prop("barrel", "FloodBarrel2", -22.6, 5.4)
-L.prop("crate", "FloodCrate3", -33.4, 5.4)
-L.prop("dripping_tap", "FloodDrip", -22.15, 3.5, yaw=-90, y=2.2)
-L.prop("cobweb", "FloodWeb", -33.75, -7.75, y=3.4)
-L.lamp("FloodLamp1", -28.0, 3.0, 3.0, colour=(1.0, 0.65, 0.35), intensity=0.7, rng=8, flicker=0.5)
-L.lamp("FloodLamp2", -28.0, 3.0, -5.0, colour=(0.6, 0.7, 0.9), intensity=0.5, rng=8, flicker=0.2)
+    for j, z in enumerate([-1.0, 2.5]):
+        L.prop("pillar", "TunPillar%d%d" % (i, j), x, z)
+L.prop("pillar", "TunPillarNE", -25.0, -4.5)
+L.prop("barrel", "TunBarrelNE", -22.6, -7.4)
+L.prop("dripping_tap", "TunDrip", -22.15, 3.5, yaw=-90, y=2.2)
+L.prop("cobweb", "TunWeb", -33.75, 5.75, y=3.4)
+L.lamp("TunLamp1", -28.0, 3.0, 3.0, colour=(1.0, 0.65, 0.35), intensity=0.8, rng=8, flicker=0.5)
+L.lamp("TunLamp2", -28.5, 3.0, -4.0, colour=(1.0, 0.6, 0.3), intensity=0.6, rng=8, flicker=0.2)
 L.block("DrainGrate", (-28.0, 0.02, 11.0), (1.0, 0.02, 1.0), {"colour": [0.05, 0.05, 0.05]}, collider=False)
 L.lamp("DrainLamp", -28.0, 2.4, 9.0, colour=(0.5, 0.6, 0.8), intensity=0.4, flicker=0.7)
 
@@ -187,7 +200,7 @@ head = (lever(1, [-1.0, -1.0], None) + [{"go": [-4.0, 0.0], "through": [[-2.2, 0
         + [{"wait": {"until": {"hidden": "HUD/A_Lever3Prompt"}}, "timeout": 2},
            {"go": [-8.0, 7.5], "through": [[-4.2, 7.5]]}, {"go": [-11.5, 0.0], "through": [[-8.0, 4.0], [-8.0, 0.0]]},
            {"wait": 3.2}, {"go": [-21.0, 0.0], "through": [[-13.0, 0.0]], "note": "through the gate"},
-           {"go": [-23.0, 0.0], "note": "into the flooded cellar"},
+           {"go": [-23.0, 0.0], "note": "into the tun hall"},
            {"go": [-28.0, 1.0], "note": "between the pillars"},
            {"go": [-38.2, 0.9], "through": [[-34.0, 1.0]], "note": "to the workbench"},
            {"face": "B_Hammer"},
@@ -216,8 +229,8 @@ tail += [{"expect": {"hidden": "Player/Camera/Hands/HandEye1"}, "note": "the han
          {"wait": {"until": {"shown": "C_Hatch"}}, "timeout": 3},
          {"go": [-25.4, -28.9], "note": "into the hatch"}, {"wait": {"until": {"scene": 30}}, "timeout": 4}]
 
-desc = ("Four levers in the stair foot, the cistern, the sump and the valve room raise the gate; across the flooded "
-        "cellar the workshop's hammer knocks out the bricks of the wine vault; four eyes from the vault, the pantry, "
+desc = ("Four levers in the stair foot, the cistern, the sump and the valve room raise the gate; across the tun hall"
+        " the workshop's hammer knocks out the bricks of the wine vault; four eyes from the vault, the pantry, "
         "the kitchen and the larder for the dog open the hatch.")
 for sub, steps, d in [("", head + tail, desc), ("stars", head + star + tail, desc + " On the way, the star in the "
                                                                             "alcove north of the workshop.")]:

@@ -13,8 +13,8 @@ DARK = {"colour": [0.14, 0.12, 0.16]}
 PANEL = {"colour": [0.3, 0.22, 0.18], "pattern": "Wood"}
 STONE = {"colour": [0.32, 0.3, 0.33], "pattern": "Stone"}
 BRICK = {"colour": [0.36, 0.27, 0.28], "pattern": "Brick"}
-RUBBLE = {"colour": [0.33, 0.3, 0.3], "pattern": "Stone", "patternScale": 2}
-BEAM = {"colour": [0.26, 0.18, 0.11], "pattern": "Wood"}
+CASE = {"colour": [0.24, 0.14, 0.08], "pattern": "Wood", "roughness": 0.4}
+DIAL = {"colour": [0.82, 0.78, 0.66], "emissive": [0.1, 0.09, 0.07]}
 
 L = Level("level30.json")
 L.keep_as_is("A_Ambience", "Whispers", "C_ExitWay")
@@ -28,7 +28,7 @@ L.room("Archive", 0, -9, 8, 0, wall=PANEL, floor=BOARDS, ceiling=DARK)
 L.gap(8, 3.5, width=1.2, along="z")
 L.room("ShelfPassage", 8, 2.6, 14, 4.4, wall=STONE, floor=STONE, ceiling=DARK)
 L.gap(14, 3.5, along="z")
-L.room("StairHall", 14, -4, 24, 10, h=6.0, wall=PLASTER, floor=CHECKER, ceiling=DARK)
+L.room("ClockHall", 14, -4, 24, 10, h=6.0, wall=PLASTER, floor=CHECKER, ceiling=DARK)
 L.gap(16, 10)
 L.room("Scullery", 14, 10, 19, 14, wall=BRICK, floor=STONE, ceiling=DARK)
 L.gap(24, 3, along="z")
@@ -89,25 +89,40 @@ L.lamp("ArchiveLamp", 4.0, 2.6, -7.0, colour=(0.75, 0.7, 1.0), intensity=0.7, fl
 L.lamp("ArchiveLamp2", 4.0, 2.6, -1.0, colour=(1.0, 0.75, 0.55), intensity=0.5, flicker=0.1)
 L.lamp("PassageLamp", 11.0, 2.5, 3.5, colour=(0.7, 0.65, 0.9), intensity=0.5, flicker=0.5)
 
-# the collapsed stair hall: the stair's upper flight fallen across the floor, its gallery broken off overhead
-L.block("BrokenGallery", (15.4, 3.1, 3.0), (2.6, 0.25, 13.8), BEAM)
-L.block("GalleryRail", (16.75, 3.6, 1.0), (0.08, 0.8, 9.6), BEAM, collider=False)
-L.prop("stairs", "LowerFlight", 22.6, 9.7)
-L.block("Landing", (22.6, 0.6, 7.2), (1.0, 1.2, 1.4), BEAM)
-L.block("FallenFlight", (20.0, 0.45, 7.0), (1.1, 0.25, 4.2), BEAM, yaw=-35)
-L.block("FallenFlight2", (19.5, 0.2, 9.2), (1.0, 0.35, 2.4), BEAM, yaw=70)
-for i, (x, z, s) in enumerate([(22.8, 5.2, 0.7), (21.6, 8.6, 0.5), (17.2, 6.2, 0.6), (23.3, -3.3, 0.5),
-                               (14.8, -1.5, 0.6)]):
-    L.block("Rubble%d" % i, (x, s / 2, z), (s, s, s), RUBBLE, yaw=25 * i)
-L.block("Beam1", (18.0, 0.15, 8.0), (0.3, 0.3, 3.0), BEAM, yaw=75)
-L.prop("pillar", "HallPillar1", 14.5, -3.5)
+# the clock hall: long-case clocks down the west wall, small clocks up the east, the great face over the scullery
+# door and its pendulum swinging through the height of the room
+for i, z in enumerate([-2.5, 0.5, 6.5, 8.8]):
+    L.block("LongCase%d" % i, (14.45, 1.1, z), (0.5, 2.2, 0.7), CASE)
+    L.block("LongFace%d" % i, (14.71, 1.75, z), (0.02, 0.34, 0.34), dict(DIAL, primitive="Cylinder"),
+            collider=False)
+    L.extra[-1]["rotation"] = [0, 0, 90]
+for i, (z, y) in enumerate([(-2.0, 1.8), (-0.5, 2.6), (1.2, 1.5), (5.5, 2.2), (7.5, 1.7), (9.0, 2.9)]):
+    L.prop("ticking_clock", "WallClock%d" % i, 23.88, z, yaw=-90, y=y)
+L.block("GreatFace", (19.5, 4.1, 9.86), (2.6, 0.04, 2.6), dict(DIAL, primitive="Cylinder"), collider=False)
+L.extra[-1]["rotation"] = [90, 0, 0]
+L.block("GreatRim", (19.5, 4.1, 9.88), (2.8, 0.03, 2.8), dict(CASE, primitive="Cylinder"), collider=False)
+L.extra[-1]["rotation"] = [90, 0, 0]
+L.block("HourHand", (19.5, 4.35, 9.82), (0.08, 0.6, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False)
+L.block("MinuteHand", (19.85, 4.1, 9.81), (0.75, 0.05, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False)
+L.add({"name": "Pendulum", "position": [19.5, 5.9, 8.9], "components": {"clip_player": {
+    "playOnCreate": "Swing", "clips": [{"name": "Swing", "length": 2.4, "loop": True, "tracks": [
+        {"path": "", "property": "rotation", "keys": [
+            {"time": 0, "value": [0, 0, -22]}, {"time": 1.2, "value": [0, 0, 22]}, {"time": 2.4, "value": [0, 0, -22]}]}]}]}},
+    "children": [
+        {"name": "Rod", "position": [0, -1.6, 0], "components": {"mesh": {
+            "primitive": "Box", "size": [0.05, 3.2, 0.05], "colour": [0.45, 0.36, 0.16], "roughness": 0.3}}},
+        {"name": "Bob", "position": [0, -3.3, 0], "components": {"mesh": {
+            "primitive": "Cylinder", "size": [0.6, 0.06, 0.6], "colour": [0.6, 0.48, 0.2], "roughness": 0.25,
+            "emissive": [0.08, 0.06, 0.02]}}}]})
+L.extra[-1]["children"][1]["rotation"] = [90, 0, 0]
+L.prop("pillar", "HallPillar1", 23.5, -3.5)
 L.prop("pillar", "HallPillar2", 23.5, 9.5)
-L.prop("window", "HallWindow", 14.12, 7.5, yaw=90, y=4.4)
-L.prop("picture_frame", "HallPortrait", 23.88, -0.5, yaw=-90, y=4.2)
+L.prop("window", "HallWindow", 14.12, 3.5, yaw=90, y=4.4)
+L.prop("picture_frame", "HallPortrait", 23.88, 3.0, yaw=-90, y=4.4)
 L.prop("cobweb", "HallWeb", 23.75, -3.75, y=5.8)
-L.prop("creaking_shutter", "HallShutter", 14.2, 7.5, yaw=90, y=4.0)
-L.hanging_lamp("HallLamp", 19.0, 6.0, 6.0, colour=(1.0, 0.75, 0.5), intensity=1.0, rng=10, swing=14, period=3.6)
-L.lamp("HallLow", 21.0, 1.2, -2.5, colour=(0.6, 0.55, 0.9), intensity=0.5, rng=6, flicker=0.6)
+L.prop("creaking_shutter", "HallShutter", 14.2, 3.5, yaw=90, y=4.0)
+L.hanging_lamp("HallLamp", 19.0, 1.0, 6.0, colour=(1.0, 0.75, 0.5), intensity=1.0, rng=10, swing=6, period=4.8)
+L.lamp("HallLow", 19.5, 2.2, 7.5, colour=(0.9, 0.75, 0.45), intensity=0.6, rng=6, flicker=0.4)
 
 L.prop("table", "SculleryTable", 17.5, 13.4)
 L.prop("barrel", "SculleryBarrel", 14.6, 13.4)
