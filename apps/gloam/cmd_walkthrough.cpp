@@ -14,15 +14,17 @@ int RunWalkthrough(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        if (a == "--help" || a == "-h" || (a.starts_with("--") && !hasValue && a != "--log")) {
+        if (a == "--help" || a == "-h" ||
+            (a.starts_with("--") && !hasValue && a != "--log" && a != "--stars")) {
             std::printf(
                 "usage: gloam walkthrough SCENE|all [--render DIR] [--content DIR] [--record FILE] "
-                "[--log]\n"
+                "[--log] [--stars]\n"
                 "  SCENE          a scene file name (level1) or build index; all: the whole game\n"
                 "  --render DIR   one picture per step into DIR\n"
                 "  --content DIR  scenes, prefabs and walkthroughs from DIR\n"
                 "  --record FILE  keep the run as a recording (gloam --replay FILE)\n"
-                "  --log          the game's log on standard error\n");
+                "  --log          the game's log on standard error\n"
+                "  --stars        the scene's star walkthrough (walkthroughs/stars/) instead\n");
             return a == "--help" || a == "-h" ? 0 : 2;
         }
         if (a == "--render") {
@@ -38,6 +40,8 @@ int RunWalkthrough(const std::vector<std::string>& args) {
             o.recordFile = args[++i];
         } else if (a == "--log") {
             o.echoLog = true;
+        } else if (a == "--stars") {
+            o.stars = true;
         } else if (target.empty()) {
             target = a;
         } else {

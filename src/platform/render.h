@@ -21,6 +21,9 @@ struct Material {
     float roughness = 0.8f;
     Pattern pattern = Pattern::None;
     float patternScale = 1.0f;  // pattern repeats per world unit
+    // Added to the object's own coordinates before the pattern is laid: pieces
+    // of one wall given their places in it lay one course of bricks across all.
+    Vec3 patternOffset{};
     Vec3 emissive{};            // glows in the dark (hint markers, eyes)
 };
 

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/script.h"
 #include "platform/ui.h"
+#include "walkthrough/prompt_cover.h"
 #include "walkthrough/world_view.h"
 
 namespace gloam::walkthrough {
@@ -249,6 +250,10 @@ std::optional<std::string> Bot::Play(const Walkthrough& w, const std::string& la
 }
 
 std::optional<std::string> Bot::Run(const Step& s) {
+    if (s.kind == Step::Kind::Go || s.kind == Step::Kind::Face) {
+        faced_ = s.faceObject;
+        promptLooked_ = false;
+    }
     switch (s.kind) {
         case Step::Kind::Go:
             return Go(s);
@@ -338,10 +343,7 @@ std::optional<std::string> Bot::Press(const Step& s) {
     for (float elapsed = 0;; elapsed += o_.frameSeconds) {
         if (AdInTheWay()) continue;
         for (const ButtonView& b : FindButtons(world_, s.press, o_.screenW, o_.screenH)) {
-            if (b.why.empty()) {
-                Tap(b.rect.Centre());
-                return std::nullopt;
-            }
+            if (b.why.empty()) return TapPrompt(b);
             if (why.empty()) why = b.why;
         }
         if (elapsed > s.timeout) break;
@@ -354,6 +356,31 @@ std::optional<std::string> Bot::Press(const Step& s) {
     std::string line = what + " shown after " + Num(s.timeout) + " s " + Where();
     if (!why.empty()) line += " (the matching button is " + why + ")";
     return Fail(line);
+}
+
+// Taps a button that can be tapped, unless it is a prompt hiding what it offers.
+std::optional<std::string> Bot::TapPrompt(const ButtonView& b) {
+    if (auto hidden = PromptHides(b)) {
+        if (!o_.promptWarning) return Fail(*hidden);
+        o_.promptWarning(*Fail(*hidden));
+    }
+    Tap(b.rect.Centre());
+    return std::nullopt;
+}
+
+// A prompt (a button that F presses) must leave what it acts on in sight when
+// the player first comes to it; pressing again (the next blow) they know it is there.
+std::optional<std::string> Bot::PromptHides(const ButtonView& b) {
+    const UiElement* e = b.button->Object().FindPtr<UiElement>();
+    if (!o_.checkPromptCover || !e || !e->shortcut || promptLooked_) return std::nullopt;
+    promptLooked_ = true;
+    GameObject* faced = faced_.empty() ? nullptr : FindByPath(world_, faced_);
+    GameObject* named = NamedObject(*b.button, faced);
+    PlayerView v = SeePlayer(world_);
+    if (!named || !v.camera) return std::nullopt;
+    auto covered = PanelCovers(*v.camera, *named, b.rect, o_.screenW, o_.screenH);
+    if (!covered) return std::nullopt;
+    return *covered + " " + Where();
 }
 
 std::optional<std::string> Bot::Wait(const Step& s) {

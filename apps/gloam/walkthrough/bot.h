@@ -13,6 +13,7 @@
 #include "platform/ref.h"
 #include "walkthrough/clearance.h"
 #include "walkthrough/walkthrough.h"
+#include "walkthrough/world_view.h"
 
 namespace gloam {
 class GameObject;
@@ -31,6 +32,12 @@ struct BotOptions {
     // Walks fail where the way is too narrow for the player or the view
     // comes too close to a wall (walkthrough/clearance.h).
     bool checkClearance = true;
+    // A press fails where the prompt's panel hides what it acts on
+    // (walkthrough/prompt_cover.h).
+    bool checkPromptCover = true;
+    // When set, a hidden prompt is told here and the walk goes on (a level
+    // still being dressed again).
+    std::function<void(const std::string&)> promptWarning;
 };
 
 class Bot {
@@ -59,6 +66,8 @@ private:
     std::optional<std::string> Wait(const Step& s);
     std::optional<std::string> TapKey(const Step& s);
     std::optional<std::string> Ad(const Step& s);
+    std::optional<std::string> PromptHides(const ButtonView& b);
+    std::optional<std::string> TapPrompt(const ButtonView& b);
 
     void Advance();
     // Pushes the stick toward the world direction (x, z) at `speed` (0 to 1).
@@ -88,6 +97,8 @@ private:
     float lastTurnPixels_ = 0;
     float pendingTurn_ = 0;  // pixels dragged whose turn is still to show
     uint64_t logFrom_ = 0;
+    std::string faced_;           // the object the last face step turned to, until a walk
+    bool promptLooked_ = false;   // a prompt was checked since the last walk or turn
     const Step* step_ = nullptr;  // the one playing, for messages
     int stepNumber_ = 0;
     std::string label_;

@@ -8,6 +8,7 @@
 #include "backend/game_setup.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
+#include "level_tidiness.h"
 #include "platform/files.h"
 #include "platform/math.h"
 #include "replay/replayer.h"
@@ -199,6 +200,11 @@ std::optional<std::string> PlayOn(Stage& stage, const std::string& walkthroughFi
         if (!stage.options().renderDir.empty())
             stage.Picture(stage.options().renderDir + "/" + name);
     };
+    // A level still being dressed again tells of a hidden prompt and plays on.
+    if (levels::ListedUntidy(ContentDir(stage.options().content), stem + ".json"))
+        bo.promptWarning = [](const std::string& line) {
+            std::printf("warning: %s\n", line.c_str());
+        };
     Bot bot(stage.world(), stage.feed(), bo);
     double start = stage.world().realTime();
     auto failed = bot.Play(*w, label);
@@ -228,7 +234,14 @@ int RunWalkthroughs(const std::string& target, const SessionOptions& o) {
     if (!StartRecording(recording, stage, o, *b)) return 1;
     if (!stage.world().LoadNow(*b)) return 1;
     const std::string& file = *index.list.Find(*b);
-    if (auto failed = PlayOn(stage, WalkthroughPath(o.content, file), SceneLabel(file, *b), true)) {
+    std::string path = WalkthroughPath(o.content, file, o.stars);
+    if (o.stars && !fs::exists(path)) {
+        std::fprintf(stderr, "gloam walkthrough: %s has no star walkthrough (%s)\n", file.c_str(),
+                     path.c_str());
+        return 2;
+    }
+    std::string label = SceneLabel(file, *b) + (o.stars ? ", stars" : "");
+    if (auto failed = PlayOn(stage, path, label, true)) {
         std::printf("FAIL: %s\n", failed->c_str());
         return 1;
     }

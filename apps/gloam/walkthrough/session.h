@@ -18,6 +18,7 @@ struct SessionOptions {
     std::string renderDir;   // one picture per step there; empty: no pixels
     std::string recordFile;  // keep the run as a recording
     bool echoLog = false;    // the game's log to standard error
+    bool stars = false;      // one scene: its star walkthrough (walkthroughs/stars/)
     int width = 1280, height = 720;
 };
 

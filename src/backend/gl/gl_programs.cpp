@@ -55,6 +55,7 @@ uniform vec3 uColour;
 uniform vec3 uEmissive;
 uniform float uRoughness;
 uniform float uPatternScale;
+uniform vec3 uPatternOffset;
 uniform vec3 uEye;
 uniform float uAmbient;
 uniform float uFogDensity;
@@ -113,9 +114,10 @@ float noise(vec2 p) {
 // Two coordinates across the face, picked by the face's main axis.
 vec2 surfaceCoords() {
     vec3 n = abs(vObjNormal);
-    if (n.y >= n.x && n.y >= n.z) return vObjPos.xz;
-    if (n.x >= n.z) return vObjPos.zy;
-    return vObjPos.xy;
+    vec3 p = vObjPos + uPatternOffset;
+    if (n.y >= n.x && n.y >= n.z) return p.xz;
+    if (n.x >= n.z) return p.zy;
+    return p.xy;
 }
 
 // Distance to the nearest edge of a cell of a grid stretched by `stretch`, in pattern units.
@@ -354,6 +356,7 @@ SceneProgram* Programs::Scene(const SceneKey& key, std::string* error) {
     sp.emissive = u("uEmissive");
     sp.roughness = u("uRoughness");
     sp.patternScale = u("uPatternScale");
+    sp.patternOffset = u("uPatternOffset");
     sp.eye = u("uEye");
     sp.ambient = u("uAmbient");
     sp.fogDensity = u("uFogDensity");

@@ -38,7 +38,7 @@ struct SceneKey {
 struct SceneProgram {
     GLuint id = 0;
     GLint model, viewProj, normalMat, objScale;
-    GLint colour, emissive, roughness, patternScale;
+    GLint colour, emissive, roughness, patternScale, patternOffset;
     GLint eye, ambient, fogDensity, fogColour;
     GLint lightPos, lightColour, lightDir;
     GLint exposure, shadowMap, shadowMat, keyMap, keyMat, viewSize, frame;

@@ -295,6 +295,7 @@ void ScenePainter::DrawOne(const MeshDraw& d, const SceneProgram& sp) {
     glUniform3f(sp.emissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
     glUniform1f(sp.roughness, Clamp01(mat.roughness));
     glUniform1f(sp.patternScale, mat.patternScale);
+    glUniform3f(sp.patternOffset, mat.patternOffset.x, mat.patternOffset.y, mat.patternOffset.z);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
 }

@@ -29,6 +29,7 @@ void AddMaterial(Hasher& f, const Material& m) {
     f.Add(m.roughness);
     f.Add(m.pattern);
     f.Add(m.patternScale);
+    f.Add(m.patternOffset);
     f.Add(m.emissive);
 }
 

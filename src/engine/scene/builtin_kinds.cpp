@@ -43,6 +43,9 @@ void DescribeMesh(ComponentBuilder<MeshDrawer>& c) {
         "patternScale", [](const MeshDrawer& m) { return m.material.patternScale; },
         [](MeshDrawer& m, float v) { m.material.patternScale = v; });
     c.Property<Vec3>(
+        "patternOffset", [](const MeshDrawer& m) { return m.material.patternOffset; },
+        [](MeshDrawer& m, Vec3 v) { m.material.patternOffset = v; });
+    c.Property<Vec3>(
          "emissive", [](const MeshDrawer& m) { return m.material.emissive; },
          [](MeshDrawer& m, Vec3 v) { m.material.emissive = v; })
         .colour = true;

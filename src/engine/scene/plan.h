@@ -56,6 +56,7 @@ struct PlanNode {
     std::string name;
     std::string tag;
     bool active = true;
+    bool hung = false;  // hangs from a wall or the ceiling: nothing need stand under it
     Vec3 position{};
     Vec3 rotation{};  // local Euler angles, degrees
     Vec3 scale{1, 1, 1};

@@ -15,9 +15,9 @@ namespace {
 using Doc = SceneReader::Doc;
 constexpr int kMaxDepth = 64;
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",    "active",     "position",
-                                              "rotation", "scale",  "components", "scripts",
-                                              "children", "prefab", "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "active", "hung",
+                                              "position", "rotation", "scale",  "components",
+                                              "scripts",  "children", "prefab", "overrides"};
 
 bool Allowed(const std::vector<std::string>& keys, const std::string& k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
@@ -269,7 +269,7 @@ void SceneReader::Override(int node, const Doc& j, const std::string& ptr, Ctx& 
     }
 }
 
-// The object's own values: name, tag, active, position, rotation and scale.
+// The object's own values: name, tag, active, hung, position, rotation and scale.
 void SceneReader::PatchNode(int node, const Doc& j, const std::string& ptr, Ctx& ctx, bool isNew) {
     auto vec3 = [&](const char* key, Vec3& out, bool allowNumber) {
         if (!j.contains(key)) return;
@@ -302,6 +302,12 @@ void SceneReader::PatchNode(int node, const Doc& j, const std::string& ptr, Ctx&
                 n.active = j["active"].get<bool>();
             else
                 Problem(ctx.file, ptr + "/active", "expected true or false");
+        }
+        if (j.contains("hung")) {
+            if (j["hung"].is_boolean())
+                n.hung = j["hung"].get<bool>();
+            else
+                Problem(ctx.file, ptr + "/hung", "expected true or false");
         }
         vec3("position", n.position, false);
         vec3("rotation", n.rotation, false);

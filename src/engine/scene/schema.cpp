@@ -64,6 +64,7 @@ json ObjectSchema(bool override) {
     json props = {{"name", {{"type", "string"}, {"pattern", "^[^/]+$"}}},
                   {"tag", {{"type", "string"}}},
                   {"active", {{"type", "boolean"}, {"default", true}}},
+                  {"hung", {{"type", "boolean"}, {"default", false}}},
                   {"position", vec3},
                   {"rotation", vec3},
                   {"scale", {{"anyOf", json::array({vec3, {{"type", "number"}}})}}},
