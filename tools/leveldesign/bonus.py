@@ -21,6 +21,7 @@ WAX = {"colour": [0.85, 0.8, 0.7]}
 
 L = Level("bonus.json")
 L.keep_as_is("A_Ambience", "A_Ambience2", "Creaks", "C_WardrobeScripts")
+L.hang("C_Planks", "A_ChestMark", "A_KeyMark")
 L.obj("Player")["position"] = [0.0, 0.95, 1.0]
 L.obj("Player")["rotation"] = [0, 180, 0]
 
@@ -106,7 +107,7 @@ L.lamp("OratoryLamp", 0.0, 2.4, -10.0, colour=(1.0, 0.55, 0.3), intensity=0.5, f
 L.prop("bed", "NurseryCot", -4.5, -5.0, yaw=90)
 L.prop("shelf", "ToyShelf", -5.0, -0.28, yaw=180)
 L.prop("crate", "ToyBox", -7.3, -0.7)
-L.prop("music_box", "NurseryBox", -7.3, -0.7, y=0.8)
+L.prop("music_box", "NurseryBox", -7.3, -0.7, y=0.86)
 L.prop("window", "NurseryWindow", -7.88, -5.0, yaw=90, y=1.6)
 L.prop("cobweb", "NurseryWeb", -7.75, -5.75, y=2.8)
 L.lamp("NurseryLamp", -4.5, 2.6, -2.5, colour=(1.0, 0.5, 0.45), intensity=0.6, flicker=0.3)
@@ -122,9 +123,9 @@ L.block("ChandelierRing", (11.5, 0.06, -7.8), (2.2, 0.12, 2.2), dict(IRON, primi
 L.block("ChandelierHub", (11.5, 0.25, -7.8), (0.35, 0.5, 0.35), dict(IRON, primitive="Sphere"), collider=False)
 for i, (dx, dz) in enumerate([(0.9, 0.2), (-0.7, 0.6), (0.2, -0.95), (-0.5, -0.7)]):
     L.block("FallenCandle%d" % i, (11.5 + dx, 0.16, -7.8 + dz), (0.06, 0.08, 0.2), WAX, collider=False, yaw=40 * i)
-L.block("ChandelierChain", (11.5, 3.5, -7.8), (0.03, 5.0, 0.03), IRON, collider=False)
+L.block("ChandelierChain", (11.5, 3.5, -7.8), (0.03, 5.0, 0.03), IRON, collider=False, hung=True)
 L.block("Hearth", (17.1, 0.7, -9.0), (0.6, 1.4, 2.0), STONE)
-L.block("HearthMouth", (16.79, 0.45, -9.0), (0.02, 0.7, 1.0), {"colour": [0.02, 0.01, 0.01],
+L.block("HearthMouth", (16.79, 0.4, -9.0), (0.02, 0.8, 1.0), {"colour": [0.02, 0.01, 0.01],
                                                               "emissive": [0.12, 0.03, 0.01]}, collider=False)
 for i, x in enumerate([4.0, 9.5, 15.0]):
     L.prop("picture_frame", "HallPortrait%d" % i, x, -0.12, yaw=180, y=3.8)

@@ -56,9 +56,10 @@ L.group("C_Chest1", ["C_ChestMark", "C_KeyMark", "C_Mark1"], (1.0, 0.0, -14.0), 
 L.group("C_HeavyDoor", ["C_Mark2"], (4.4, 0.0, -20.0), 0)
 L.group("C_Exit", ["C_ExitMark"], (3.2, 1.2, -25.2), 0)
 L.keep_as_is("B_WardrobeScripts")
+L.hang("B_Planks", "C_ChestMark", "C_KeyMark")
 
 # ---- the boot room, where it starts ------------------------------------------
-L.prop("table", "BootBench", -2.4, -1.4, yaw=0)
+L.prop("table", "BootBench", -2.25, -1.4, yaw=0)
 L.prop("crate", "BootCrate", -2.4, 1.3)
 L.prop("shelf", "BootShelf", 0.6, -1.7)
 L.prop("picture_frame", "BootPicture", -2.88, 0.2, yaw=90, y=1.7)
@@ -80,7 +81,7 @@ L.prop("shelf", "MorningShelf", 19.72, 0.2, yaw=-90)
 L.prop("picture_frame", "MorningPicture", 18.2, -2.88, y=1.8)
 L.prop("window", "MorningWindow", 19.88, 3.2, yaw=-90, y=1.6)
 L.block("Hearth", (12.45, 0.55, 3.4), (0.7, 1.1, 1.6), {"colour": [0.25, 0.23, 0.22], "pattern": "Stone"})
-L.block("HearthMouth", (12.81, 0.35, 3.4), (0.02, 0.5, 0.8), {"colour": [0.02, 0.02, 0.02],
+L.block("HearthMouth", (12.81, 0.3, 3.4), (0.02, 0.6, 0.8), {"colour": [0.02, 0.02, 0.02],
                                                              "emissive": [0.08, 0.03, 0.01]}, collider=False)
 L.prop("cobweb", "MorningWeb", 19.75, -2.75, y=2.8)
 L.lamp("MorningLamp", 16.0, 2.6, 1.0, colour=(1.0, 0.8, 0.6), intensity=0.9, flicker=0.15)
@@ -91,7 +92,7 @@ L.prop("chair", "SewingChair", 16.6, 7.6, yaw=180)
 L.prop("candle", "SewingCandle", 16.2, 8.4, y=0.78)
 L.block("DressForm", (14.0, 0.8, 8.1), (0.45, 1.6, 0.45), {"colour": [0.78, 0.76, 0.72], "roughness": 1})
 L.prop("cobweb", "SewingWeb", 13.25, 8.75, y=2.8)
-L.prop("music_box", "SewingMusicBox", 16.6, 8.5, y=0.78)
+L.prop("music_box", "SewingMusicBox", 16.6, 8.5, y=0.84)
 L.lamp("SewingLamp", 15.5, 2.5, 7.0, colour=(0.9, 0.7, 0.7), intensity=0.6, flicker=0.5)
 
 # the back passage
@@ -99,9 +100,9 @@ L.lamp("PassageLamp", 16.0, 2.5, -7.0, colour=(0.7, 0.75, 1.0), intensity=0.6, f
 
 # the ballroom: a wall of mirrors cracked across, the piano, gilt chairs along the walls, a chandelier gone dark
 for i, x in enumerate([10.5, 13.5, 18.5]):
-    L.block("Mirror%d" % i, (x, 2.2, -20.89), (2.2, 3.4, 0.02), MIRROR, collider=False)
+    L.block("Mirror%d" % i, (x, 2.2, -20.89), (2.2, 3.4, 0.02), MIRROR, collider=False, hung=True)
 L.block("MirrorCrack", (13.5, 2.3, -20.87), (0.03, 3.2, 0.01), {"colour": [0.02, 0.02, 0.03]}, collider=False,
-        yaw=0)
+        hung=True)
 L.extra[-1]["rotation"] = [0, 0, 28]  # corner to corner across the middle glass
 for i, x in enumerate([12.0, 15.0, 18.0]):
     L.prop("pillar", "Pilaster%d" % i, x, -11.45)
@@ -112,7 +113,7 @@ for i, z in enumerate([-19.5, -18.5, -13.5, -12.5]):
 L.block("PianoBody", (19.8, 0.55, -19.4), (1.5, 0.3, 1.9), LACQUER)
 L.block("PianoLegs", (19.8, 0.2, -19.4), (1.3, 0.4, 1.7), {"colour": [0.04, 0.03, 0.03]})
 L.block("PianoKeys", (19.8, 0.74, -18.35), (1.3, 0.06, 0.22), {"colour": [0.85, 0.83, 0.78]}, collider=False)
-L.block("PianoLid", (20.35, 1.2, -19.4), (0.05, 1.1, 1.8), LACQUER, collider=False)
+L.block("PianoLid", (20.35, 1.2, -19.4), (0.05, 1.1, 1.8), LACQUER, collider=False, hung=True)  # propped open
 L.extra[-1]["rotation"] = [0, 0, -35]
 L.prop("chair", "PianoStool", 19.8, -17.6, yaw=180)
 L.prop("window", "BallWindowS", 13.0, -11.1, yaw=180, y=1.9)
@@ -139,7 +140,7 @@ L.prop("cobweb", "CloakWeb", 26.75, -17.75, y=2.8)
 L.lamp("CloakLamp", 24.5, 2.5, -15.5, colour=(1.0, 0.75, 0.5), intensity=0.7, flicker=0.3)
 
 # the steward's room
-L.prop("bed", "StewardBed", 6.9, -13.3, yaw=90)
+L.prop("bed", "StewardBed", 6.8, -13.3, yaw=90)
 L.prop("table", "StewardTable", 3.5, -19.4)
 L.prop("chair", "StewardChair", 2.5, -19.4, yaw=90)
 L.prop("candle", "StewardCandle", 3.7, -19.4, y=0.78)

@@ -68,6 +68,7 @@ L.group("A_Lever4", ["A_Lever4Zone"], (-8.0, 1.2, 9.85), 180)  # the sump
 L.group("A_Gate", ["A_GateMark"], (-13.0, 0.0, 0.0), 90)
 L.group("B_Hammer", ["B_HammerZone", "B_Mark1"], (-39.35, 0.8, 1.0), 30)
 L.group("B_Star", [], (-38.0, 1.1, -4.6))
+L.hang("B_Star")
 L.group("B_BrickedDoor", ["B_BrickAudio", "B_Mark2"], (-28.0, 0.0, -8.0), 0)
 L.group("C_Eye1", ["C_EyeMark1"], (-30.5, 0.78, -15.45))
 L.group("C_Eye2", ["C_EyeMark2"], (-37.4, 0.9, -14.4))
@@ -86,7 +87,7 @@ L.lamp("FootLamp", 2.4, 2.4, -1.5, colour=(1.0, 0.7, 0.4), intensity=0.9, flicke
 for i, z in enumerate([-2.0, 2.0]):
     L.block("Pump%d" % i, (-10.0, 0.6, z), (1.0, 1.2, 1.0), {"colour": [0.2, 0.2, 0.21], "roughness": 0.4})
     L.block("PumpPipe%d" % i, (-10.0, 2.35, z), (0.2, 2.3, 0.2), PIPE, collider=False)
-L.block("HallMain", (-10.0, 3.3, 0.0), (0.24, 0.24, 9.6), dict(PIPE, primitive="Box"), collider=False)
+L.block("HallMain", (-10.0, 3.3, 0.0), (0.24, 0.24, 9.6), dict(PIPE, primitive="Box"), collider=False, hung=True)
 L.prop("humming_boiler", "HallHum", -12.3, -4.0, yaw=90)
 L.prop("pillar", "HallPillar1", -4.0, -4.0)
 L.prop("pillar", "HallPillar2", -4.0, 4.0)
@@ -102,23 +103,23 @@ L.prop("barrel", "SumpBarrel", -5.6, 9.3)
 L.lamp("SumpLamp", -7.0, 2.5, 7.5, colour=(0.8, 0.65, 0.45), intensity=0.6, flicker=0.5)
 for i, z in enumerate([5.8, 9.2]):
     L.block("Valve%d" % i, (-0.4, 1.4, z), (0.12, 0.5, 0.5), {"colour": [0.5, 0.15, 0.1], "roughness": 0.4,
-                                                             "primitive": "Cylinder"}, collider=False)
+                                                             "primitive": "Cylinder"}, collider=False, hung=True)
 L.prop("crate", "ValveCrate", -4.4, 9.4)
 L.lamp("ValveLamp", -2.5, 2.5, 7.5, colour=(1.0, 0.6, 0.35), intensity=0.6, flicker=0.3)
 L.lamp("GateLamp", -17.5, 2.5, 0.0, colour=(1.0, 0.7, 0.4), intensity=0.6, flicker=0.2)
 
 # the tun hall: the great cask on its cradle in the north-west corner, barrels racked two high down the south wall
 L.block("TunCradle", (-31.5, 0.3, -6.2), (2.8, 0.6, 2.6), {"colour": [0.22, 0.15, 0.09], "pattern": "Wood"})
-L.block("Tun", (-31.5, 1.9, -6.2), (3.0, 2.6, 3.0), dict(OAK, primitive="Cylinder"), collider=False)
+L.block("Tun", (-31.5, 2.05, -6.2), (2.9, 2.6, 2.9), dict(OAK, primitive="Cylinder"), collider=False)
 L.extra[-1]["rotation"] = [0, 0, 90]  # lying on its side, its head to the east
 L.block("TunBody", (-31.5, 1.9, -6.2), (2.6, 2.6, 2.6), OAK, collider=True)
 L.extra[-1]["components"].pop("mesh")
 for i, dx in enumerate([-1.0, 0.0, 1.0]):
-    L.block("TunHoop%d" % i, (-31.5 + dx, 1.9, -6.2), (3.06, 0.12, 3.06), dict(IRONBAND, primitive="Cylinder"),
+    L.block("TunHoop%d" % i, (-31.5 + dx, 2.07, -6.2), (2.94, 0.12, 2.94), dict(IRONBAND, primitive="Cylinder"),
             collider=False)
     L.extra[-1]["rotation"] = [0, 0, 90]
-L.block("TunTap", (-30.0, 0.9, -6.2), (0.2, 0.12, 0.12), {"colour": [0.55, 0.42, 0.2], "roughness": 0.3},
-        collider=False)
+L.block("TunTap", (-30.1, 1.0, -6.2), (0.2, 0.12, 0.12), {"colour": [0.55, 0.42, 0.2], "roughness": 0.3},
+        collider=False, hung=True)
 for i, x in enumerate([-33.3, -32.5, -31.7, -30.9, -25.1, -24.3, -23.5, -22.7]):
     L.prop("barrel", "RackLow%d" % i, x, 5.5)
     L.prop("barrel", "RackHigh%d" % i, x, 5.5, y=0.9)

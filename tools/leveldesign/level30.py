@@ -61,12 +61,13 @@ L.group("B_BackDoor", ["B_DoorMark"], (18.4, 0.0, -12.0), 0)
 L.group("C_KeyPickup", ["C_KeyMark"], (30.3, 0.9, -16.5), 90)
 L.group("C_FoyerDoor", ["C_GhostZone", "C_Apparition"], (18.4, 0.0, -20.0), 0)
 L.group("C_Candlestick", ["C_CandleMark"], (18.0, 1.3, -33.88), 0)
+L.hang("C_Candlestick")
 L.group("C_SecretCase", ["C_MirrorDoor", "C_MirrorMark"], (12.0, 0.0, -30.5), 90)
 
 # ---- dressing ----------------------------------------------------------------
 # the reading room: the desk with its open book, armchairs and a cold hearth
 L.prop("table", "ReadingDesk", 4.0, 6.0)
-L.prop("chair", "ReadingChair", 4.0, 6.75, yaw=180)
+L.prop("chair", "ReadingChair", 4.0, 6.6, yaw=180)
 L.prop("candle", "DeskCandle", 4.45, 6.05, y=0.78)
 L.prop("shelf", "ReadShelf1", 0.28, 3.0, yaw=90)
 L.prop("shelf", "ReadShelf2", 0.28, 5.0, yaw=90)
@@ -94,17 +95,17 @@ L.lamp("PassageLamp", 11.0, 2.5, 3.5, colour=(0.7, 0.65, 0.9), intensity=0.5, fl
 for i, z in enumerate([-2.5, 0.5, 6.5, 8.8]):
     L.block("LongCase%d" % i, (14.45, 1.1, z), (0.5, 2.2, 0.7), CASE)
     L.block("LongFace%d" % i, (14.71, 1.75, z), (0.02, 0.34, 0.34), dict(DIAL, primitive="Cylinder"),
-            collider=False)
+            collider=False, hung=True)
     L.extra[-1]["rotation"] = [0, 0, 90]
 for i, (z, y) in enumerate([(-2.0, 1.8), (-0.5, 2.6), (1.2, 1.5), (5.5, 2.2), (7.5, 1.7), (9.0, 2.9)]):
     L.prop("ticking_clock", "WallClock%d" % i, 23.88, z, yaw=-90, y=y)
-L.block("GreatFace", (19.5, 4.1, 9.86), (2.6, 0.04, 2.6), dict(DIAL, primitive="Cylinder"), collider=False)
+L.block("GreatFace", (19.5, 4.1, 9.86), (2.6, 0.04, 2.6), dict(DIAL, primitive="Cylinder"), collider=False, hung=True)
 L.extra[-1]["rotation"] = [90, 0, 0]
-L.block("GreatRim", (19.5, 4.1, 9.88), (2.8, 0.03, 2.8), dict(CASE, primitive="Cylinder"), collider=False)
+L.block("GreatRim", (19.5, 4.1, 9.88), (2.8, 0.03, 2.8), dict(CASE, primitive="Cylinder"), collider=False, hung=True)
 L.extra[-1]["rotation"] = [90, 0, 0]
-L.block("HourHand", (19.5, 4.35, 9.82), (0.08, 0.6, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False)
-L.block("MinuteHand", (19.85, 4.1, 9.81), (0.75, 0.05, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False)
-L.add({"name": "Pendulum", "position": [19.5, 5.9, 8.9], "components": {"clip_player": {
+L.block("HourHand", (19.5, 4.35, 9.82), (0.08, 0.6, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False, hung=True)
+L.block("MinuteHand", (19.85, 4.1, 9.81), (0.75, 0.05, 0.02), {"colour": [0.05, 0.05, 0.05]}, collider=False, hung=True)
+L.add({"name": "Pendulum", "position": [19.5, 5.9, 8.9], "hung": True, "components": {"clip_player": {
     "playOnCreate": "Swing", "clips": [{"name": "Swing", "length": 2.4, "loop": True, "tracks": [
         {"path": "", "property": "rotation", "keys": [
             {"time": 0, "value": [0, 0, -22]}, {"time": 1.2, "value": [0, 0, 22]}, {"time": 2.4, "value": [0, 0, -22]}]}]}]}},

@@ -170,14 +170,21 @@ class Level:
         o.update(extra)
         return self.add(o)
 
-    def block(self, name, pos, size, mat, collider=True, yaw=0):
+    def block(self, name, pos, size, mat, collider=True, yaw=0, hung=False):
         o = {"name": name, "position": [r2(v) for v in pos],
              "components": {"mesh": dict(mat, size=[r2(v) for v in size])}}
         if collider:
             o["components"]["box_collider"] = {"halfExtents": [r2(v / 2) for v in size]}
         if yaw:
             o["rotation"] = [0, yaw, 0]
+        if hung:
+            o["hung"] = True
         return self.add(o)
+
+    def hang(self, *names):
+        """Marks kept objects as hanging from a wall or the ceiling (hint marks, nailed planks, stars)."""
+        for n in names:
+            self.by_name[n]["hung"] = True
 
     def lamp(self, name, x, y, z, colour=(1.0, 0.8, 0.55), intensity=1.0, rng=7, flicker=0.1):
         return self.add({"name": name, "position": [r2(x), r2(y), r2(z)], "components": {
@@ -186,7 +193,7 @@ class Level:
 
     def hanging_lamp(self, name, x, z, top, colour=(1.0, 0.8, 0.55), intensity=0.9, rng=8, swing=9, period=4.4):
         bulb = [r2(min(1.0, c * 0.8 + 0.2)) for c in colour]
-        return self.add({"name": name, "position": [r2(x), r2(top), r2(z)], "components": {"clip_player": {
+        return self.add({"name": name, "position": [r2(x), r2(top), r2(z)], "hung": True, "components": {"clip_player": {
             "playOnCreate": "Swing", "clips": [{"name": "Swing", "length": period, "loop": True, "tracks": [
                 {"path": "", "property": "rotation", "keys": [
                     {"time": 0, "value": [0, 0, -swing]}, {"time": period / 2, "value": [0, 0, swing]},
