@@ -24,7 +24,7 @@ struct Material {
     // Added to the object's own coordinates before the pattern is laid: pieces
     // of one wall given their places in it lay one course of bricks across all.
     Vec3 patternOffset{};
-    Vec3 emissive{};            // glows in the dark (hint markers, eyes)
+    Vec3 emissive{};  // glows in the dark (hint markers, eyes)
 };
 
 // Draws a primitive mesh of `size` (world units before the object's scale).
