@@ -234,16 +234,16 @@ s = [{"go": [0.0, -3.0], "note": "down the portrait gallery"},
      {"go": [9.5, -10.5], "note": "before the heavy door"}, {"face": [9.5, -12.0]},
      {"press": {"handler": "Usa.OnButtonDoorPress"}, "note": "push the heavy door"}, {"wait": 3.2},
      {"go": [9.5, -17.0], "through": [[9.5, -13.3]], "note": "into the pump hall"}]
-s += lever(1, [0.2, -18.0], [[5.0, -18.0]], [[2.0, -20.0]])
-s += lever(3, [2.0, -25.9], [], [[2.0, -20.0], [5.0, -18.0]])
-s += lever(2, [18.8, -18.0], [[14.0, -18.0]], [[17.0, -20.0]])
-s += lever(4, [17.0, -25.9], [], [[17.0, -20.0], [14.0, -18.0]])
+s += lever(1, [0.75, -18.0], [[5.0, -18.0]], [[2.0, -20.0]])
+s += lever(3, [2.0, -25.25], [], [[2.0, -20.0], [5.0, -18.0]])
+s += lever(2, [18.25, -18.0], [[14.0, -18.0]], [[17.0, -20.0]])
+s += lever(4, [17.0, -25.25], [], [[17.0, -20.0], [14.0, -18.0]])
 s += [{"wait": {"until": {"hidden": "HUD/B_Lever4Prompt"}}, "timeout": 2},
       {"go": [9.5, -20.5]}, {"wait": 3.2},
       {"go": [9.5, -28.0], "through": [[9.5, -22.0]], "note": "through the gate, where something comes"},
       {"go": [9.5, -31.5], "note": "into the cellar"},
-      {"go": [-1.4, -34.0], "through": [[5.0, -34.0], [4.0, -34.0]], "note": "before the workbench"},
-      {"face": "E_Hammer"}, {"press": {"handler": "TakeHammer.OnButtonPress"}, "note": "take the hammer"},
+      {"go": [-1.4, -33.2], "through": [[5.0, -34.0], [4.0, -34.0]], "note": "beside the workbench"},
+      {"press": {"handler": "TakeHammer.OnButtonPress"}, "note": "take the hammer"},
       {"wait": 0.3}, {"expect": {"shown": "Player/Camera/Hands/HandHammer"}},
       {"go": [5.0, -34.0], "through": [[4.0, -34.0]]},
       {"go": [9.5, -36.6], "note": "before the bricks"}, {"face": [9.5, -38.0]}]
@@ -264,7 +264,7 @@ s += eye(4, [1.3, -51.7], [[7.0, -50.5], [6.0, -50.5]])
 s += [{"expect": {"flag": "TakeEye.Eye", "is": 4}},
       {"go": [12.0, -50.5], "through": [[6.0, -50.5]]}, {"go": [16.5, -52.0]},
       {"go": [16.5, -58.0], "through": [[16.5, -55.0]], "note": "down the run"},
-      {"go": [16.5, -62.3], "through": [[16.5, -61.0]], "note": "before the dog"}, {"face": "D_DogBody"}]
+      {"go": [17.3, -62.2], "through": [[16.5, -61.0]], "note": "beside the dog"}]
 s += hits(4, "Dog.OnButtonPress", "give eye")
 s += [{"expect": {"hidden": "Player/Camera/Hands/HandEye1"}, "note": "the hand is empty again"},
       {"wait": {"until": {"shown": "D_Hatch"}}, "timeout": 3},

@@ -195,16 +195,15 @@ def eye(n, stand, route=()):
                     {"wait": 0.3}]
 
 
-head = (lever(1, [-1.0, -1.0], None) + [{"go": [-4.0, 0.0], "through": [[-2.2, 0.0]], "note": "into the pump hall"}]
-        + [{"go": [-8.0, -4.0]}] + lever(2, [-8.0, -9.0], None) + [{"go": [-8.0, 4.0], "through": [[-8.0, -4.0]]}]
-        + lever(4, [-8.0, 9.0], None) + [{"go": [-4.2, 7.5], "through": [[-8.0, 7.5]]}] + lever(3, [-1.0, 7.5], None)
+head = (lever(1, [-1.0, -0.45], None) + [{"go": [-4.0, 0.0], "through": [[-2.2, 0.0]], "note": "into the pump hall"}]
+        + [{"go": [-8.0, -4.0]}] + lever(2, [-8.0, -8.25], None) + [{"go": [-8.0, 4.0], "through": [[-8.0, -4.0]]}]
+        + lever(4, [-8.0, 8.25], None) + [{"go": [-4.2, 7.5], "through": [[-8.0, 7.5]]}] + lever(3, [-1.75, 7.5], None)
         + [{"wait": {"until": {"hidden": "HUD/A_Lever3Prompt"}}, "timeout": 2},
            {"go": [-8.0, 7.5], "through": [[-4.2, 7.5]]}, {"go": [-11.5, 0.0], "through": [[-8.0, 4.0], [-8.0, 0.0]]},
            {"wait": 3.2}, {"go": [-21.0, 0.0], "through": [[-13.0, 0.0]], "note": "through the gate"},
            {"go": [-23.0, 0.0], "note": "into the tun hall"},
            {"go": [-28.0, 1.0], "note": "between the pillars"},
-           {"go": [-38.2, 0.9], "through": [[-34.0, 1.0]], "note": "to the workbench"},
-           {"face": "B_Hammer"},
+           {"go": [-38.2, 1.7], "through": [[-34.0, 1.0]], "note": "to the workbench"},
            {"press": {"handler": "TakeHammer.OnButtonPress"}, "note": "take the hammer"}, {"wait": 0.3},
            {"expect": {"shown": "Player/Camera/Hands/HandHammer"}}])
 star = [{"go": [-38.0, -1.0]}, {"go": [-38.0, -4.0], "note": "the star"},
@@ -223,7 +222,7 @@ tail += eye(4, [-14.4, -13.6], [[-17.0, -12.5]])
 tail += [{"expect": {"flag": "TakeEye.Eye", "is": 4}}, {"go": [-20.0, -12.5], "through": [[-17.0, -12.5]]},
          {"go": [-28.0, -12.0], "through": [[-24.0, -12.0]]},
          {"go": [-28.0, -22.0], "through": [[-28.0, -16.0]], "note": "down the run, where something crosses"},
-         {"go": [-28.0, -26.3], "through": [[-28.0, -24.0]], "note": "before the dog"}, {"face": "C_DogBody"}]
+         {"go": [-27.3, -26.2], "through": [[-28.0, -24.0]], "note": "beside the dog"}]
 for i in range(4):
     tail += [{"press": {"handler": "Dog.OnButtonPress"}, "note": "give eye %d" % (i + 1)}, {"wait": 0.3}]
 tail += [{"expect": {"hidden": "Player/Camera/Hands/HandEye1"}, "note": "the hand is empty again"},

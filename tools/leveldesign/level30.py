@@ -50,8 +50,8 @@ L.room("MirrorCloset", 8.8, -32.6, 12, -29.6, wall=STONE, floor=STONE, ceiling=D
 L.room("Cellar", -11.5, -22, -6.3, -15, h=2.6, y0=-0.92, wall=STONE, floor=STONE, ceiling=DARK)
 
 # ---- the puzzle ----------------------------------------------------------
-L.group("A_OpenBook", [], (4.0, 0.8, 6.0), 15)
-L.group("A_ReadingDesk", [], (4.0, 1.0, 5.0))
+L.group("A_OpenBook", [], (4.0, 1.1, 6.0), 15)
+L.group("A_ReadingDesk", [], (4.0, 1.0, 4.8))
 L.group("A_RedBook", ["A_BookZone", "A_Mark1"], (6.5, 0.8, -8.5), 110)
 L.group("A_SecretShelf", ["A_Mark2"], (8.0, 0.0, 2.9), -90)
 L.group("D_BrickedDoor", ["D_BrickAudio", "D_Mark2"], (19.0, 0.0, -4.0), 0)
@@ -66,9 +66,11 @@ L.group("C_SecretCase", ["C_MirrorDoor", "C_MirrorMark"], (12.0, 0.0, -30.5), 90
 
 # ---- dressing ----------------------------------------------------------------
 # the reading room: the desk with its open book, armchairs and a cold hearth
-L.prop("table", "ReadingDesk", 4.0, 6.0)
-L.prop("chair", "ReadingChair", 4.0, 6.6, yaw=180)
-L.prop("candle", "DeskCandle", 4.45, 6.05, y=0.78)
+# the book lies open on a lectern, where it is read standing
+L.block("Lectern", (4.0, 0.545, 6.0), (0.6, 1.09, 0.45), {"colour": [0.3, 0.2, 0.13], "pattern": "Wood"})
+L.prop("table", "ReadingTable", 6.2, 6.35)
+L.prop("chair", "ReadingChair", 6.2, 5.6)
+L.prop("candle", "DeskCandle", 6.5, 6.35, y=0.78)
 L.prop("shelf", "ReadShelf1", 0.28, 3.0, yaw=90)
 L.prop("shelf", "ReadShelf2", 0.28, 5.0, yaw=90)
 L.prop("picture_frame", "ReadPicture", 6.0, 6.88, yaw=180, y=1.8)

@@ -136,11 +136,24 @@ class Level:
                     scale = [p1 - p0, y1 - y0, WALL_T] if along == "x" else [WALL_T, y1 - y0, p1 - p0]
                     objs.append(self._box("W_%s_%d" % (label, i), pos, scale, mat))
         for r in self.rooms:
-            w, d = r["x1"] - r["x0"], r["z1"] - r["z0"]
-            cx, cz = (r["x0"] + r["x1"]) / 2, (r["z0"] + r["z1"]) / 2
-            objs.append(self._box(r["name"] + "_Floor", [cx, r["y0"] - 0.1, cz], [w, 0.2, d], r["floor"]))
-            objs.append(self._box(r["name"] + "_Ceiling", [cx, r["y0"] + r["h"] + 0.1, cz], [w, 0.2, d], r["ceiling"]))
+            objs.append(self._room(r))
         return objs
+
+    def _room(self, r):
+        # A room instance for its floor and ceiling (and so that tools know it as a room); its own walls stay
+        # hidden, the shared lines above stand for them. Floor and ceiling reach the wall centre lines exactly.
+        w, d = r["x1"] - r["x0"], r["z1"] - r["z0"]
+        cx, cz = (r["x0"] + r["x1"]) / 2, (r["z0"] + r["z1"]) / 2
+        ov = {}
+        for part, mat in (("Floor", r["floor"]), ("Ceiling", r["ceiling"])):
+            y = -0.1 / r["h"] if part == "Floor" else 1 + 0.1 / r["h"]
+            ov[part] = {"scale": [1, round(0.2 / r["h"], 6), 1], "position": [0, round(y, 6), 0]}
+            if mat:
+                ov[part]["components"] = {"mesh": dict(mat)}
+        for side in ("WallNorth", "WallSouth", "WallWest", "WallEast"):
+            ov[side] = {"active": False}
+        return {"prefab": "rooms/room", "name": self._unique(r["name"]), "position": [r2(cx), r2(r["y0"]), r2(cz)],
+                "scale": [r2(w), r2(r["h"]), r2(d)], "overrides": ov}
 
     def _box(self, name, pos, scale, mat):
         o = {"prefab": "wall", "name": self._unique(name), "position": [r2(v) for v in pos],
