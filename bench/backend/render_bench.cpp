@@ -8,12 +8,14 @@
 #include <filesystem>
 
 #include "backend/ads/local_ads.h"
+#include "backend/al/al_audio_device.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/sample_room.h"
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "engine/services/player_settings.h"
+#include "engine/services/sound_files.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -26,7 +28,10 @@ double ProcessCpuSeconds() {
 }
 
 // `quality` -1 draws as a first run does before its level is measured (Low).
-void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality) {
+// With `sound` the level also plays through a real OpenAL device on the null
+// output, as the game does: its mixing must stay off the frame.
+void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool sound = false) {
+    if (sound) setenv("ALSOFT_DRIVERS", "null", 0);
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
     auto renderer = context ? gl::GlRenderer::Create(&error) : nullptr;
@@ -45,6 +50,15 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality) {
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
         gl::InstallRenderer(world, *renderer);
+        std::unique_ptr<AlAudioDevice> audio;
+        if (sound) {
+            LoadSoundClips(world.assets(), GLOAM_SOUNDS_DIR, world.log());
+            audio = AlAudioDevice::Open(world);
+            if (!audio) {
+                state.SkipWithError("no OpenAL device");
+                return;
+            }
+        }
         // The scene from the scene files; the built-in room while there is none.
         SceneLoader(GLOAM_DATA_DIR).Install(world);
         if (!world.LoadNow(buildIndex)) {
@@ -79,6 +93,10 @@ BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Medium, 1, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_High, 1, 2)
     ->Name("BM_RenderFrame/level1_1280x720/High")
+    ->Unit(benchmark::kMillisecond);
+// The same frame with the level's sounds playing: against the first, the sound's cost.
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_sound, 1, -1, true)
+    ->Name("BM_RenderFrame/level1_1280x720/WithSound")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0, -1)
     ->Name("BM_RenderFrame/menu_1280x720")
