@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -465,9 +466,19 @@ TEST_F(DeskWindow, TheStarPanelTakesAClickFromACapturedCursor) {
     fs::copy(GLOAM_DATA_DIR, content.path(), fs::copy_options::recursive);
     std::string level = content.path() + "/scenes/level19.json";
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    // Wherever the level starts, the star goes 1.8 m ahead of the player's facing.
+    float px = 0, pz = 0, yaw = 180;
+    for (auto& o : scene["objects"])
+        if (o.value("name", "") == "Player") {
+            px = o["position"][0], pz = o["position"][2];
+            if (o.contains("rotation")) yaw = o["rotation"][1];
+        }
+    const float rad = yaw * 3.14159265f / 180;
     bool placed = false;
     for (auto& o : scene["objects"])
-        if (o.value("name", "") == "Star") o["position"] = {0, 1.1, 1.2}, placed = true;
+        if (o.value("name", "") == "Star")
+            o["position"] = {px + 1.8f * std::sin(rad), 1.1, pz + 1.8f * std::cos(rad)},
+            placed = true;
     ASSERT_TRUE(placed) << "level 19 has no star";
     std::ofstream(level) << scene.dump();
     Layout at;
