@@ -154,7 +154,7 @@ void DrawPart(const ModelPart& p) {
 
 void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye,
                              GLint depthMvp) {
-    const CutoutDepthProgram* cut = programs_.CutoutDepth();
+    const CutoutDepthProgram* cut = nullptr;  // built at the first cut-out part seen
     GLuint plainId = scene_.programs_.depth.id, bound = plainId;
     for (const Draw& d : draws_) {
         const ModelItem& m = *d.item;
@@ -165,6 +165,7 @@ void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, 
         for (const ModelPart& p : m.model->parts) {
             const ModelMaterial& mat = MaterialOf(m, p);
             DepthKind kind = DepthOf(mat);
+            if (kind == DepthKind::Cutout && !cut) cut = programs_.CutoutDepth();
             if (kind == DepthKind::None || (kind == DepthKind::Cutout && !cut)) continue;
             GLuint want = kind == DepthKind::Cutout ? cut->id : plainId;
             if (want != bound) glUseProgram(bound = want);
