@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "backend/ads/local_ads.h"
+#include "backend/al/al_audio_device.h"
 #include "backend/bench_models.h"
 #include "backend/gl/egl_context.h"
 #include "backend/gl/gl_renderer.h"
@@ -15,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/loader.h"
 #include "engine/services/player_settings.h"
+#include "engine/services/sound_files.h"
 #include "platform/render.h"
 
 namespace gloam {
@@ -27,8 +29,12 @@ double ProcessCpuSeconds() {
 }
 
 // `quality` -1 draws as a first run does before its level is measured (Low).
-// With `models`, props drawn from model files stand in front of the camera.
-void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool models = false) {
+// With `sound` the level also plays through a real OpenAL device on the null
+// output, as the game does: its mixing must stay off the frame. With `models`,
+// props drawn from model files stand in front of the camera.
+void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool sound = false,
+                    bool models = false) {
+    if (sound) setenv("ALSOFT_DRIVERS", "null", 0);
     std::string error;
     auto context = gl::HeadlessContext::Create(&error);
     auto renderer = context ? gl::GlRenderer::Create(&error) : nullptr;
@@ -47,6 +53,15 @@ void BM_RenderFrame(benchmark::State& state, int buildIndex, int quality, bool m
         RenderTarget screen(1280, 720);
         renderer->SetScreenTarget(&screen);
         gl::InstallRenderer(world, *renderer);
+        std::unique_ptr<AlAudioDevice> audio;
+        if (sound) {
+            LoadSoundClips(world.assets(), GLOAM_SOUNDS_DIR, world.log());
+            audio = AlAudioDevice::Open(world);
+            if (!audio) {
+                state.SkipWithError("no OpenAL device");
+                return;
+            }
+        }
         // The scene from the scene files; the built-in room while there is none.
         SceneLoader(GLOAM_DATA_DIR).Install(world);
         if (!world.LoadNow(buildIndex)) {
@@ -86,14 +101,18 @@ BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_Medium, 1, 1)
 BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_High, 1, 2)
     ->Name("BM_RenderFrame/level1_1280x720/High")
     ->Unit(benchmark::kMillisecond);
+// The same frame with the level's sounds playing: against the first, the sound's cost.
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_1280x720_sound, 1, -1, true)
+    ->Name("BM_RenderFrame/level1_1280x720/WithSound")
+    ->Unit(benchmark::kMillisecond);
 // The same room with nine model props in view (textured, normal-mapped, cut out).
-BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Low, 1, 0, true)
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Low, 1, 0, false, true)
     ->Name("BM_RenderFrame/level1_models_1280x720/Low")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Medium, 1, 1, true)
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_Medium, 1, 1, false, true)
     ->Name("BM_RenderFrame/level1_models_1280x720/Medium")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_High, 1, 2, true)
+BENCHMARK_CAPTURE(BM_RenderFrame, level1_models_1280x720_High, 1, 2, false, true)
     ->Name("BM_RenderFrame/level1_models_1280x720/High")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderFrame, menu_1280x720, 0, -1)

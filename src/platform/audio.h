@@ -66,6 +66,9 @@ public:
     void Stop();
     // Plays another clip once at a volume scale, over whatever is playing.
     void PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale = 1.0f);
+    // The same with a clip of the game's sounds named in code rather than in
+    // the level; false (and nothing played) when the game has no such clip.
+    bool PlayOneShotNamed(std::string_view clipName, float volumeScale = 1.0f);
     float Volume() const { return volume_; }
     void SetVolume(float v);
 

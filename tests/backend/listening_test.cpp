@@ -1,6 +1,7 @@
 // Listens to the shipped levels through the OpenAL loopback mix, as a player
 // would hear them: the place's air is there, footsteps come at the walking
 // pace and stop with the player, a prop is louder up close, nothing clips.
+#include <gmock/gmock.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <memory>
 
 #include "backend/al/al_audio_device.h"
+#include "engine/services/player_settings.h"
 #include "engine/services/sound_files.h"
+#include "engine/ui/captions.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "support/shipped_game.h"
@@ -208,6 +211,49 @@ TEST_F(ListeningTest, TheHeartQuickensAsAGhostComesNear) {
     EXPECT_EQ(far, 0);
     EXPECT_GE(edge, 4);
     EXPECT_GE(close, edge * 3 / 2) << "about 140 beats a minute up close, 65 at the edge";
+}
+
+// The sounds no script plays are captioned too: a ghost to the right with its
+// side, the heart as it quickens, and the player's steps once for the floor
+// they walk on, not once a step.
+TEST_F(ListeningTest, AGhostTheHeartAndTheStepsAreCaptioned) {
+    ASSERT_TRUE(device);
+    LoadCaptions(world().assets(), DefaultCaptionsFile(), world().log());
+    world().prefs().SetFloat(SettingKeys::kCaptions.key, 1);
+    ASSERT_TRUE(world().LoadNow(1));
+    GameObject* ear = world().FindObject("Camera");
+    ASSERT_NE(ear, nullptr);
+    Play(0.5f);
+    GameObject& ghost = world().CreateObject("Ghost");
+    ghost.Add<MeshDrawer>();
+    ghost.Add<SoundSource>();
+    ghost.SetPosition(ear->Position() + ear->Rotation() * Vec3{4, 0, 0});
+    Play(1.0f);
+    std::vector<std::string> shown;
+    for (GameObject* c : world().FindObject("SoundCaptions")->Children())
+        if (c->ActiveInScene()) shown.push_back(c->FindPtr<TextLabel>()->Text());
+    EXPECT_THAT(shown, ::testing::Contains("[ghost wails] >"));
+    EXPECT_THAT(shown, ::testing::Contains("[your heart pounds]"));
+    Destroy(&ghost);
+
+    // Each run of steps on one floor shows its caption once.
+    int steps = 0, runs = 0;
+    std::string floor;
+    world().input().KeyDown(Key::W);
+    for (int i = 0; i < 150; ++i) {
+        int before = device->soundscape().StepsPlayed();
+        Play(kDt);
+        if (device->soundscape().StepsPlayed() == before) continue;
+        ++steps;
+        const std::string& step = device->soundscape().LastStep();
+        std::string now = step.substr(0, step.rfind('_'));
+        if (now != floor) ++runs;
+        floor = now;
+    }
+    world().input().KeyUp(Key::W);
+    EXPECT_GE(steps, 3);
+    EXPECT_LT(runs, steps) << "the walk should stay on one floor for a while";
+    EXPECT_EQ(LogCount("AUDIO: caption [footsteps on"), runs);
 }
 
 }  // namespace

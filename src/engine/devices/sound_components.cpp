@@ -46,6 +46,13 @@ void SoundSource::PlayOneShot(const Ref<SoundClip>& oneShot, float volumeScale) 
     if (w.audio) w.audio->PlayOneShot(*this, c, volumeScale);
 }
 
+bool SoundSource::PlayOneShotNamed(std::string_view clipName, float volumeScale) {
+    SoundClip* c = Object().world().assets().FindClip(clipName);
+    if (!c) return false;
+    PlayOneShot(Ref<SoundClip>(c), volumeScale);
+    return true;
+}
+
 int SoundSource::VoicesOf(const SoundClip& c) const {
     return int(std::count_if(voices_.begin(), voices_.end(),
                              [&](const Voice& v) { return v.clip == c.handle(); }));

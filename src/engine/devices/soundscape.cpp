@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/devices/audio_device.h"
+#include "engine/ui/captions.h"
 #include "platform/audio.h"
 #include "platform/character.h"
 #include "platform/render.h"
@@ -132,6 +133,12 @@ void Soundscape::Steps(World& w, AudioDevice& device) {
     std::string name = "step_" + floor + "_" + std::to_string(take);
     if (SoundClip* clip = w.assets().FindClip(name)) {
         device.PlayFree(*clip, 0.35f, nullptr);
+        // The player's own steps are captioned as the floor changes under
+        // them, not at every step: the change is what a listener notices.
+        if (floor != captionedFloor_) {
+            captionedFloor_ = floor;
+            NoteCaptionAt(w, name, clip->Length(), nullptr);
+        }
         ++steps_;
         lastStep_ = name;
     }
@@ -156,12 +163,14 @@ void Soundscape::Ghosts(World& w, AudioDevice& device) {
             if (SoundClip* s = w.assets().FindClip(std::string("ghost_") + KindOf(*o) + "_sting")) {
                 Vec3 at = o->Position();
                 device.PlayFree(*s, 0.6f, &at);
+                NoteCaptionAt(w, s->Name(), s->Length(), &at);
             }
         } else if (now >= h.nextBreath) {
             if (SoundClip* s =
                     w.assets().FindClip(std::string("ghost_") + KindOf(*o) + "_breath")) {
                 Vec3 at = o->Position();
                 device.PlayFree(*s, 0.5f, &at);
+                NoteCaptionAt(w, s->Name(), s->Length(), &at);
                 h.nextBreath = now + double(s->Length()) + 0.8;
             }
         }
@@ -180,6 +189,7 @@ void Soundscape::Ghosts(World& w, AudioDevice& device) {
     nextBeat_ = now + interval;
     if (SoundClip* beat = w.assets().FindClip("heartbeat")) {
         device.PlayFree(*beat, 0.25f + 0.55f * close, nullptr);
+        NoteCaptionAt(w, beat->Name(), beat->Length(), nullptr);
         ++beats_;
     }
 }

@@ -8,6 +8,9 @@
 // Its pattern chooses the steps: Wood -> wood, Stone and Brick -> stone,
 // Checker -> tiles, Plaster and None -> carpet (a plain soft floor); a
 // Water or Puddle object -> water.
+//
+// Each of these sounds shows its caption, with its direction: the steps only
+// when the floor under them changes, so walking does not keep a line up.
 
 #include <string>
 #include <vector>
@@ -52,6 +55,7 @@ private:
     int lastTake_ = 0;
     int steps_ = 0, beats_ = 0;
     std::string lastStep_;
+    std::string captionedFloor_;  // the floor whose steps were last captioned
     double nextBeat_ = 0;
     struct Heard {
         GameObject* ghost;

@@ -190,10 +190,10 @@ const GameObject* Listener(World& w) {
 }
 
 // Left or right when the sound is well to one side or behind the listener.
-int SideOf(World& w, const SoundSource& s) {
-    const GameObject* ear = s.spatial ? Listener(w) : nullptr;
+int SideOf(World& w, const Vec3* at) {
+    const GameObject* ear = at ? Listener(w) : nullptr;
     if (!ear) return 0;
-    Vec3 d = s.Object().Position() - ear->Position();
+    Vec3 d = *at - ear->Position();
     float len = d.Length();
     if (len < 0.5f) return 0;
     Quat inv = ear->Rotation().Normalized();
@@ -221,12 +221,17 @@ std::string DefaultCaptionsFile() {
 }
 
 void NoteSoundCaption(World& w, const SoundSource& source, const std::string& clip, float seconds) {
+    Vec3 at = source.Object().Position();
+    NoteCaptionAt(w, clip, seconds, source.spatial ? &at : nullptr);
+}
+
+void NoteCaptionAt(World& w, const std::string& clip, float seconds, const Vec3* at) {
     if (!SettingOn(w.prefs(), SettingKeys::kCaptions)) return;
     auto it = w.assets().captions.find(clip);
     if (it == w.assets().captions.end() || it->second.empty()) return;
     Line l;
     l.text = it->second;
-    l.side = SideOf(w, source);
+    l.side = SideOf(w, at);
     // Game time: a caption waits with the game while it is paused.
     l.until = w.gameTime() + std::max(double(seconds), double(kMinSeconds));
     Board(w).Add(std::move(l), w.gameTime());

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/math.h"
+
 namespace gloam {
 
 class AssetStore;
@@ -22,5 +24,8 @@ std::string DefaultCaptionsFile();
 
 // Called as a source starts a clip.
 void NoteSoundCaption(World& w, const SoundSource& source, const std::string& clip, float seconds);
+// Called for a sound no source plays (steps, the heart, a ghost's breath): `at`
+// is where it sounds, or null for one heard at the listener.
+void NoteCaptionAt(World& w, const std::string& clip, float seconds, const Vec3* at);
 
 }  // namespace gloam

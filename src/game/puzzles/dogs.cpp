@@ -31,9 +31,28 @@ void ShowCount(D& dog, bool near) {
                         : std::string());
 }
 
+constexpr const char* kGrowl = "dog_growl";
+constexpr const char* kEat = "dog_eat";
+
+// The dog's voice: a sound source on its own object, made when the level has none.
+template <class D>
+void FindVoice(D& dog) {
+    dog.voice = dog.Object().template FindPtr<SoundSource>();
+    if (!dog.voice) dog.voice = &dog.Object().template Add<SoundSource>();
+}
+
+template <class D>
+void Say(D& dog, const char* clip) {
+    if (dog.voice && dog.voice->IsLive()) dog.voice->PlayOneShotNamed(clip);
+}
+
 template <class D>
 void EyeStay(D& dog, const Collider& other) {
-    if (zones::IsPlayer(other)) ShowCount(dog, true);
+    if (zones::IsPlayer(other)) {
+        ShowCount(dog, true);
+        if (!dog.playerNear && D::Eyes < kEyesWanted) Say(dog, kGrowl);
+        dog.playerNear = true;
+    }
     // Only the eye matching the count is shown; earlier ones stay shown.
     for (int n = 1; n <= 4; ++n)
         if (D::Eyes == n) zones::Show(EyeOf(dog, n));
@@ -50,10 +69,14 @@ void GiveEye(D& dog) {
     if (carried >= 1 && carried <= 4) {
         ++D::Eyes;
         --carried;
+        Say(dog, kEat);
         return;
     }
     // Once the door shows, the dog has had its eyes: no message any more.
-    if (!dog.Door->ActiveInScene()) dog.CanvasEyes->SetTrigger("Eyes");
+    if (!dog.Door->ActiveInScene()) {
+        dog.CanvasEyes->SetTrigger("Eyes");
+        Say(dog, kGrowl);
+    }
 }
 
 }  // namespace
@@ -62,11 +85,13 @@ void GiveEye(D& dog) {
 
 void Dog::OnCreate() {
     Eyes = 0;
+    FindVoice(*this);
 }
 void Dog::OnZoneStay(Collider& other) {
     EyeStay(*this, other);
 }
-void Dog::OnZoneExit(Collider&) {
+void Dog::OnZoneExit(Collider& other) {
+    if (zones::IsPlayer(other)) playerNear = false;
     ShowCount(*this, false);
     zones::Hide(CanvasDog);
 }
@@ -81,11 +106,13 @@ void Dog::OnButtonPress() {
 
 void DogHand::OnCreate() {
     Eyes = 0;
+    FindVoice(*this);
 }
 void DogHand::OnZoneStay(Collider& other) {
     EyeStay(*this, other);
 }
-void DogHand::OnZoneExit(Collider&) {
+void DogHand::OnZoneExit(Collider& other) {
+    if (zones::IsPlayer(other)) playerNear = false;
     ShowCount(*this, false);
     zones::Hide(CanvasDog);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Guard dogs fed with the eyes the player carries; after the fourth eye the
-// dog's door shows.
+// dog's door shows. A hungry dog growls as the player comes near or holds out
+// an empty hand, and is heard eating each eye.
 
 #include "game/state/shared_flags.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/script.h"
 #include "platform/ui.h"
@@ -26,6 +28,10 @@ public:
 
     // The eyes this dog is fed from.
     static int& Carried() { return TakeEyeShared::Eye; }
+
+    // Heard from the dog's own place.
+    SoundSource* voice = nullptr;
+    bool playerNear = false;  // the player has been in the zone since the last exit
 };
 
 class DogHand : public Script, public DogHandShared {
@@ -43,6 +49,9 @@ public:
     void OnButtonPress();
 
     static int& Carried() { return TakeEyeHandShared::Eye; }
+
+    SoundSource* voice = nullptr;
+    bool playerNear = false;
 };
 
 }  // namespace gloam::game

@@ -6,6 +6,14 @@
 #include "platform/registry.h"
 
 namespace gloam::game {
+namespace {
+
+// A try at a door still locked: its handle rattles.
+void RattleLocked(const Ref<SoundSource>& sound, bool open) {
+    if (SoundSource* s = sound.TryGet(); s && !open) s->PlayOneShotNamed("door_locked");
+}
+
+}  // namespace
 
 // ---- locked doors ----------------------------------------------------------
 
@@ -26,6 +34,7 @@ void LockedDoor::OnButtonPress() {
     bool& key = HeldKey();
     if (!key) {
         CanvasKey->SetTrigger("Cheie");
+        RattleLocked(DoorSound, Open);
         return;
     }
     Hand->SetActive(false);
@@ -96,6 +105,7 @@ void Usa::OnZoneExit(Collider&) {
 void Usa::OnButtonDoorPress() {
     if (!UnlockLevel3Shared::Cheie) {
         cheie->SetTrigger("Cheie");
+        RattleLocked(DoorSound, Open);
         return;
     }
     usa->Play("Scene");

@@ -3,6 +3,7 @@
 #include "game/state/shared_flags.h"
 #include "game/state/zones.h"
 #include "platform/registry.h"
+#include "platform/render.h"
 
 namespace gloam::game {
 
@@ -58,6 +59,10 @@ void BrickWall::LastHit() {
     Hand->Play("Hit");
     Remove();
     BrickAudio->Play();
+    // The wall coming down sounds of what it is built of.
+    const MeshDrawer* mesh = Brick5->Object().FindPtr<MeshDrawer>();
+    bool plaster = mesh && mesh->material.pattern == Pattern::Plaster;
+    BrickAudio->PlayOneShotNamed(plaster ? "wall_plaster_break" : "wall_brick_break");
 }
 
 // ---- WoodWall --------------------------------------------------------------
@@ -74,6 +79,8 @@ const Ref<ClipPlayer>& WoodWall::Piece(int knockedOut) const {
 void WoodWall::LastHit() {
     // The plank wall sounds first and still counts its last plank.
     WoodAudio->Play();
+    if (!WoodAudio->clip.IsSet() || WoodAudio->clip->Name() != "wall_wood_break")
+        WoodAudio->PlayOneShotNamed("wall_wood_break");
     Wood3->Play("Scene");
     CountHit();
     Hand->Play("Hit");

@@ -85,6 +85,39 @@ TYPED_TEST(DogsTest, RefusesWithEyesUntilTheDoorShowsAndThenSilently) {
     EXPECT_EQ(this->Warnings(), 0);
 }
 
+// A hungry dog growls as the player comes near and at an empty hand, once per
+// approach, and is heard eating; a fed dog is quiet.
+TYPED_TEST(DogsTest, GrowlsWhileHungryAndIsHeardEating) {
+    this->world().assets().Clip("dog_growl");
+    this->world().assets().Clip("dog_eat");
+    TypeParam& dog = this->MakeDog();
+    GameObject& player = this->MakePlayer();
+    this->Frame();
+    SoundSource* voice = dog.Object().template FindPtr<SoundSource>();
+    ASSERT_NE(voice, nullptr) << "the dog has a voice of its own";
+    auto heard = [&] {
+        std::vector<std::string> out;
+        for (const SoundEvent& e : voice->Events())
+            if (e.kind == SoundEvent::OneShot) out.push_back(e.clip);
+        return out;
+    };
+    this->Enter(player, dog.Object());
+    this->Frames(5);
+    EXPECT_THAT(heard(), ::testing::ElementsAre("dog_growl"));
+    this->PressNow(*dog.CanvasDog);
+    EXPECT_THAT(heard(), ::testing::ElementsAre("dog_growl", "dog_growl"));
+    this->Carried() = 4;
+    for (int n = 0; n < 4; ++n) this->PressNow(*dog.CanvasDog);
+    auto times = [&](const char* clip) {
+        std::vector<std::string> h = heard();
+        return std::count(h.begin(), h.end(), clip);
+    };
+    EXPECT_EQ(times("dog_eat"), 4);
+    this->Leave(player);
+    this->Enter(player, dog.Object());
+    EXPECT_EQ(times("dog_growl"), 2) << "a fed dog is quiet";
+}
+
 TYPED_TEST(DogsTest, TheDoorShowsAtTheFirstStayAfterTheFourthEye) {
     TypeParam& dog = this->MakeDog();
     GameObject& player = this->MakePlayer();

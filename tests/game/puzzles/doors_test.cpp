@@ -129,6 +129,23 @@ TEST_P(EveryDoorTest, OpenTickedInTheEditorStillStartsClosed) {
     EXPECT_TRUE(d.canvas->ActiveSelf());
 }
 
+// With the game's sounds loaded, trying a locked door rattles its handle;
+// once open, nothing does.
+TEST_P(EveryDoorTest, ALockedDoorRattlesItsHandle) {
+    world().assets().Clip("door_locked");
+    DoorParts d = MakeDoor(GetParam(), 1);
+    Frame();
+    Enter(player, *d.zone);
+    PressNow(*d.canvas);
+    ASSERT_EQ(d.sound->Events().size(), 1u);
+    EXPECT_EQ(d.sound->Events()[0].kind, SoundEvent::OneShot);
+    EXPECT_EQ(d.sound->Events()[0].clip, "door_locked");
+    KeyOf(GetParam()) = true;
+    PressNow(*d.canvas);
+    EXPECT_EQ(d.sound->CountOf(SoundEvent::OneShot), 1);
+    EXPECT_EQ(d.sound->CountOf(SoundEvent::Play), 1);
+}
+
 std::string DoorName(const ::testing::TestParamInfo<Kind>& info) {
     static const char* const kNames[] = {"OpenDoor", "OpenDoorBack", "OpenDoorEye",
                                          "OpenDoorBackEye"};

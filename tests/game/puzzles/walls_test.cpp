@@ -89,6 +89,44 @@ TEST_F(WallsTest, PlankWallTakesThreeHitsAndItsLastHitSoundsFirst) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+// With the game's sounds loaded, the wall coming down sounds of what it is
+// built of, after its last hit's own sound.
+TEST_F(WallsTest, TheLastHitSoundsOfWhatTheWallIsBuiltOf) {
+    struct Case {
+        Pattern bricks;
+        const char* sound;
+    } cases[] = {{Pattern::Brick, "wall_brick_break"},
+                 {Pattern::Stone, "wall_brick_break"},
+                 {Pattern::Plaster, "wall_plaster_break"}};
+    world().assets().Clip("wall_brick_break");
+    world().assets().Clip("wall_plaster_break");
+    GameObject& player = MakePlayer();
+    for (const Case& c : cases) {
+        ResetSharedFlags();
+        game::TakeHammerShared::Hammer = true;
+        BrickWall& wall = MakeBrickWall();
+        wall.Brick5->Object().Add<MeshDrawer>().material.pattern = c.bricks;
+        Ref<GameObject> canvas = wall.Canvas;
+        Enter(player, wall.Object());
+        for (int n = 1; n <= 4; ++n) Hit(canvas);
+        EXPECT_THAT(Hit(canvas),
+                    ElementsAre("Brick5.Scene", "Hand.Hit", "Hands.hidden", "BrickAudio.play",
+                                std::string("BrickAudio.once ") + c.sound + " 1"))
+            << c.sound;
+        Leave(player);
+    }
+
+    world().assets().Clip("wall_wood_break");
+    game::TakeAxeShared::Axe = true;
+    WoodWall& planks = MakeWoodWall();
+    Enter(player, planks.Object());
+    Hit(planks.Canvas);
+    Hit(planks.Canvas);
+    EXPECT_THAT(Hit(planks.Canvas),
+                ElementsAre("WoodAudio.play", "WoodAudio.once wall_wood_break 1", "Wood3.Scene",
+                            "Hand.Hit", "Hands.hidden"));
+}
+
 TEST_F(WallsTest, WithoutTheToolAPressShowsBookAndKnocksNothingOut) {
     BrickWall& bricks = MakeBrickWall();
     GameObject& player = MakePlayer();
