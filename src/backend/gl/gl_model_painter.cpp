@@ -154,33 +154,36 @@ void DrawPart(const ModelPart& p) {
 
 void ModelPainter::DrawDepth(const Mat4& lightViewProj, Vec3 from, float range, Vec3 eye,
                              GLint depthMvp) {
-    const CutoutDepthProgram* cut = programs_.CutoutDepth();
-    GLuint plainId = scene_.programs_.depth.id, bound = plainId;
+    DepthPass pass{nullptr, scene_.programs_.depth.id, scene_.programs_.depth.id, depthMvp};
     for (const Draw& d : draws_) {
         const ModelItem& m = *d.item;
         if (Distance(m.centre, from) - m.radius > range) continue;
         if (m.radius < kCarriedRadius && Distance(m.centre, eye) < kCarriedReach) continue;
         Mat4 mvp = lightViewProj * d.model;
         glBindVertexArray(d.gpu->vao);
-        for (const ModelPart& p : m.model->parts) {
-            const ModelMaterial& mat = MaterialOf(m, p);
-            DepthKind kind = DepthOf(mat);
-            if (kind == DepthKind::None || (kind == DepthKind::Cutout && !cut)) continue;
-            GLuint want = kind == DepthKind::Cutout ? cut->id : plainId;
-            if (want != bound) glUseProgram(bound = want);
-            if (kind == DepthKind::Cutout) {
-                glUniformMatrix4fv(cut->mvp, 1, GL_FALSE, mvp.m);
-                glUniform1f(cut->cutoff, mat.cutoff);
-                glUniform1f(cut->alpha, mat.alpha);
-                Bind(kColourUnit, d.gpu->textures[size_t(mat.colourTexture)]);
-            } else {
-                glUniformMatrix4fv(depthMvp, 1, GL_FALSE, mvp.m);
-            }
-            DrawPart(p);
-        }
+        for (const ModelPart& p : m.model->parts)
+            if (DepthPart(pass, d, MaterialOf(m, p), mvp)) DrawPart(p);
     }
-    if (bound != plainId) glUseProgram(plainId);
+    if (pass.bound != pass.plain) glUseProgram(pass.plain);
     glActiveTexture(GL_TEXTURE0);
+}
+
+bool ModelPainter::DepthPart(DepthPass& pass, const Draw& d, const ModelMaterial& mat,
+                             const Mat4& mvp) {
+    DepthKind kind = DepthOf(mat);
+    if (kind == DepthKind::Cutout && !pass.cut) pass.cut = programs_.CutoutDepth();
+    if (kind == DepthKind::None || (kind == DepthKind::Cutout && !pass.cut)) return false;
+    GLuint want = kind == DepthKind::Cutout ? pass.cut->id : pass.plain;
+    if (want != pass.bound) glUseProgram(pass.bound = want);
+    if (kind == DepthKind::Plain) {
+        glUniformMatrix4fv(pass.plainMvp, 1, GL_FALSE, mvp.m);
+        return true;
+    }
+    glUniformMatrix4fv(pass.cut->mvp, 1, GL_FALSE, mvp.m);
+    glUniform1f(pass.cut->cutoff, mat.cutoff);
+    glUniform1f(pass.cut->alpha, mat.alpha);
+    Bind(kColourUnit, d.gpu->textures[size_t(mat.colourTexture)]);
+    return true;
 }
 
 // Each model gets only the lights that reach it, as the meshes do.

@@ -64,6 +64,14 @@ public:
 
 private:
     const GpuModel& Upload(const std::shared_ptr<const ModelData>& data);
+    // The depth pass's programs: the cut-out one built at its first use.
+    struct DepthPass {
+        const CutoutDepthProgram* cut;
+        GLuint plain, bound;
+        GLint plainMvp;
+    };
+    // Binds what the part's depth needs; false when it casts nothing.
+    bool DepthPart(DepthPass& pass, const Draw& d, const ModelMaterial& mat, const Mat4& mvp);
     uint32_t MaskFor(const ModelItem& m) const;
     ModelKey KeyFor(const ModelMaterial& mat, uint32_t mask, bool fog) const;
     void SetLights(const ModelProgram& p, uint32_t mask) const;

@@ -86,7 +86,7 @@ uint64_t FrameHash(const FrameView& v) {
     }
     f.Add(v.models.size());
     for (const ModelItem& m : v.models) {
-        f.Add(m.model.get());  // the data of a file never changes once read
+        f.Add(reinterpret_cast<uintptr_t>(m.model.get()));  // a file's data never changes once read
         f.Add(m.material);
         f.Add(m.tint);
         f.Add(m.position);
