@@ -124,10 +124,10 @@ protected:
         return c.Wait() == 0 && ReadPng(file, w, h, px);
     }
     // The share of pixels that are not (nearly) black.
-    static double Lit(const std::vector<uint8_t>& px) {
+    static double Lit(const std::vector<uint8_t>& px, int above = 60) {
         size_t lit = 0;
         for (size_t i = 0; i + 2 < px.size(); i += 3)
-            if (px[i] + px[i + 1] + px[i + 2] > 60) ++lit;
+            if (px[i] + px[i + 1] + px[i + 2] > above) ++lit;
         return px.empty() ? 0 : double(lit) / double(px.size() / 3);
     }
     // Screenshots until one shows a lit window, up to `seconds`.
@@ -599,7 +599,9 @@ protected:
         for (int y = 960; y < h; ++y)
             corner.insert(corner.end(), px.begin() + (y * w + 1700) * 3,
                           px.begin() + (y * w + w) * 3);
-        return Lit(corner);
+        // Drawn at all, not bright: the screen the game does not cover stays
+        // black, while the menu's room there is dim wood and shadow.
+        return Lit(corner, 15);
     }
 };
 
