@@ -188,22 +188,26 @@ void LevelGeometry::Collect() {
             if (!c.kind) continue;
             const json* enabled = FieldOf(c, "enabled");
             if (enabled && enabled->is_boolean() && !enabled->get<bool>()) continue;
-            const std::string& k = c.kind->name;
-            if (k == "mesh") {
-                meshes_.push_back(Place(poses_[i], {}, MeshHalf(c), int(i)));
-            } else if (k == "model") {
-                // A model is what is seen: its bounds stand for it as a mesh's box does.
-                Vec3 lo, hi;
-                if (ModelBoundsOf(c, lo, hi))
-                    meshes_.push_back(Place(poses_[i], (lo + hi) * 0.5f, (hi - lo) * 0.5f, int(i)));
-            } else if (k.find("collider") != std::string::npos) {
-                OrientedBox b =
-                    Place(poses_[i], VecOr(FieldOf(c, "center"), {}), ColliderHalf(c), int(i));
-                const json* body = FieldOf(c, "body");
-                b.body = body && body->is_boolean() && body->get<bool>();
-                colliders_.push_back(b);
-            }
+            Add(int(i), c);
         }
+    }
+}
+
+void LevelGeometry::Add(int node, const PlanComponent& c) {
+    const Pose& pose = poses_[size_t(node)];
+    const std::string& k = c.kind->name;
+    if (k == "mesh") {
+        meshes_.push_back(Place(pose, {}, MeshHalf(c), node));
+    } else if (k == "model") {
+        // A model is what is seen: its bounds stand for it as a mesh's box does.
+        Vec3 lo, hi;
+        if (ModelBoundsOf(c, lo, hi))
+            meshes_.push_back(Place(pose, (lo + hi) * 0.5f, (hi - lo) * 0.5f, node));
+    } else if (k.find("collider") != std::string::npos) {
+        OrientedBox b = Place(pose, VecOr(FieldOf(c, "center"), {}), ColliderHalf(c), node);
+        const json* body = FieldOf(c, "body");
+        b.body = body && body->is_boolean() && body->get<bool>();
+        colliders_.push_back(b);
     }
 }
 

@@ -67,6 +67,8 @@ public:
 
 private:
     void Collect();
+    // One enabled component of an object active at load: its box, if it has one.
+    void Add(int node, const PlanComponent& c);
 
     const ScenePlan& plan_;
     std::vector<Pose> poses_;

@@ -42,7 +42,7 @@ struct Material {
     // Added to the object's own coordinates before the pattern is laid: pieces
     // of one wall given their places in it lay one course of bricks across all.
     Vec3 patternOffset{};
-    Vec3 emissive{};            // glows in the dark (hint markers, eyes)
+    Vec3 emissive{};  // glows in the dark (hint markers, eyes)
     // Drawn in place of the pattern when its maps load (colour tints them);
     // the pattern still names the surface for footsteps and echoes.
     Painted painted = Painted::None;
