@@ -104,6 +104,10 @@ class Content:
                 found.append(("data", rel))
         for rel in self.by_name.get(text, []):
             found.append(("data", rel))
+        # A painted material is named alone; its maps are textures/<name>_<map>.png.
+        for suffix in ("albedo", "normal", "roughness"):
+            for rel in self.by_name.get(f"{text}_{suffix}", []):
+                found.append(("data", rel))
         if text in self.sounds:
             found.append(("sound", text))
         return found

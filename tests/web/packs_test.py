@@ -51,13 +51,16 @@ def fixture(root):
     write(data, "scenes/one.json", {"objects": [{"prefab": "props/chair"},
                                                 {"clip": "creak"}]})
     write(data, "scenes/two.json", {"objects": [{"prefab": "props/chair"},
-                                                {"model": "lamp"}]})
+                                                {"model": "lamp"},
+                                                {"mesh": {"material": "plaster"}}]})
     write(data, "prefabs/props/chair.json", {"object": {"model": {"file": "models/chair.glb"}}})
     write(data, "models/chair.glb", glb({"images": [{"uri": "../textures/oak.png"}]}))
     write(data, "models/lamp.glb", glb({"images": [{"uri": "../textures/brass.png"}]}))
     write(data, "textures/oak.png", b"oak")
     write(data, "textures/brass.png", b"brass")
     write(data, "textures/unused.png", b"unused")
+    for m in ("albedo", "normal", "roughness"):
+        write(data, f"textures/plaster_{m}.png", m.encode())
     for clip in ("theme", "creak", "step_wood_1"):
         write(sounds, clip + ".wav", clip.encode())
     font = os.path.join(root, "font.ttf")
@@ -84,8 +87,11 @@ def main():
               f"{sorted(one)}")
         two = packs["scene2"]
         check(("data", "models/lamp.glb") in two and ("data", "textures/brass.png") in two and
-              ("data", "models/chair.glb") not in two,
-              f"level 2's pack holds the model named by its name and not what level 1 has "
+              ("data", "models/chair.glb") not in two and
+              {("data", f"textures/plaster_{m}.png") for m in ("albedo", "normal", "roughness")}
+              <= two,
+              f"level 2's pack holds the model named by its name, the painted material's maps, "
+              f"and not what level 1 has "
               f"{sorted(two)}")
         check(scenes[2] == ["menu", "common", "scene1", "scene2"] and scenes[0] == ["menu"],
               f"level 2 needs the pack holding what it shares with level 1 {scenes}")

@@ -324,7 +324,8 @@ def floating_stick(b, g, dpr):
     start = st["player"]["position"]
     b.touch("touchStart", [(x, y, 1)])
     b.pump(0.2)
-    b.touch("touchMove", [(x, y - 40, 1)])
+    # Backwards: the walk before this one went forwards, so the way back is clear.
+    b.touch("touchMove", [(x, y + 40, 1)])
     b.pump(0.2)
     st = g.state()
     l, t, r, bo = element_css(st, g.element(st, name="StickBase"), dpr)
