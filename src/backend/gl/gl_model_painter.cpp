@@ -245,25 +245,6 @@ void ModelPainter::Use(ModelProgram& p, const FrameView& frame, const Mat4& view
         glUniformMatrix4fv(p.keyMat, 1, GL_FALSE, scene_.keyMap_.Lookup().m);
 }
 
-// The masked lights into the program's slots: spots first, as the variant expects.
-void ModelPainter::SetLights(const ModelProgram& p, uint32_t mask) const {
-    const auto& lights = scene_.lights_;
-    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-    size_t n = 0;
-    for (bool spots : {true, false})
-        for (size_t i = 0; i < lights.size(); ++i) {
-            if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
-            std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
-            std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
-            std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
-            ++n;
-        }
-    if (n == 0) return;  // the variant reads no light
-    glUniform4fv(p.lightPos, GLsizei(n), pos);
-    glUniform4fv(p.lightColour, GLsizei(n), col);
-    glUniform4fv(p.lightDir, GLsizei(n), dir);
-}
-
 void ModelPainter::SetPart(const ModelProgram& p, const Draw& d, const ModelMaterial& mat) {
     const ModelItem& m = *d.item;
     mat.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
@@ -304,7 +285,7 @@ void ModelPainter::DrawColour(size_t index) {
         if (p != current) {
             current = p;
             Use(*p, *frame_, viewProj_, eye_, viewStamp_);
-            SetLights(*p, mask);
+            UploadLights(*p, scene_.lights_, mask);
         }
         SetPart(*p, d, mat);
         DrawPart(part);

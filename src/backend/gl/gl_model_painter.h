@@ -74,7 +74,6 @@ private:
     bool DepthPart(DepthPass& pass, const Draw& d, const ModelMaterial& mat, const Mat4& mvp);
     uint32_t MaskFor(const ModelItem& m) const;
     ModelKey KeyFor(const ModelMaterial& mat, uint32_t mask, bool fog) const;
-    void SetLights(const ModelProgram& p, uint32_t mask) const;
     static void SetPart(const ModelProgram& p, const Draw& d, const ModelMaterial& mat);
     void Use(ModelProgram& p, const FrameView& frame, const Mat4& viewProj, Vec3 eye, long stamp);
 

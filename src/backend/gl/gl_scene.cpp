@@ -52,24 +52,6 @@ LightSlot Slot(Vec3 pos, float range, Vec3 colour, float intensity, bool spot, V
     return s;
 }
 
-// The masked lights into the program's slots: spots first, as the variant expects.
-void SetLights(const SceneProgram& sp, const std::vector<LightSlot>& lights, uint32_t mask) {
-    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-    int n = 0;
-    for (bool spots : {true, false})
-        for (size_t i = 0; i < lights.size(); ++i) {
-            if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
-            std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
-            std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
-            std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
-            ++n;
-        }
-    if (n == 0) return;  // the variant reads no light
-    glUniform4fv(sp.lightPos, n, pos);
-    glUniform4fv(sp.lightColour, n, col);
-    glUniform4fv(sp.lightDir, n, dir);
-}
-
 ScenePainter::View MakeView(const ViewCamera& camera, int w, int h) {
     ScenePainter::View v;
     v.eye = camera.position;
@@ -366,7 +348,7 @@ void ScenePainter::Draw(const FrameView& frame, int width, int height) {
         }
         if (mask != lastMask) {
             lastMask = mask;
-            SetLights(*sp, lights_, mask);
+            UploadLights(*sp, lights_, mask);
         }
         DrawOne(d, *sp);
     }

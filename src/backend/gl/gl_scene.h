@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -98,5 +99,26 @@ private:
     bool normalMaps_ = false;  // above Low: painted materials' normal and roughness maps
     int keyLight_ = -1;        // in lights_, the lamp whose shadows the room shows (High)
 };
+
+// The masked lights into a program's slots, spots first, as its variant
+// expects: the meshes' programs and the models' name their slots alike.
+template <class Program>
+void UploadLights(const Program& p, const std::vector<ScenePainter::LightSlot>& lights,
+                  uint32_t mask) {
+    float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
+    int n = 0;
+    for (bool spots : {true, false})
+        for (size_t i = 0; i < lights.size(); ++i) {
+            if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
+            std::memcpy(pos + n * 4, lights[i].pos, sizeof lights[i].pos);
+            std::memcpy(col + n * 4, lights[i].colour, sizeof lights[i].colour);
+            std::memcpy(dir + n * 4, lights[i].dir, sizeof lights[i].dir);
+            ++n;
+        }
+    if (n == 0) return;  // the variant reads no light
+    glUniform4fv(p.lightPos, n, pos);
+    glUniform4fv(p.lightColour, n, col);
+    glUniform4fv(p.lightDir, n, dir);
+}
 
 }  // namespace gloam::gl
