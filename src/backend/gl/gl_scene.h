@@ -106,7 +106,7 @@ template <class Program>
 void UploadLights(const Program& p, const std::vector<ScenePainter::LightSlot>& lights,
                   uint32_t mask) {
     float pos[kMaxLights * 4] = {}, col[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {};
-    int n = 0;
+    size_t n = 0;
     for (bool spots : {true, false})
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!(mask & (1u << i)) || lights[i].spot != spots) continue;
@@ -116,9 +116,9 @@ void UploadLights(const Program& p, const std::vector<ScenePainter::LightSlot>& 
             ++n;
         }
     if (n == 0) return;  // the variant reads no light
-    glUniform4fv(p.lightPos, n, pos);
-    glUniform4fv(p.lightColour, n, col);
-    glUniform4fv(p.lightDir, n, dir);
+    glUniform4fv(p.lightPos, GLsizei(n), pos);
+    glUniform4fv(p.lightColour, GLsizei(n), col);
+    glUniform4fv(p.lightDir, GLsizei(n), dir);
 }
 
 }  // namespace gloam::gl
